@@ -1,0 +1,102 @@
+// Engine core costs: update dispatch, waiting routines, scene file loading.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/component_registry.h"
+#include "engine/data/scene_manager.h"
+#include "engine/modules.h"
+#include "engine/platform/application.h"
+#include "game/register_game.h"
+
+namespace {
+
+struct Counter : engine::Component {
+    int n = 0;
+    void Update() override { ++n; }
+    static void Describe(engine::Schema<Counter>& s) { s.Field("n", &Counter::n); }
+};
+
+struct Sleeper : engine::Component {
+    engine::Routine Sleep() {
+        for (;;) co_await engine::WaitSeconds(1000.0);
+    }
+};
+
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    auto& r = engine::ComponentRegistry::Global();
+    engine::RegisterEngine(r);
+    game::RegisterGame(r);
+    r.Register<Counter>("BenchCounter");
+}
+
+// Per Update call over 10,000 components on 10,000 objects.
+void BM_UpdateDispatch(benchmark::State& state) {
+    Setup();
+    engine::Engine world;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) world.CreateObject("o")->AddComponent<Counter>();
+    world.Frame(1.0 / 60);
+    for (auto _ : state) world.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Per waiting routine per frame, 10,000 routines.
+void BM_WaitingRoutines(benchmark::State& state) {
+    Setup();
+    engine::Engine world;
+    const int n = static_cast<int>(state.range(0));
+    engine::GameObject* o = world.CreateObject("sleepers");
+    for (int i = 0; i < n; ++i) {
+        auto* s = o->AddComponent<Sleeper>();
+        s->StartRoutine(s->Sleep());
+    }
+    world.Frame(1.0 / 60);
+    for (auto _ : state) world.Frame(1.0 / 60);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Reading, parsing and building a 2,000-object scene file.
+void BM_LoadScene2000(benchmark::State& state) {
+    Setup();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "shamble-bench-assets";
+    fs::create_directories(dir / "scenes");
+    {
+        std::ostringstream s;
+        s << "{\"objects\": [";
+        for (int i = 0; i < 2000; ++i) {
+            if (i) s << ",";
+            s << "{\"name\": \"obj" << i << "\", \"tag\": \"Wall\", \"position\": [" << i % 50 << ", 0, " << i / 50
+              << "], \"rotation\": [0, " << i % 360 << ", 0], \"components\": [{\"type\": \"BenchCounter\", \"n\": " << i
+              << "}]}";
+        }
+        s << "]}";
+        std::ofstream(dir / "scenes" / "Big.json") << s.str();
+    }
+    engine::Application::SetAssetsPath(dir.string());
+    engine::Engine world;
+    for (auto _ : state) {
+        if (!world.scenes().LoadNow("Big")) state.SkipWithError("load failed");
+    }
+    engine::Application::SetAssetsPath("");
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct PointerEvent;
+struct ComponentType;
+
+// Base of all behaviour. Override what you need; the engine calls it in the frame order:
+// Awake (on creation or first activation), OnEnable/OnDisable, Start (before the first Update),
+// FixedUpdate, trigger callbacks, Update, LateUpdate, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    // "Switching a component off": no more per-frame calls; its routines go on.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, on an object that is active in the hierarchy, and not marked for destruction.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Reflection: the registered type of this component (null for unregistered classes).
+    const ComponentType* type() const { return type_; }
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    bool markedForDestroy() const { return destroyed_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class ComponentRegistry;
+    GameObject* owner_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool onEnableCalled_ = false;  // OnEnable sent and no OnDisable since
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+// The engine: owns every object, runs the frame order, schedules routines, drives the systems.
+//
+// Frame order (Frame):
+//  1. Input takes the queued platform events; systems' OnInput (UI pointer routing)
+//  2. fixed steps of Time::fixedDeltaTime scaled seconds: FixedUpdate, systems' OnFixedStep
+//  3. Start for components that have not started
+//  4. Update
+//  5. routines whose wait is over
+//  6. systems' OnAnimate
+//  7. LateUpdate
+//  8. systems' OnAudio, OnRender
+//  9. marked objects destroyed, a requested scene switch, scene-loaded notifications
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneManager;
+class PlatformBackend;
+
+class Engine {
+public:
+    Engine();
+    // An inert world for checking content: the game's clock, input and quit flag are left alone.
+    struct Inert {};
+    explicit Engine(Inert);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this thread's game (the latest one constructed that still exists).
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject* obj, float delaySeconds = 0);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject* obj);
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    // By name, or by path from a root ("Canvas/HUD/Health").
+    GameObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* root : RootsInSearchOrder())
+            if (T* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    // Roots: persistent ones first, then the scene's in load order.
+    std::vector<GameObject*> RootsInSearchOrder() const;
+    size_t objectCount() const { return objects_.size(); }
+    // Builders create trees inert, then wake them at once: Awake+OnEnable in tree order.
+    void BeginBuild(GameObject* root);
+    void AwakeTree(GameObject* root);
+
+    // Frames.
+    void Frame(double realDeltaSeconds);
+    uint64_t frameIndex() const { return Time::frameCount; }
+
+    // Routines (through Component::StartRoutine).
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines(Component& owner);
+    size_t routineCount() const { return routines_.size(); }
+
+    // Systems.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    SceneManager& scenes() { return *scenes_; }
+
+    // Platform back end (window, offscreen or null); the engine polls it in step 1.
+    void SetBackend(std::unique_ptr<PlatformBackend> backend);
+    PlatformBackend* backend() const { return backend_.get(); }
+
+    // Called for the lifecycle of objects; used by SceneManager.
+    void DestroyAllExceptPersistent();
+    void DestroyImmediate(GameObject* obj);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class Transform;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner;
+        uint64_t id;
+        bool cancelled;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> target;
+        double at;  // Time::timeAsDouble
+    };
+
+    void RegisterComponent(Component* c);
+    void MarkDestroyed(GameObject* obj);
+    void CancelRoutinesOf(GameObject& obj);
+    void RunFixedSteps();
+    void RunStarts();
+    void RunRoutines();
+    void CompactRoutines();
+    void EndOfFrame();
+    void DeleteMarked();
+    void DeleteTree(GameObject* obj);
+    void SendLifecycleOnDestroy(GameObject* obj);
+    void RemoveRoot(GameObject* obj);
+
+    Engine* previous_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> sceneRoots_;
+    std::vector<GameObject*> persistentRoots_;
+    std::vector<Component*> components_;  // dispatch list in creation order
+    std::vector<Component*> unstarted_;
+    bool anyDestroyed_ = false;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool routinesDirty_ = false;
+    double fixedAccumulator_ = 0;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PlatformBackend> backend_;
+};
+
+// The game's view of the engine (Unity-style free functions on the current engine).
+inline GameObject* FindWithTag(std::string_view tag) { return Engine::current().FindWithTag(tag); }
+inline std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) {
+    return Engine::current().FindObjectsWithTag(tag);
+}
+inline void Destroy(GameObject* obj, float delaySeconds = 0) { Engine::current().Destroy(obj, delaySeconds); }
+inline void Destroy(Component* c) { Engine::current().Destroy(c); }
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::current().DontDestroyOnLoad(obj); }
+inline GameObject* CreateObject(std::string name, Transform* parent = nullptr) {
+    return Engine::current().CreateObject(std::move(name), parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace engine {
+namespace {
+constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+constexpr int kMouseButtons = 3;
+
+enum class EventKind { Key, TouchDown, TouchMove, TouchUp, MouseMove, MouseButton, PadAxis };
+struct Event {
+    EventKind kind;
+    int code;  // key, finger, button or axis
+    bool down;
+    Vector2 position;
+    float value;
+};
+
+struct State {
+    std::array<bool, kKeyCount> held{}, down{}, up{};
+    std::vector<Touch> touches;
+    Vector2 mouse{0, 0};
+    std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+    std::array<float, static_cast<int>(GamepadAxis::Count)> pad{};
+    std::vector<Event> queue;
+};
+State& S() {
+    static State s;
+    return s;
+}
+Touch* FindTouch(int finger) {
+    for (auto& t : S().touches)
+        if (t.fingerId == finger) return &t;
+    return nullptr;
+}
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode k) { return S().down[static_cast<int>(k)]; }
+bool Input::GetKey(KeyCode k) { return S().held[static_cast<int>(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return S().up[static_cast<int>(k)]; }
+
+float Input::GetAxis(std::string_view name) {
+    auto key = [](KeyCode k) { return S().held[static_cast<int>(k)] ? 1.f : 0.f; };
+    float v = 0, pad = 0;
+    if (name == "Horizontal") {
+        v = key(KeyCode::D) + key(KeyCode::RightArrow) - key(KeyCode::A) - key(KeyCode::LeftArrow);
+        pad = S().pad[static_cast<int>(GamepadAxis::LeftX)];
+    } else if (name == "Vertical") {
+        v = key(KeyCode::W) + key(KeyCode::UpArrow) - key(KeyCode::S) - key(KeyCode::DownArrow);
+        pad = S().pad[static_cast<int>(GamepadAxis::LeftY)];
+    } else {
+        return 0;
+    }
+    return std::clamp(v + pad, -1.f, 1.f);
+}
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+Vector2 Input::mousePosition() { return S().mouse; }
+static bool MouseFlag(const std::array<bool, kMouseButtons>& a, int b) {
+    return b >= 0 && b < kMouseButtons && a[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButton(int b) { return MouseFlag(S().mouseHeld, b); }
+bool Input::GetMouseButtonDown(int b) { return MouseFlag(S().mouseDown, b); }
+bool Input::GetMouseButtonUp(int b) { return MouseFlag(S().mouseUp, b); }
+float Input::gamepadAxis(GamepadAxis a) { return S().pad[static_cast<int>(a)]; }
+
+void Input::QueueKey(KeyCode k, bool down) { S().queue.push_back({EventKind::Key, static_cast<int>(k), down, {}, 0}); }
+void Input::QueueTouchDown(int f, Vector2 p) { S().queue.push_back({EventKind::TouchDown, f, true, p, 0}); }
+void Input::QueueTouchMove(int f, Vector2 p) { S().queue.push_back({EventKind::TouchMove, f, true, p, 0}); }
+void Input::QueueTouchUp(int f, Vector2 p) { S().queue.push_back({EventKind::TouchUp, f, false, p, 0}); }
+void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({EventKind::MouseMove, 0, false, p, 0}); }
+void Input::QueueMouseButton(int b, bool down) { S().queue.push_back({EventKind::MouseButton, b, down, {}, 0}); }
+void Input::QueueGamepadAxis(GamepadAxis a, float v) {
+    S().queue.push_back({EventKind::PadAxis, static_cast<int>(a), false, {}, v});
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.down.fill(false);
+    s.up.fill(false);
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    // Touches that ended last frame go; the rest are stationary until an event says otherwise.
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+
+    // A press and its release in the same frame must both be seen: the release waits a frame.
+    std::vector<Event> deferred;
+    for (const Event& e : s.queue) {
+        if (!deferred.empty() && e.kind != EventKind::MouseMove && e.kind != EventKind::PadAxis) {
+            deferred.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+            case EventKind::Key: {
+                if (e.code <= 0 || e.code >= kKeyCount) break;
+                const auto k = static_cast<size_t>(e.code);
+                if (e.down) {
+                    if (!s.held[k]) s.down[k] = true;
+                    s.held[k] = true;
+                } else if (s.down[k]) {
+                    deferred.push_back(e);
+                } else if (s.held[k]) {
+                    s.held[k] = false;
+                    s.up[k] = true;
+                }
+                break;
+            }
+            case EventKind::TouchDown: {
+                if (Touch* t = FindTouch(e.code)) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    break;
+                }
+                s.touches.push_back({e.code, e.position, {0, 0}, TouchPhase::Began});
+                break;
+            }
+            case EventKind::TouchMove: {
+                Touch* t = FindTouch(e.code);
+                if (!t) break;
+                t->deltaPosition += e.position - t->position;
+                t->position = e.position;
+                if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                break;
+            }
+            case EventKind::TouchUp: {
+                Touch* t = FindTouch(e.code);
+                if (!t) break;
+                if (t->phase == TouchPhase::Began) {
+                    deferred.push_back(e);
+                    break;
+                }
+                t->deltaPosition += e.position - t->position;
+                t->position = e.position;
+                t->phase = TouchPhase::Ended;
+                break;
+            }
+            case EventKind::MouseMove: s.mouse = e.position; break;
+            case EventKind::MouseButton: {
+                if (e.code < 0 || e.code >= kMouseButtons) break;
+                const auto b = static_cast<size_t>(e.code);
+                if (e.down) {
+                    if (!s.mouseHeld[b]) s.mouseDown[b] = true;
+                    s.mouseHeld[b] = true;
+                } else if (s.mouseDown[b]) {
+                    deferred.push_back(e);
+                } else if (s.mouseHeld[b]) {
+                    s.mouseHeld[b] = false;
+                    s.mouseUp[b] = true;
+                }
+                break;
+            }
+            case EventKind::PadAxis:
+                s.pad[static_cast<size_t>(e.code)] = std::clamp(e.value, -1.f, 1.f);
+                break;
+        }
+    }
+    s.queue = std::move(deferred);
+}
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/data/validate.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/data/object_builder.h"
+#include "engine/data/scene_manager.h"
+#include "engine/platform/application.h"
+
+namespace engine {
+namespace {
+std::vector<std::pair<std::string, ContentCheck>>& Checks() {
+    static std::vector<std::pair<std::string, ContentCheck>> checks;
+    return checks;
+}
+
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            out.push_back(fs::relative(it->path(), dir).replace_extension().generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+void AddContentCheck(std::string name, ContentCheck check) {
+    auto& checks = Checks();
+    for (auto& [n, c] : checks)
+        if (n == name) {
+            c = std::move(check);
+            return;
+        }
+    checks.emplace_back(std::move(name), std::move(check));
+}
+
+std::vector<std::string> ValidateContent() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> errors;
+    const fs::path root = Application::assetsPath();
+    Engine world{Engine::Inert{}};  // objects are built and dropped without Awake
+
+    for (const std::string& name : JsonFilesUnder(root / "scenes")) {
+        SceneDocument doc;
+        std::string error;
+        if (!SceneManager::ReadDocument(name, doc, error)) {
+            errors.push_back(doc.file + ": " + error);
+            continue;
+        }
+        ReadContext ctx(doc.file);
+        SceneManager::BuildObjects(world, doc, ctx);
+        errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
+        world.DestroyAllExceptPersistent();
+    }
+
+    for (const std::string& name : JsonFilesUnder(root / "templates")) {
+        std::string error;
+        auto t = Assets::Load<Template>(name, error);
+        if (!t) {
+            errors.push_back("templates/" + name + ".json: " + error);
+            continue;
+        }
+        ReadContext ctx(t->file);
+        ObjectBuilder builder(world, ctx);  // reports against the template's own file
+        builder.BuildTemplate(*t, nullptr);
+        errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
+        world.DestroyAllExceptPersistent();
+    }
+
+    for (auto& [n, check] : Checks()) check(errors);
+    return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The one place that lists the engine's modules: their component classes and asset kinds, and the
+// systems a running game needs. Each module adds its line here.
+#include <string>
+
+namespace engine {
+
+class ComponentRegistry;
+class Engine;
+
+struct EngineOptions {
+    enum class Backend { Null, Offscreen, Window };
+    Backend backend = Backend::Null;
+    int width = 1280;
+    int height = 720;
+};
+
+// Component classes and asset loaders of the engine's modules (once per process).
+void RegisterEngine(ComponentRegistry& registry);
+// Systems (physics, animation, audio, rendering, UI...) and the back end of a running game.
+void InstallSystems(Engine& engine, const EngineOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Platform services: data folder, device memory, quitting, screen, frame rate, quality level.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // Per-user folder for the save file. Order: --data-dir, SHAMBLE_DATA_DIR, $XDG_DATA_HOME/shamble,
+    // ~/.local/share/shamble. Created on first use.
+    static std::string persistentDataPath();
+    static void SetDataDirOverride(const std::string& dir);  // --data-dir; "" clears
+
+    // Folder of the authored content (assets/).
+    static std::string assetsPath();
+    static void SetAssetsPath(const std::string& dir);
+
+    // Megabytes of system memory; tests may pretend to be another device.
+    static int systemMemorySize();
+    static void SetSystemMemoryOverride(int megabytes);  // < 0 clears
+
+    static void Quit();
+    static bool isQuitting();
+    static void ResetQuit();
+
+    static inline int targetFrameRate = -1;  // frames per second; -1 = platform default
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static bool fullScreen();
+    // Requests a size; the back end applies it (the null back end takes it as given).
+    static void SetResolution(int width, int height, bool fullScreen);
+    // Back end: the size the window actually has.
+    static void SetActualSize(int width, int height);
+    // Back end: the size requested by the game since the last call, if any.
+    static bool TakeResolutionRequest(int& width, int& height, bool& fullScreen);
+};
+
+class QualitySettings {
+public:
+    static constexpr int kLevels = 3;  // 0 low, 1 medium, 2 high
+    static int GetQualityLevel();
+    static void SetQualityLevel(int level);  // clamped to 0..2; renderers pick it up next frame
+    static uint64_t changeCount();           // bumps on every change, for systems that cache
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "game/register_game.h"
+
+#include "engine/data/component_registry.h"
+
+namespace game {
+
+void RegisterGame(engine::ComponentRegistry& /*registry*/) {
+    // Each game folder adds its Register...(registry) call here as it lands.
+}
+
+}  // namespace game

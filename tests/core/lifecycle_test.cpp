@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/data/object_builder.h"
+#include "engine/data/scene_manager.h"
+#include "support/probe.h"
+#include "support/world.h"
+
+using engine::GameObject;
+using engine::Ref;
+using test::Events;
+using test::Probe;
+
+namespace {
+std::vector<std::string> Strip(const std::vector<std::string>& in, const std::string& call) {
+    std::vector<std::string> out;
+    for (auto& e : in)
+        if (e.find(call) == std::string::npos) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Events().clear(); }
+    test::World world;
+};
+
+TEST_F(Lifecycle, SceneLoadAwakesInFileOrderThenStartsBeforeFirstUpdate) {
+    world.WriteScene("S", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}],
+         "children": [{"name": "A1", "components": [{"type": "Probe", "label": "a1"}]}]},
+        {"name": "B", "components": [{"type": "Probe", "label": "b"}, {"type": "Probe", "label": "b2"}]}
+    ]})");
+    ASSERT_TRUE(world.LoadScene("S"));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable", "b.Awake",
+                                                  "b.OnEnable", "b2.Awake", "b2.OnEnable"}));
+    Events().clear();
+    for (auto* p : world.engine().FindObjectOfType<Probe>()->gameObject().GetComponentsInChildren<Probe>()) p->recordFrames = true;
+    world.Step();
+    // a and a1 record frames; Start comes before Update and after the (no-op) fixed step.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "a1.Start", "b.Start", "b2.Start", "a.Update",
+                                                  "a1.Update", "a.LateUpdate", "a1.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, FrameOrderRunsFixedStepsBeforeStartAndUpdate) {
+    GameObject* go = world.engine().CreateObject("p");
+    auto* p = go->AddComponent<Probe>();
+    p->label = "p";
+    p->recordFrames = true;
+    Events().clear();
+    world.Step(1, 0.02);  // exactly one fixed step
+    // Not started yet during the first fixed step: FixedUpdate waits for Start.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
+    Events().clear();
+    world.Step(1, 0.045);  // two fixed steps (0.045 + no carry)
+    EXPECT_EQ(Events(), (std::vector<std::string>{"p.FixedUpdate", "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InstantiateAwakesNowAndStartsNextFrame) {
+    world.WriteTemplate("thing", R"({"name": "Thing", "components": [{"type": "Probe", "label": "t"}],
+                                     "children": [{"name": "Kid", "components": [{"type": "Probe", "label": "k"}]}]})");
+    GameObject* obj = engine::Instantiate("thing", {1, 2, 3}, engine::math::Identity());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->name, "Thing");
+    EXPECT_EQ(obj->transform().position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"t.Awake", "t.OnEnable", "k.Awake", "k.OnEnable"}));
+    world.Step();
+    EXPECT_EQ(Events().back(), "k.Start");
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndRefsReadNullAfterwards) {
+    GameObject* go = world.engine().CreateObject("victim");
+    GameObject* kid = world.engine().CreateObject("kid", &go->transform());
+    auto* p = go->AddComponent<Probe>();
+    p->label = "v";
+    p->recordFrames = true;
+    Ref<GameObject> ref(go), kidRef(kid);
+    Ref<Probe> probeRef(p);
+    world.Step();
+    Events().clear();
+    engine::Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    EXPECT_TRUE(go->markedForDestroy());
+    EXPECT_TRUE(kid->markedForDestroy());
+    EXPECT_EQ(world.engine().Find("victim"), nullptr);
+    world.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(kidRef);
+    EXPECT_FALSE(probeRef);
+    // No Update or LateUpdate after marking: only the goodbye calls.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"v.OnDisable", "v.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsScaledTime) {
+    GameObject* go = world.engine().CreateObject("body");
+    Ref<GameObject> ref(go);
+    engine::Destroy(go, 0.5f);
+    world.Step(29);
+    EXPECT_TRUE(ref);
+    world.Step(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyedWhileBeingUpdatedStillFinishesTheWalk) {
+    // A component that destroys another object mid-walk: the walk goes on, no call reaches the victim.
+    struct Killer : engine::Component {
+        GameObject* victim = nullptr;
+        bool armed = false;
+        void Update() override {
+            if (armed) engine::Destroy(victim);
+        }
+    };
+    GameObject* a = world.engine().CreateObject("a");
+    GameObject* b = world.engine().CreateObject("b");
+    auto* killer = a->AddComponent<Killer>();
+    killer->victim = b;
+    auto* p = b->AddComponent<Probe>();
+    p->label = "b";
+    world.Step();  // Start
+    p->recordFrames = true;
+    killer->armed = true;
+    Events().clear();
+    world.Step();
+    EXPECT_EQ(Strip(Events(), "FixedUpdate"), (std::vector<std::string>{"b.OnDisable", "b.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
+    world.WriteScene("S", R"({"objects": [
+        {"name": "Panel", "active": false, "components": [{"type": "Probe", "label": "panel"}],
+         "children": [{"name": "Button", "components": [{"type": "Probe", "label": "button"}]}]}
+    ]})");
+    ASSERT_TRUE(world.LoadScene("S"));
+    EXPECT_TRUE(Events().empty());
+    GameObject* panel = world.engine().scenes().activeName() == "S" ? world.engine().RootsInSearchOrder()[0] : nullptr;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(world.engine().FindObjectOfType<Probe>(), nullptr);  // inactive objects are not found
+    panel->SetActive(true);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"panel.Awake", "panel.OnEnable", "button.Awake", "button.OnEnable"}));
+    Events().clear();
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"panel.OnDisable", "button.OnDisable", "panel.OnEnable", "button.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoFrameCallsButKeepsItsObject) {
+    GameObject* go = world.engine().CreateObject("p");
+    auto* p = go->AddComponent<Probe>();
+    p->label = "p";
+    world.Step();
+    p->recordFrames = true;
+    Events().clear();
+    p->SetEnabled(false);
+    world.Step();
+    p->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(Strip(Events(), "FixedUpdate"), (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, FindWithTagPrefersPersistentThenSceneOrderAndSkipsInactive) {
+    auto& e = world.engine();
+    GameObject* s1 = e.CreateObject("s1");
+    s1->tag = "Enemy";
+    GameObject* s2 = e.CreateObject("s2");
+    s2->tag = "Enemy";
+    GameObject* p = e.CreateObject("p");
+    p->tag = "Enemy";
+    e.DontDestroyOnLoad(p);
+    EXPECT_EQ(e.FindWithTag("Enemy"), p);
+    EXPECT_EQ(e.FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{p, s1, s2}));
+    p->SetActive(false);
+    EXPECT_EQ(e.FindWithTag("Enemy"), s1);
+    EXPECT_EQ(e.FindWithTag("Nothing"), nullptr);
+}
+
+TEST_F(Lifecycle, TransformHierarchyKeepsWorldPoseOnReparent) {
+    auto& e = world.engine();
+    GameObject* parent = e.CreateObject("parent");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().localRotation = engine::math::Euler(0, 90, 0);
+    GameObject* child = e.CreateObject("child");
+    child->transform().localPosition = {0, 0, 5};
+    child->transform().SetParent(&parent->transform(), true);
+    EXPECT_NEAR(glm::distance(child->transform().position(), engine::Vector3(0, 0, 5)), 0, 1e-4);
+    child->transform().SetParent(nullptr, false);
+    child->transform().localPosition = {0, 0, 5};
+    child->transform().SetParent(&parent->transform(), false);
+    // Local (0,0,5) under a parent turned 90 degrees right lands at +x.
+    EXPECT_NEAR(glm::distance(child->transform().position(), engine::Vector3(15, 0, 0)), 0, 1e-4);
+    EXPECT_EQ(parent->transform().Find("child"), &child->transform());
+}
