@@ -1,0 +1,44 @@
+#pragma once
+// A coloured shape or icon on a widget's rectangle, optionally filled only in part (health bars,
+// cool-down rings).
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/schema.h"
+
+namespace engine {
+
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Ring, Icon };
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    ImageShape shape = ImageShape::Rectangle;
+    std::string icon;             // vector icon name when shape is Icon
+    float cornerRadius = 12;      // reference pixels, for RoundedRectangle
+    float ringThickness = 0.15f;  // fraction of the radius, for Ring
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;         // 0..1
+    bool raycastTarget = true;    // takes pointer events
+
+    static void Describe(Schema<Image>& s);
+};
+
+template <>
+struct EnumNames<ImageShape> {
+    static constexpr std::pair<std::string_view, ImageShape> values[] = {
+        {"Rectangle", ImageShape::Rectangle}, {"RoundedRectangle", ImageShape::RoundedRectangle},
+        {"Circle", ImageShape::Circle},       {"Ring", ImageShape::Ring},
+        {"Icon", ImageShape::Icon}};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::pair<std::string_view, FillMethod> values[] = {{"None", FillMethod::None},
+                                                                          {"Horizontal", FillMethod::Horizontal},
+                                                                          {"Vertical", FillMethod::Vertical},
+                                                                          {"Radial360", FillMethod::Radial360}};
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Screen-space placement of a widget on a Canvas. Pixels of the canvas's 1280x720 reference size;
+// the UI system scales the canvas to the screen and writes the resulting screen rectangle each frame.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/schema.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // screen pixels, origin bottom-left, y up
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+class RectTransform : public Component {
+public:
+    // Anchors as fractions of the parent rectangle (0,0 bottom-left, 1,1 top-right).
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};             // fraction of this rectangle placed at the anchor point
+    Vector2 anchoredPosition{0, 0};        // reference pixels from the anchor point to the pivot
+    Vector2 sizeDelta{100, 100};           // reference pixels added to the anchors' span
+
+    static void Describe(Schema<RectTransform>& s);
+
+    // Written by the UI layout each frame (and on demand by Layout()).
+    Rect screenRect;
+};
+
+}  // namespace engine
