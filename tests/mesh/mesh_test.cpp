@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/mesh/mesh_spec.h"
+
+using engine::BuildMesh;
+using engine::MeshShape;
+using engine::MeshSpec;
+using engine::Vector3;
+
+namespace {
+
+struct ShapeCase {
+    MeshShape shape;
+    Vector3 size;
+    Vector3 expectedSize;
+};
+
+class ConvexShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ConvexShapes, FillTheirSizeAndFaceOutward) {
+    MeshSpec spec;
+    spec.shape = GetParam().shape;
+    spec.size = GetParam().size;
+    const engine::MeshData m = BuildMesh(spec);
+    ASSERT_GT(m.triangleCount(), 0u);
+    EXPECT_NEAR(glm::distance(m.bounds.size(), GetParam().expectedSize), 0, 1e-3);
+    EXPECT_NEAR(glm::length(m.bounds.center()), 0, 1e-3);
+    // The mean of the vertices lies inside any convex solid.
+    Vector3 c(0);
+    for (const auto& p : m.positions) c += p;
+    c /= static_cast<float>(m.positions.size());
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], d = m.positions[m.indices[i + 2]];
+        const Vector3 n = glm::cross(b - a, d - a);
+        ASSERT_GT(glm::dot(n, (a + b + d) / 3.f - c), 0) << "triangle " << i / 3 << " faces inward";
+        ASSERT_NEAR(glm::distance(glm::normalize(n), m.normals[m.indices[i]]), 0, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ConvexShapes,
+    ::testing::Values(ShapeCase{MeshShape::Box, {2, 1, 4}, {2, 1, 4}},
+                      ShapeCase{MeshShape::TaperedBox, {1, 2, 1}, {1, 2, 1}},
+                      ShapeCase{MeshShape::Cylinder, {1, 3, 1}, {1, 3, 1}},
+                      ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
+                      ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
+                      ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}));
+
+TEST(Heightfield, ExplicitHeightsAreUsedAndTheSurfaceFacesUp) {
+    MeshSpec spec;
+    spec.shape = MeshShape::Heightfield;
+    spec.size = {10, 2, 10};
+    spec.resolution = 3;
+    spec.heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+    const auto m = BuildMesh(spec);
+    EXPECT_EQ(m.triangleCount(), 8u);
+    EXPECT_FLOAT_EQ(m.bounds.max.y, 2);
+    for (const auto& n : m.normals) EXPECT_GT(n.y, 0);
+    // Noise relief is deterministic.
+    spec.heights.clear();
+    spec.resolution = 9;
+    EXPECT_EQ(BuildMesh(spec).positions, BuildMesh(spec).positions);
+}
+
+TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
+    MeshSpec spec;
+    engine::MeshData box = BuildMesh(spec), out;
+    out.Append(box, glm::scale(engine::Matrix4(1), Vector3(-1, 1, 1)));
+    for (size_t i = 0; i < out.indices.size(); i += 3) {
+        const Vector3 a = out.positions[out.indices[i]], b = out.positions[out.indices[i + 1]], d = out.positions[out.indices[i + 2]];
+        ASSERT_GT(glm::dot(glm::cross(b - a, d - a), (a + b + d) / 3.f), 0);
+    }
+}
+
+}  // namespace
