@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{MeshShape::Cylinder, {1, 3, 1}, {1, 3, 1}},
                       ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
                       ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
-                      ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}));
+                      ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}),
+    [](const auto& info) {
+        for (const auto& [name, shape] : engine::EnumNames<MeshShape>::values)
+            if (shape == info.param.shape) return std::string(name);
+        return std::string("shape");
+    });
 
 TEST(Heightfield, ExplicitHeightsAreUsedAndTheSurfaceFacesUp) {
     MeshSpec spec;
