@@ -25,17 +25,17 @@ struct ShotRecipe {
     float peak;        // final loudness
 };
 
-// Order of weight: pistol < carbine < AR-15 < LMG < revolver < marksman rifle < drum shotgun <
-// pump shotgun. The LMG fires fast, so its shot stays mid-weight to keep bursts from smearing.
+// Order of weight: pistol < carbine < AR-15 < LMG < marksman rifle < revolver < drum shotgun <
+// pump shotgun (the rifle's report is a sharp crack and a long echo; the revolver's a boom). The LMG fires fast, so its shot stays mid-weight to keep bursts from smearing.
 constexpr ShotRecipe kShots[kWeaponCount] = {
-    {0.15f, 0.55f, 5200.f, 140.f, 0.f, 0.22f, 0.86f},     // 0 P9 Pistol
-    {0.25f, 0.80f, 7000.f, 120.f, 0.f, 0.26f, 0.88f},     // 1 MX Carbine
-    {1.00f, 0.45f, 3000.f, 52.f, 0.f, 0.50f, 0.97f},      // 2 Pump Shotgun
-    {0.40f, 1.00f, 7500.f, 104.f, 0.f, 0.32f, 0.90f},     // 3 AR-15 Rifle
-    {0.65f, 0.60f, 4400.f, 74.f, 2300.f, 0.40f, 0.94f},   // 4 Magnum Revolver
-    {0.75f, 1.20f, 8000.f, 68.f, 0.f, 0.60f, 0.95f},      // 5 Marksman Rifle
-    {0.85f, 0.50f, 3500.f, 58.f, 0.f, 0.45f, 0.96f},      // 6 Drum Shotgun
-    {0.55f, 0.90f, 5600.f, 86.f, 0.f, 0.36f, 0.92f},      // 7 M60 LMG
+    {0.15f, 0.55f, 5200.f, 140.f, 0.f, 0.22f, 0.86f},  // 0 P9 Pistol
+    {0.25f, 0.80f, 7000.f, 120.f, 0.f, 0.26f, 0.88f},  // 1 MX Carbine
+    {1.00f, 0.45f, 3000.f, 52.f, 0.f, 0.55f, 0.97f},  // 2 Pump Shotgun
+    {0.40f, 1.00f, 7500.f, 104.f, 0.f, 0.32f, 0.90f},  // 3 AR-15 Rifle
+    {0.75f, 0.60f, 4400.f, 64.f, 2300.f, 0.46f, 0.95f},  // 4 Magnum Revolver
+    {0.65f, 1.00f, 8000.f, 86.f, 0.f, 0.42f, 0.94f},  // 5 Marksman Rifle
+    {0.85f, 0.50f, 3500.f, 55.f, 0.f, 0.52f, 0.96f},  // 6 Drum Shotgun
+    {0.55f, 0.90f, 5600.f, 90.f, 0.f, 0.36f, 0.92f},  // 7 M60 LMG
 };
 
 Signal Shot(const ShotRecipe& r, uint32_t seed) {
@@ -46,7 +46,7 @@ Signal Shot(const ShotRecipe& r, uint32_t seed) {
     Svf crackFilter(2500.f, 0.7f, rate), body(r.brightness, 0.8f, rate);
     OnePole tailTone(900.f, rate);
     Oscillator thump(rate), ring1(rate), ring2(rate, 0.2f), ring3(rate, 0.6f);
-    Decay crackEnv(0.0012f, rate), bodyEnv(0.02f + 0.09f * w, rate), thumpEnv(0.03f + 0.12f * w, rate);
+    Decay crackEnv(0.0012f, rate), bodyEnv(0.02f + 0.09f * w, rate), thumpEnv(0.03f + 0.15f * w, rate);
     Decay chirp(0.008f, rate), ringEnv(0.12f, rate), tailEnv(0.08f + 0.33f * w, rate);
     const float bodySweep = 0.015f + 0.05f * w;
     DelayLine near(0.085f + 0.05f * w, 0.3f, 0.55f, rate), far(0.21f + 0.08f * w, 0.25f, 0.75f, rate);
@@ -57,16 +57,18 @@ Signal Shot(const ShotRecipe& r, uint32_t seed) {
         const float attack = std::min(1.f, t / 0.0004f);
         const float crack = r.crack * crackFilter.Highpass(noise.White()) * crackEnv.Next();
         const float blast = body.Lowpass(noise.White()) * bodyEnv.Next() * attack;
-        const float low = (0.45f + 1.2f * w) * thump.Sine(r.thumpHz * (1.f + 2.f * chirp.Next())) * thumpEnv.Next();
+        const float low = (0.15f + 2.0f * w) * thump.Sine(r.thumpHz * (1.f + 2.f * chirp.Next())) * thumpEnv.Next();
         float metal = 0;
         if (r.ringHz > 0)
             metal = 0.12f * ringEnv.Next() *
                     (ring1.Sine(r.ringHz) + 0.7f * ring2.Sine(r.ringHz * 1.47f) + 0.4f * ring3.Sine(r.ringHz * 2.09f));
-        const float dry = SoftClip(drive * (crack + blast + low + metal));
+        // The low body is kept out of the blast's saturation, so the weight of a gun is what the
+        // recipe says it is and not whatever the noise leaves of it.
+        const float dry = SoftClip(drive * (crack + blast + metal)) + 0.8f * SoftClip(low);
         const float tail = (0.12f + 0.2f * w) * tailTone.Lowpass(noise.White()) * tailEnv.Next() *
                            (1.f - std::exp(-t / 0.01f));
         const float echoes = r.echo * (near.Process(dry) + 0.7f * far.Process(dry));
-        s[i] = dry + tail + echoes;
+        s[i] = SoftClip(1.4f * (dry + tail + echoes));  // a gentle limiter: loud, never harsh
     }
     s.Finish(r.peak, 0.0003f, 0.04f);
     return s;
@@ -92,6 +94,7 @@ void ReloadScript(Foley& f, int weapon, int part) {
         case 2:  // carbine: magazine out
             f.Click(0.00f, 2800.f, 0.7f);
             f.Slide(0.03f, 0.10f, 1800.f, 1000.f, 0.5f);
+            f.Thud(0.17f, 400.f, 0.25f, 0.02f);  // into the other hand
             break;
         case 3:  // carbine: magazine in, charging handle
             f.Slide(0.00f, 0.08f, 1000.f, 1900.f, 0.5f);
@@ -138,6 +141,7 @@ void ReloadScript(Foley& f, int weapon, int part) {
         case 10:  // marksman rifle: magazine out
             f.Click(0.00f, 2600.f, 0.7f);
             f.Slide(0.03f, 0.11f, 1400.f, 800.f, 0.5f);
+            f.Thud(0.18f, 360.f, 0.25f, 0.02f);
             break;
         case 11:  // marksman rifle: magazine in, bolt up, back, forward, down
             f.Slide(0.00f, 0.08f, 800.f, 1500.f, 0.5f);

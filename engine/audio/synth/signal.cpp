@@ -30,8 +30,18 @@ void Signal::Normalize(float peak) {
     for (float& v : s_) v *= g;
 }
 
+void Signal::TrimTail() {
+    // Below -66 dB of the loudest sample nothing is heard over a game; a clip that runs on in
+    // silence only keeps its source "playing" for longer.
+    const float floor = Peak() * 0.0005f;
+    size_t last = s_.size();
+    while (last > 0 && std::abs(s_[last - 1]) <= floor) --last;
+    s_.resize(std::min(s_.size(), last + index(0.005f)));
+}
+
 void Signal::Finish(float peak, float fadeInSeconds, float fadeOutSeconds) {
     RemoveDc();
+    TrimTail();
     const size_t in = std::min(s_.size(), index(fadeInSeconds));
     for (size_t i = 0; i < in; ++i) s_[i] *= static_cast<float>(i) / in;
     const size_t out = std::min(s_.size(), index(fadeOutSeconds));

@@ -23,7 +23,7 @@ public:
     void Mix(const Signal& other, float atSeconds, float gain = 1.f);
     float Peak() const;
 
-    // The last steps of a one-shot sound: remove any DC offset, fade in over `fadeInSeconds` (no
+    // The last steps of a one-shot sound: remove any DC offset, cut a silent tail, fade in over `fadeInSeconds` (no
     // click at the start) and out over `fadeOutSeconds` (no click at the end), then scale so the
     // loudest sample is `peak` (0..1; below 1 so nothing clips on the device).
     void Finish(float peak, float fadeInSeconds = 0.0005f, float fadeOutSeconds = 0.01f);
@@ -33,6 +33,7 @@ public:
 
 private:
     void RemoveDc();
+    void TrimTail();
     void Normalize(float peak);
     float rate_;
     std::vector<float> s_;
