@@ -1,6 +1,7 @@
 #include "engine/audio/sound_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -78,13 +79,16 @@ SoundLibrary SoundLibrary::Build() {
             AudioClip::FromFloat(recipes[i].name, static_cast<int>(s.rate()), s.samples()));
     };
     // The recipes are independent: share them out over the cores (start-up time matters on phones).
+    // Each worker takes the next recipe not yet taken, longest first (the ambience loops are last
+    // in the list and longest), so no core is left with a long one at the end.
+    std::atomic<size_t> taken{0};
+    auto work = [&] {
+        for (size_t k; (k = taken++) < recipes.size();) make(recipes.size() - 1 - k);
+    };
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::future<void>> jobs;
-    for (size_t w = 1; w < workers; ++w)
-        jobs.push_back(std::async(std::launch::async, [&, w] {
-            for (size_t i = w; i < recipes.size(); i += workers) make(i);
-        }));
-    for (size_t i = 0; i < recipes.size(); i += workers) make(i);
+    for (size_t w = 1; w < workers; ++w) jobs.push_back(std::async(std::launch::async, work));
+    work();
     for (auto& j : jobs) j.get();
     return lib;
 }

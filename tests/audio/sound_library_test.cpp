@@ -79,7 +79,7 @@ TEST(SoundLibrary, EverySoundIsAudibleUnclippedAndOfSensibleLength) {
         EXPECT_LE(clip->length(), b->max);
         EXPECT_GT(clip->Rms(), 0.03f) << "too quiet to hear in a fight";
         EXPECT_LE(clip->Peak(), 0.98f) << "no headroom: would clip on the device";
-        EXPECT_GE(clip->frequency(), 22050);
+        EXPECT_GE(clip->frequency(), clip->name().rfind("ambience", 0) == 0 ? 16000 : 22050);
         // The last sample is near silence (no click when a one-shot ends), unless it loops.
         if (clip->name().rfind("ambience", 0) != 0) {
             EXPECT_LT(std::abs(clip->data().back()), 300);

@@ -5,7 +5,7 @@
 namespace engine::recipes {
 
 inline constexpr int kLevelCount = 3;
-inline constexpr float kAmbienceRate = 22050.f;  // wind and far sounds have no top octave
+inline constexpr float kAmbienceRate = 16000.f;  // wind and far sounds have no top octaves
 inline constexpr float kAmbienceLoop = 12.f;     // seconds per loop
 
 // level 1: farmstead at dusk (wind over fields, crickets, a crow); 2: small town (wind in the

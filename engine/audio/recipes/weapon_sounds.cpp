@@ -47,7 +47,7 @@ Signal Shot(const ShotRecipe& r, uint32_t seed) {
     OnePole tailTone(900.f, rate);
     Oscillator thump(rate), ring1(rate), ring2(rate, 0.2f), ring3(rate, 0.6f);
     Decay crackEnv(0.0012f, rate), bodyEnv(0.02f + 0.09f * w, rate), thumpEnv(0.03f + 0.15f * w, rate);
-    Decay chirp(0.008f, rate), ringEnv(0.12f, rate), tailEnv(0.08f + 0.33f * w, rate);
+    Decay chirp(0.008f, rate), ringEnv(0.12f, rate), tailEnv(0.08f + 0.33f * w, rate), tailOnset(0.01f, rate);
     const float bodySweep = 0.015f + 0.05f * w;
     DelayLine near(0.085f + 0.05f * w, 0.3f, 0.55f, rate), far(0.21f + 0.08f * w, 0.25f, 0.75f, rate);
     const float drive = 1.6f + 1.2f * w;
@@ -66,7 +66,7 @@ Signal Shot(const ShotRecipe& r, uint32_t seed) {
         // recipe says it is and not whatever the noise leaves of it.
         const float dry = SoftClip(drive * (crack + blast + metal)) + 0.8f * SoftClip(low);
         const float tail = (0.12f + 0.2f * w) * tailTone.Lowpass(noise.White()) * tailEnv.Next() *
-                           (1.f - std::exp(-t / 0.01f));
+                           (1.f - tailOnset.Next());
         const float echoes = r.echo * (near.Process(dry) + 0.7f * far.Process(dry));
         s[i] = SoftClip(1.4f * (dry + tail + echoes));  // a gentle limiter: loud, never harsh
     }

@@ -96,9 +96,18 @@ Signal Render(const Throat& th, const Call& call, uint32_t seed) {
     float bubbleLeft = 0, bubbleHz = 0, bubbleRise = 0;
     Oscillator bubble(rate);
     const float bubbleChance = th.wet / rate;
+    // Loudness and pitch move slowly: work them out every 16 samples and glide in between.
+    constexpr size_t kBlock = 16;
+    float level = call.level.At(0), levelStep = 0, pitchShape = call.pitch.At(0), pitchStep = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = s.time(i) / stretch;  // the call's own clock
-        const float level = call.level.At(t);
+        if (i % kBlock == 0) {
+            const float next = s.time(i + kBlock) / stretch;
+            levelStep = (call.level.At(next) - level) / kBlock;
+            pitchStep = (call.pitch.At(next) - pitchShape) / kBlock;
+        }
+        level += levelStep;
+        pitchShape += pitchStep;
         if ((i & 31) == 0) {
             const float b = std::clamp(call.blend.At(t), 0.f, 1.f);
             auto mix = [&](float a, float z) { return (a + (z - a) * b) * th.size; };
@@ -108,7 +117,7 @@ Signal Render(const Throat& th, const Call& call, uint32_t seed) {
             f2.SetCutoff(c2, 9.f);
             f3.SetCutoff(c3, 14.f);
         }
-        const float hz = th.pitch * call.pitch.At(t) * (1.f + 0.06f * th.jitter * wobble.Next());
+        const float hz = th.pitch * pitchShape * (1.f + 0.06f * th.jitter * wobble.Next());
         float throat = soften.Lowpass(buzz.Saw(hz)) + effortGrowl * 0.45f * sub.Square(hz * 0.5f);
         // The growl: an uneven flutter of the whole throat.
         const float rough = 1.f - effortGrowl * 0.5f * (1.f + 0.6f * growlOsc.Sine(th.growlHz) + 0.4f * flutter.Next());

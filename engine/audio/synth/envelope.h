@@ -12,11 +12,14 @@ namespace engine::synth {
 class Envelope {
 public:
     Envelope(std::initializer_list<std::pair<float, float>> points) : points_(points) {}
+    // Fastest when asked in rising time order (it remembers the last segment), so an envelope
+    // belongs to one recipe run at a time.
     float At(float t) const;
     float end() const { return points_.empty() ? 0 : points_.back().first; }
 
 private:
     std::vector<std::pair<float, float>> points_;
+    mutable size_t segment_ = 1;
 };
 
 // exp(-t / tau) one sample at a time, by multiplication.

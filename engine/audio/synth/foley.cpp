@@ -16,10 +16,12 @@ void Foley::Click(float at, float hz, float amp, float decay) {
     Oscillator m1(rate), m2(rate, 0.3f), m3(rate, 0.7f);
     Decay d1(decay, rate), d2(decay * 0.7f, rate), d3(decay * 0.45f, rate), tick(0.0007f, rate);
     Svf bright(2500.f, 0.7f, rate);
+    const size_t strikeSamples = static_cast<size_t>(0.006f * rate);
     for (size_t i = 0; i < n && start + i < out_.size(); ++i) {
         const float ring = m1.Sine(hz) * d1.Next() + 0.6f * m2.Sine(hz * 1.59f) * d2.Next() +
                            0.35f * m3.Sine(hz * 2.31f) * d3.Next();
-        const float strike = bright.Highpass(noise_.White()) * tick.Next();
+        // The strike is over within a few milliseconds; past that only the ring is worth computing.
+        const float strike = i < strikeSamples ? bright.Highpass(noise_.White()) * tick.Next() : 0.f;
         out_[start + i] += amp * (0.55f * ring + strike);
     }
 }

@@ -30,7 +30,17 @@ class SmoothRandom {
 public:
     SmoothRandom(uint32_t seed, float rateHz, float sampleRate)
         : noise_(seed), step_(rateHz / sampleRate), from_(noise_.White()), to_(noise_.White()) {}
-    float Next();  // -1..1
+    float Next() {  // -1..1
+        phase_ += step_;
+        if (phase_ >= 1.f) {
+            phase_ -= 1.f;
+            from_ = to_;
+            to_ = noise_.White();
+        }
+        // Smoothstep between targets: no corners, and cheap enough to run on every sample.
+        const float ease = phase_ * phase_ * (3.f - 2.f * phase_);
+        return from_ + (to_ - from_) * ease;
+    }
 
 private:
     Noise noise_;

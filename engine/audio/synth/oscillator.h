@@ -1,14 +1,45 @@
 #pragma once
 // Phase-accumulating oscillators. The frequency may change every sample (pitch sweeps, vibrato).
+#include <array>
 #include <cmath>
 
 namespace engine::synth {
 
 inline constexpr float kTwoPi = 6.283185307179586f;
 
-// sin(2 pi x) and cos(2 pi x) for a phase x in cycles, from a table: synthesis calls these millions of
-// times at start-up and the table is ~10x faster than std::sin at an error near 1e-5.
-float FastSin(float cycles);
+namespace detail {
+inline constexpr int kSineTableSize = 4096;
+// One cycle of sine, worked out by the compiler (a Taylor series on -pi..pi), plus a guard entry.
+constexpr std::array<float, kSineTableSize + 1> MakeSineTable() {
+    std::array<float, kSineTableSize + 1> t{};
+    constexpr double kPi = 3.141592653589793;
+    for (int i = 0; i <= kSineTableSize; ++i) {
+        double x = 2 * kPi * i / kSineTableSize;
+        if (x > kPi) x -= 2 * kPi;
+        double term = x, sum = x;
+        for (int n = 1; n < 20; ++n) {
+            term *= -x * x / ((2 * n) * (2 * n + 1));
+            sum += term;
+        }
+        t[i] = static_cast<float>(sum);
+    }
+    return t;
+}
+inline constexpr std::array<float, kSineTableSize + 1> kSineTable = MakeSineTable();
+}  // namespace detail
+
+// sin(2 pi x) and cos(2 pi x) for a phase x in cycles, from a table: synthesis calls these millions
+// of times at start-up and the table is several times faster than std::sin, at an error near 1e-6.
+inline float FastSin(float cycles) {
+    // The fractional part by truncation: floor() is a library call on baseline x86-64.
+    float x = cycles - static_cast<float>(static_cast<int>(cycles));
+    if (x < 0.f) x += 1.f;
+    x *= detail::kSineTableSize;
+    int i = static_cast<int>(x);
+    if (i >= detail::kSineTableSize) i = detail::kSineTableSize - 1;
+    const float f = x - static_cast<float>(i);
+    return detail::kSineTable[i] + (detail::kSineTable[i + 1] - detail::kSineTable[i]) * f;
+}
 inline float FastCos(float cycles) { return FastSin(cycles + 0.25f); }
 
 class Oscillator {
@@ -30,7 +61,9 @@ private:
     float Advance(float hz) {
         const float p = phase_;
         phase_ += hz * invRate_;
-        phase_ -= std::floor(phase_);
+        // Frequencies stay in 0..rate, so one wrap is enough (and much cheaper than floor()).
+        if (phase_ >= 1.f) phase_ -= 1.f;
+        if (phase_ < 0.f) phase_ += 1.f;
         return p;
     }
     float invRate_;
