@@ -18,7 +18,6 @@ struct OpenAlBackend::Impl {
         uint16_t generation = 0;
         bool busy = false;
         bool pausedByUs = false;  // paused for a stopped game clock; resumed when it runs again
-        bool started = false;     // alSourcePlay has been called at least once
     };
     struct Buffer {
         ALuint buffer = 0;
@@ -90,7 +89,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const char* deviceName) {
         if (alGetError() != AL_NO_ERROR) break;
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.f);
-        impl->slots.push_back({s, 0, false, false, false});
+        impl->slots.push_back({s, 0, false, false});
     }
     if (impl->slots.empty()) {
         alcMakeContextCurrent(nullptr);
@@ -130,7 +129,6 @@ AudioBackend::Voice OpenAlBackend::StartVoice(const std::shared_ptr<const AudioC
     Impl::Apply(it->source, p);
     // Set before play, the offset is applied when the source starts.
     alSourcef(it->source, AL_SEC_OFFSET, static_cast<ALfloat>(std::max(0.0, offsetSeconds)));
-    it->started = !p.paused;
     it->pausedByUs = p.paused;
     if (!p.paused) alSourcePlay(it->source);
     if (alGetError() != AL_NO_ERROR) {
@@ -156,7 +154,6 @@ void OpenAlBackend::UpdateVoice(Voice v, const VoiceParams& p) {
         // A voice paused before it ever started keeps its start offset for this first play.
         alSourcePlay(s->source);
         s->pausedByUs = false;
-        s->started = true;
     }
 }
 
@@ -168,7 +165,6 @@ void OpenAlBackend::StopVoice(Voice v) {
     alSourcei(s->source, AL_BUFFER, 0);
     s->busy = false;
     s->pausedByUs = false;
-    s->started = false;
 }
 
 bool OpenAlBackend::IsVoiceAudible(Voice v) const {
