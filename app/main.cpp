@@ -1,12 +1,13 @@
 // shamble: the game. Command line:
 //   shamble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--scene NAME] [--assets DIR]
-//           [--validate]
+//           [--validate] [--export-sounds DIR]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -26,6 +27,7 @@ struct Options {
     uint64_t seed = 0;
     bool seeded = false;
     std::string scene = "FirstScene";
+    std::string exportSoundsDir;
 };
 
 void Usage() {
@@ -37,7 +39,8 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --assets DIR      folder of the game's content\n"
-        "  --validate        check every scene and template, print each error, exit 1 if any");
+        "  --validate        check every scene and template, print each error, exit 1 if any\n"
+        "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -86,6 +89,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--export-sounds") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.exportSoundsDir = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -98,6 +105,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     return true;
 }
 
+int ExportSounds(const std::string& dir) {
+    std::string error;
+    const int n = engine::ExportSoundLibrary(dir, error);
+    if (n < 0) {
+        std::fprintf(stderr, "shamble: --export-sounds: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("shamble: wrote %d sounds to %s\n", n, dir.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +125,8 @@ int main(int argc, char** argv) {
     auto& registry = engine::ComponentRegistry::Global();
     engine::RegisterEngine(registry);
     game::RegisterGame(registry);
+
+    if (!opt.exportSoundsDir.empty()) return ExportSounds(opt.exportSoundsDir);
 
     if (opt.validate) {
         const auto errors = engine::ValidateContent();

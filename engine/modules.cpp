@@ -1,5 +1,10 @@
 #include "engine/modules.h"
 
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
@@ -22,10 +27,22 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    // audio: sounds are named from the synthesised library (engine/audio/sound_names.h)
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
+    Assets::RegisterLoader<AudioClip>("sound", [](const std::string& name, std::string& error) {
+        auto clip = SoundLibrary::Get().Find(name);
+        if (!clip) error = "no sound named '" + name + "' in the sound library (see engine/audio/sound_names.h)";
+        return clip;
+    });
 }
 
-void InstallSystems(Engine& engine, const EngineOptions& /*options*/) {
+void InstallSystems(Engine& engine, const EngineOptions& options) {
     engine.SetBackend(std::make_unique<NullBackend>());
+    // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
+    engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window
+                                                       ? OpenAudioDevice()
+                                                       : std::make_unique<SilentAudioBackend>()));
 }
 
 }  // namespace engine
