@@ -97,8 +97,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const char* deviceName) {
         alcCloseDevice(impl->device);
         return nullptr;
     }
-    const ALCchar* spec = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
-    Log::Info("audio", std::string("OpenAL device '") + (spec ? spec : "?") + "' with " +
+    const ALCchar* openedName = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+    Log::Info("audio", std::string("OpenAL device '") + (openedName ? openedName : "?") + "' with " +
                            std::to_string(impl->slots.size()) + " voices");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
 }

@@ -16,15 +16,15 @@ struct Walker {
     std::vector<std::string>* errors;
     std::list<Json> merged;  // override-merged component specs, alive for the walk
 
-    Matrix4 Local(const Json& spec) {
+    Matrix4 Local(const Json& desc) {
         Vector3 pos(0), euler(0), scale(1);
         auto vec = [](const Json& j, Vector3& out) {
             if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
                 out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         };
-        if (auto it = spec.find("position"); it != spec.end()) vec(*it, pos);
-        if (auto it = spec.find("rotation"); it != spec.end()) vec(*it, euler);
-        if (auto it = spec.find("scale"); it != spec.end()) {
+        if (auto it = desc.find("position"); it != desc.end()) vec(*it, pos);
+        if (auto it = desc.find("rotation"); it != desc.end()) vec(*it, euler);
+        if (auto it = desc.find("scale"); it != desc.end()) {
             if (it->is_number())
                 scale = Vector3(it->get<float>());
             else
@@ -36,10 +36,10 @@ struct Walker {
     // Overrides of an instance, by path below its root, applied to the matching component specs.
     using Overrides = std::vector<std::pair<std::string, const Json*>>;
 
-    void Walk(const Json& spec, const std::string& parentPath, const Matrix4& parentWorld, bool parentActive,
+    void Walk(const Json& desc, const std::string& parentPath, const Matrix4& parentWorld, bool parentActive,
               const Overrides& overrides, const std::string& instancePath, int depth) {
-        if (!spec.is_object() || depth > kMaxDepth) return;
-        if (auto t = spec.find("template"); t != spec.end() && t->is_string()) {
+        if (!desc.is_object() || depth > kMaxDepth) return;
+        if (auto t = desc.find("template"); t != desc.end() && t->is_string()) {
             std::string error;
             auto tpl = Assets::Load<Template>(t->get<std::string>(), error);
             if (!tpl) {
@@ -49,13 +49,13 @@ struct Walker {
             // The instance's own keys win over the template root's.
             Json root = *tpl->json;
             for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
-                if (spec.contains(k)) root[k] = spec[k];
-            if (spec.contains("children") && spec["children"].is_array()) {
+                if (desc.contains(k)) root[k] = desc[k];
+            if (desc.contains("children") && desc["children"].is_array()) {
                 if (!root.contains("children")) root["children"] = Json::array();
-                for (auto& c : spec["children"]) root["children"].push_back(c);
+                for (auto& c : desc["children"]) root["children"].push_back(c);
             }
             Overrides inner;
-            if (auto o = spec.find("overrides"); o != spec.end() && o->is_array())
+            if (auto o = desc.find("overrides"); o != desc.end() && o->is_array())
                 for (auto& ov : *o) inner.emplace_back(ov.value("path", std::string()), &ov);
             merged.push_back(std::move(root));
             const Json& r = merged.back();
@@ -65,15 +65,15 @@ struct Walker {
             return;
         }
         FlatObject o;
-        const std::string name = spec.value("name", std::string("Object"));
+        const std::string name = desc.value("name", std::string("Object"));
         o.path = parentPath.empty() ? name : parentPath + "/" + name;
-        o.tag = spec.value("tag", std::string("Untagged"));
-        o.layer = spec.value("layer", 0);
-        o.activeInHierarchy = parentActive && spec.value("active", true);
-        o.localToWorld = parentWorld * Local(spec);
+        o.tag = desc.value("tag", std::string("Untagged"));
+        o.layer = desc.value("layer", 0);
+        o.activeInHierarchy = parentActive && desc.value("active", true);
+        o.localToWorld = parentWorld * Local(desc);
         const std::string rel = o.path == instancePath ? "" :
                                 (!instancePath.empty() && o.path.rfind(instancePath + "/", 0) == 0 ? o.path.substr(instancePath.size() + 1) : "\x01");
-        if (auto cs = spec.find("components"); cs != spec.end() && cs->is_array()) {
+        if (auto cs = desc.find("components"); cs != desc.end() && cs->is_array()) {
             for (auto& c : *cs) {
                 const Json* use = &c;
                 for (auto& [p, ov] : overrides) {
@@ -88,7 +88,7 @@ struct Walker {
             }
         }
         visit(o);
-        if (auto ch = spec.find("children"); ch != spec.end() && ch->is_array())
+        if (auto ch = desc.find("children"); ch != desc.end() && ch->is_array())
             for (auto& c : *ch) Walk(c, o.path, o.localToWorld, o.activeInHierarchy, overrides, instancePath, depth + 1);
     }
 };

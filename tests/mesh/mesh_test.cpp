@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/mesh/mesh_spec.h"
+#include "engine/mesh/procedural_mesh.h"
 
 using engine::BuildMesh;
 using engine::MeshShape;
@@ -18,10 +18,10 @@ struct ShapeCase {
 class ConvexShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ConvexShapes, FillTheirSizeAndFaceOutward) {
-    MeshSpec spec;
-    spec.shape = GetParam().shape;
-    spec.size = GetParam().size;
-    const engine::MeshData m = BuildMesh(spec);
+    MeshSpec desc;
+    desc.shape = GetParam().shape;
+    desc.size = GetParam().size;
+    const engine::MeshData m = BuildMesh(desc);
     ASSERT_GT(m.triangleCount(), 0u);
     EXPECT_NEAR(glm::distance(m.bounds.size(), GetParam().expectedSize), 0, 1e-3);
     EXPECT_NEAR(glm::length(m.bounds.center()), 0, 1e-3);
@@ -52,24 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Heightfield, ExplicitHeightsAreUsedAndTheSurfaceFacesUp) {
-    MeshSpec spec;
-    spec.shape = MeshShape::Heightfield;
-    spec.size = {10, 2, 10};
-    spec.resolution = 3;
-    spec.heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
-    const auto m = BuildMesh(spec);
+    MeshSpec desc;
+    desc.shape = MeshShape::Heightfield;
+    desc.size = {10, 2, 10};
+    desc.resolution = 3;
+    desc.heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+    const auto m = BuildMesh(desc);
     EXPECT_EQ(m.triangleCount(), 8u);
     EXPECT_FLOAT_EQ(m.bounds.max.y, 2);
     for (const auto& n : m.normals) EXPECT_GT(n.y, 0);
     // Noise relief is deterministic.
-    spec.heights.clear();
-    spec.resolution = 9;
-    EXPECT_EQ(BuildMesh(spec).positions, BuildMesh(spec).positions);
+    desc.heights.clear();
+    desc.resolution = 9;
+    EXPECT_EQ(BuildMesh(desc).positions, BuildMesh(desc).positions);
 }
 
 TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
-    MeshSpec spec;
-    engine::MeshData box = BuildMesh(spec), out;
+    MeshSpec desc;
+    engine::MeshData box = BuildMesh(desc), out;
     out.Append(box, glm::scale(engine::Matrix4(1), Vector3(-1, 1, 1)));
     for (size_t i = 0; i < out.indices.size(); i += 3) {
         const Vector3 a = out.positions[out.indices[i]], b = out.positions[out.indices[i + 1]], d = out.positions[out.indices[i + 2]];

@@ -1,4 +1,4 @@
-#include "engine/mesh/mesh_spec.h"
+#include "engine/mesh/procedural_mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,18 +72,18 @@ float ValueNoise(float x, float z, int seed) {
     return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
 }
 
-void Heightfield(MeshData& m, const MeshSpec& spec) {
-    const int n = std::max(2, spec.resolution);
-    const bool explicitHeights = spec.heights.size() == static_cast<size_t>(n) * static_cast<size_t>(n);
+void Heightfield(MeshData& m, const MeshSpec& desc) {
+    const int n = std::max(2, desc.resolution);
+    const bool explicitHeights = desc.heights.size() == static_cast<size_t>(n) * static_cast<size_t>(n);
     auto height = [&](int ix, int iz) {
-        if (explicitHeights) return spec.heights[static_cast<size_t>(iz * n + ix)] * spec.size.y;
-        const float fx = static_cast<float>(ix) / static_cast<float>(n - 1) * spec.frequency;
-        const float fz = static_cast<float>(iz) / static_cast<float>(n - 1) * spec.frequency;
-        return (ValueNoise(fx, fz, spec.seed) - 0.5f) * spec.size.y;
+        if (explicitHeights) return desc.heights[static_cast<size_t>(iz * n + ix)] * desc.size.y;
+        const float fx = static_cast<float>(ix) / static_cast<float>(n - 1) * desc.frequency;
+        const float fz = static_cast<float>(iz) / static_cast<float>(n - 1) * desc.frequency;
+        return (ValueNoise(fx, fz, desc.seed) - 0.5f) * desc.size.y;
     };
     auto at = [&](int ix, int iz) {
-        return Vector3((static_cast<float>(ix) / static_cast<float>(n - 1) - 0.5f) * spec.size.x, height(ix, iz),
-                       (static_cast<float>(iz) / static_cast<float>(n - 1) - 0.5f) * spec.size.z);
+        return Vector3((static_cast<float>(ix) / static_cast<float>(n - 1) - 0.5f) * desc.size.x, height(ix, iz),
+                       (static_cast<float>(iz) / static_cast<float>(n - 1) - 0.5f) * desc.size.z);
     };
     for (int iz = 0; iz + 1 < n; ++iz)
         for (int ix = 0; ix + 1 < n; ++ix) {
@@ -105,13 +105,13 @@ void MeshSpec::Describe(Schema<MeshSpec>& s) {
         .Field("frequency", &MeshSpec::frequency);
 }
 
-MeshData BuildMesh(const MeshSpec& spec) {
+MeshData BuildMesh(const MeshSpec& desc) {
     MeshData m;
-    const Vector3 s = glm::max(spec.size, Vector3(0));
-    const int seg = std::clamp(spec.segments, 3, 128);
-    switch (spec.shape) {
+    const Vector3 s = glm::max(desc.size, Vector3(0));
+    const int seg = std::clamp(desc.segments, 3, 128);
+    switch (desc.shape) {
         case MeshShape::Box: Box(m, -s * 0.5f, s * 0.5f, {1, 1}); break;
-        case MeshShape::TaperedBox: Box(m, -s * 0.5f, s * 0.5f, glm::max(spec.taper, Vector2(0))); break;
+        case MeshShape::TaperedBox: Box(m, -s * 0.5f, s * 0.5f, glm::max(desc.taper, Vector2(0))); break;
         case MeshShape::Cylinder: Cylinder(m, s, seg); break;
         case MeshShape::Sphere: {
             const int rings = std::max(2, seg / 2);
@@ -152,7 +152,7 @@ MeshData BuildMesh(const MeshSpec& spec) {
             m.AddTriangle(f1, b1, t1, {1, 0, 0});
             break;
         }
-        case MeshShape::Heightfield: Heightfield(m, spec); break;
+        case MeshShape::Heightfield: Heightfield(m, desc); break;
     }
     m.RecomputeBounds();
     return m;

@@ -39,7 +39,7 @@ struct MeshSpec {
     bool operator==(const MeshSpec&) const = default;
 };
 
-// Builds the triangles of a spec (deterministic: the same spec gives the same mesh).
-MeshData BuildMesh(const MeshSpec& spec);
+// Builds the triangles of a shape description (deterministic: the same description, the same mesh).
+MeshData BuildMesh(const MeshSpec& desc);
 
 }  // namespace engine
