@@ -1,5 +1,8 @@
 #include "engine/modules.h"
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
@@ -15,6 +18,9 @@ namespace engine {
 
 void RegisterEngine(ComponentRegistry& registry) {
     RegisterTemplateLoader();
+    // animation
+    RegisterAnimationAssets();
+    registry.Register<Animator>("Animator");
     // ui
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
@@ -26,6 +32,7 @@ void RegisterEngine(ComponentRegistry& registry) {
 
 void InstallSystems(Engine& engine, const EngineOptions& /*options*/) {
     engine.SetBackend(std::make_unique<NullBackend>());
+    AnimationSystem::Of(engine);
 }
 
 }  // namespace engine
