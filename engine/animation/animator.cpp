@@ -220,7 +220,7 @@ void Animator::Warn(const std::string& key, const std::string& message) const {
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType type) const {
-    const_cast<Animator*>(this)->EnsureReady();
+    Sync();
     if (!boundController_) {
         Warn("nocontroller", "no controller for parameter '" + std::string(name) + "'");
         return -1;
@@ -284,15 +284,20 @@ void Animator::SetLayerWeight(int layer, float weight) {
 }
 
 float Animator::GetLayerWeight(int layer) const {
+    Sync();
     if (layer < 0 || layer >= layerCount()) return 0;
     return layers_[static_cast<size_t>(layer)].weight;
 }
 
 int Animator::GetLayerIndex(std::string_view name) const {
+    Sync();
     return boundController_ ? boundController_->FindLayer(name) : -1;
 }
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    Sync();
+    return static_cast<int>(layers_.size());
+}
 
 void Animator::SetOverrideSet(const Asset<AnimatorOverrideSet>& set) {
     if (set.ptr == overrideSet.ptr) return;
@@ -324,16 +329,19 @@ void Animator::SetController(const Asset<AnimatorController>& c) {
 }
 
 std::string_view Animator::CurrentStateName(int layer) const {
+    Sync();
     if (!boundController_ || layer < 0 || layer >= layerCount()) return {};
     return boundController_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].cur.state)].name;
 }
 
 double Animator::StateTime(int layer) const {
+    Sync();
     if (layer < 0 || layer >= layerCount()) return 0;
     return layers_[static_cast<size_t>(layer)].cur.time;
 }
 
 const AnimationClip* Animator::CurrentClip(int layer) const {
+    Sync();
     if (layer < 0 || layer >= layerCount()) return nullptr;
     const LayerRun& run = layers_[static_cast<size_t>(layer)];
     return run.bindings.empty() ? nullptr : run.bindings[static_cast<size_t>(run.cur.state)].clip.get();
@@ -348,6 +356,7 @@ float Animator::NormalizedTime(int layer) const {
 }
 
 bool Animator::IsInTransition(int layer) const {
+    Sync();
     return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].fading;
 }
 

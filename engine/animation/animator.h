@@ -132,6 +132,8 @@ private:
 
     static void QueueEventCheck(Animator& a, ReadContext& ctx);
     bool EnsureReady();
+    // Queries see the controller and override set assigned to the fields so far.
+    void Sync() const { const_cast<Animator*>(this)->EnsureReady(); }
     void Bind(bool keepPlayback);
     std::shared_ptr<const AnimationClip> ResolveClip(const AnimatorState& s) const;
     int Param(std::string_view name, AnimatorParameterType type) const;
