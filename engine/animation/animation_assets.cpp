@@ -26,7 +26,7 @@ bool ParseAsset(const std::string& folder, const std::string& name, Json& out, R
     const fs::path file = fs::path(Application::assetsPath()) / folder / (name + ".json");
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        ctx.Error("no file " + file.string());
+        ctx.Error("no file " + folder + "/" + name + ".json");
         return false;
     }
     std::string error;
@@ -48,7 +48,14 @@ std::shared_ptr<T> ReadFile(const std::string& folder, const std::string& name, 
 template <class T>
 std::shared_ptr<T> LoadForAssets(std::shared_ptr<T> (*read)(const std::string&, ReadContext&), const std::string& folder,
                                  const std::string& name, std::string& error) {
-    ReadContext ctx(folder + "/" + name + ".json");
+    const std::string file = folder + "/" + name + ".json";
+    std::error_code ec;
+    if (!name.empty() && name.find("..") == std::string::npos &&
+        !fs::exists(fs::path(Application::assetsPath()) / file, ec)) {
+        error = "no file " + file;
+        return nullptr;
+    }
+    ReadContext ctx(file);
     auto asset = read(name, ctx);
     if (!ctx.ok()) {
         error = ctx.errors().front();
