@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,12 @@ constexpr float kKeyEpsilon = 1e-4f;  // seconds; keys closer than this count as
 std::string Dump(const Json& j) {
     std::string s = j.dump();
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+std::string Seconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
+    return buf;
 }
 
 bool ReadFinite(const Json& j, float& out, ReadContext& c, std::string_view what) {
@@ -55,10 +62,10 @@ bool ReadTimes(const Json& j, float length, std::vector<float>& out, ReadContext
             continue;
         }
         if (t < 0 || t > length + kKeyEpsilon) {
-            c.Error("key time " + Dump(j[i]) + " is outside the clip (0.." + Dump(Json(length)) + " s)");
+            c.Error("key time " + Dump(j[i]) + " is outside the clip (0.." + Seconds(length) + " s)");
             ok = false;
         } else if (!out.empty() && t <= out.back()) {
-            c.Error("key times must increase: " + Dump(j[i]) + " after " + Dump(Json(out.back())));
+            c.Error("key times must increase: " + Dump(j[i]) + " after " + Seconds(out.back()));
             ok = false;
         }
         out.push_back(std::min(t, length));
@@ -355,7 +362,7 @@ void ReadEvents(const Json& j, AnimationClip& clip, ReadContext& c) {
             } else if (!ReadFinite(*t, ev.time, c, "a time in seconds or \"end\"")) {
                 ok = false;
             } else if (ev.time < 0 || ev.time > clip.length + kKeyEpsilon) {
-                c.Error("event time " + Dump(*t) + " is outside the clip (0.." + Dump(Json(clip.length)) + " s)");
+                c.Error("event time " + Dump(*t) + " is outside the clip (0.." + Seconds(clip.length) + " s)");
                 ok = false;
             }
             ev.time = std::min(ev.time, clip.length);
