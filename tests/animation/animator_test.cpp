@@ -305,3 +305,17 @@ TEST_F(AnimatorTest, BonesTheControllerNeverKeysAreLeftAlone) {
     world.Step(1);
     EXPECT_EQ(engine::AnimationSystem::Of(world.engine())->animatorCount(), 0u);
 }
+
+TEST_F(AnimatorTest, AnAdditiveLayerAddsItsClipsChangeOnTopOfTheLayersBelow) {
+    WriteClip("tilt", R"({"length": 1, "bones": {"Hips/Spine": {"times": [0, 1], "rotation": [[5, 0, 0], [5, 0, 30]]}}})");
+    WriteController("add", R"({"layers": [
+        {"name": "Base", "states": [{"name": "Idle", "clip": "idle"}]},
+        {"name": "Jolt", "blending": "additive", "states": [{"name": "Tilt", "clip": "tilt"}]}]})");
+    Animator* a = MakeAnimated("add");
+    world.Step(60, 0.02);  // 1.2 s: the tilt is held at its end, the idle is at 0.2 s (4 degrees of pitch)
+    const Quaternion spine = a->transform().Find("Hips/Spine")->localRotation;
+    EXPECT_NEAR(engine::math::Angle(spine, engine::math::Euler(4, 0, 30)), 0, 0.05);
+    a->SetLayerWeight(1, 0.5f);
+    world.Step(5, 0.02);  // idle at 0.3 s: 6 degrees
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation, engine::math::Euler(6, 0, 15)), 0, 0.05);
+}
