@@ -117,6 +117,17 @@ bool Animator::EnsureReady() {
     return boundController_ != nullptr;
 }
 
+void Animator::RestoreUndriven(const std::vector<Bone>& old) {
+    // Bones no longer driven go back to their rest pose once, instead of keeping the last frame.
+    for (const Bone& o : old) {
+        if (std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == o.path; })) continue;
+        if (GameObject* g = o.object.get()) {
+            if (o.rotation) g->transform().localRotation = o.restRotation;
+            if (o.position) g->transform().localPosition = o.restPosition;
+        }
+    }
+}
+
 void Animator::Rebind() {
     if (boundController_) Bind(true);
 }
@@ -126,7 +137,10 @@ void Animator::Bind(bool keepPlayback) {
     boundRig_ = rigRoot.get();
     std::vector<Bone> old = std::move(bones_);
     bones_.clear();
-    if (!boundController_) return;
+    if (!boundController_) {
+        RestoreUndriven(old);
+        return;
+    }
     const AnimatorController& ctl = *boundController_;
 
     auto slotOf = [&](const std::string& path) -> int {
@@ -175,14 +189,7 @@ void Animator::Bind(bool keepPlayback) {
             }
         }
     }
-    // Bones no longer driven go back to their rest pose once, instead of keeping the last frame.
-    for (const Bone& o : old) {
-        if (std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == o.path; })) continue;
-        if (GameObject* g = o.object.get()) {
-            if (o.rotation) g->transform().localRotation = o.restRotation;
-            if (o.position) g->transform().localPosition = o.restPosition;
-        }
-    }
+    RestoreUndriven(old);
 
     const size_t n = bones_.size();
     layerPose_.Resize(n);
@@ -609,7 +616,9 @@ void Animator::DispatchEvents() {
     const Ref<Animator> self(this);
     GameObject& obj = gameObject();
     for (const PendingEvent& e : events) {
-        if (!self || obj.markedForDestroy()) break;
+        // An event may end the object (destroyed, switched off); the rest of the frame's events go
+        // with it.
+        if (!self || obj.markedForDestroy() || !obj.activeInHierarchy()) break;
         if (CallMethod(obj, e.event->method, e.event->arg) == 0)
             Warn("event/" + e.event->method, "clip '" + e.clip->name + "' has an event " + e.event->method +
                                                   " but no component here has that method");

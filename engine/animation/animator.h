@@ -135,6 +135,7 @@ private:
     // Queries see the controller and override set assigned to the fields so far.
     void Sync() const { const_cast<Animator*>(this)->EnsureReady(); }
     void Bind(bool keepPlayback);
+    void RestoreUndriven(const std::vector<Bone>& old);
     std::shared_ptr<const AnimationClip> ResolveClip(const AnimatorState& s) const;
     int Param(std::string_view name, AnimatorParameterType type) const;
     void Warn(const std::string& key, const std::string& message) const;
