@@ -1,5 +1,8 @@
 #include "engine/modules.h"
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -20,6 +23,9 @@ namespace engine {
 
 void RegisterEngine(ComponentRegistry& registry) {
     RegisterTemplateLoader();
+    // animation
+    RegisterAnimationAssets();
+    registry.Register<Animator>("Animator");
     // ui
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
@@ -39,6 +45,7 @@ void RegisterEngine(ComponentRegistry& registry) {
 
 void InstallSystems(Engine& engine, const EngineOptions& options) {
     engine.SetBackend(std::make_unique<NullBackend>());
+    AnimationSystem::Of(engine);
     // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
     engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window
                                                        ? OpenAudioDevice()
