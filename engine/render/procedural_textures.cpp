@@ -47,24 +47,25 @@ Rgb NoisePixel(float u, float v) {
     return {n, n, n};
 }
 
-// Boards 0.25 m wide running along u, joints staggered from board to board.
+// Boards 0.2 m wide running along u with strong grain; only some boards have a butt joint in a
+// tile, so a wall reads as long boards rather than courses of bricks.
 Rgb PlanksPixel(float u, float v) {
-    const int boards = 4;
+    const int boards = 5;
     const float bv = v * boards;
     const int board = static_cast<int>(std::floor(bv));
     const float across = bv - static_cast<float>(board);
-    const float shift = Hash01(board, 0, 3);
-    float along = u + shift;
-    along -= std::floor(along);
-    const float tone = 0.78f + 0.16f * Hash01(board, 1, 5);
-    // Grain: noise stretched along the board.
+    const float tone = 0.7f + 0.25f * Hash01(board, 1, 5);
     const float grain = Fractal(u, v, 2, 3, 17 + board);
-    const float streak = 0.5f + 0.5f * std::sin((across * 9 + grain * 6) * 3.14159f);
-    float n = tone * (0.86f + 0.14f * streak);
+    const float streak = 0.5f + 0.5f * std::sin((across * 7 + grain * 9 + u * 2) * 3.14159f);
+    float n = tone * (0.8f + 0.2f * streak);
     const float seam = std::min(across, 1 - across);
-    if (seam < 0.04f) n *= 0.55f;
-    if (along < 0.012f || along > 0.988f) n *= 0.6f;  // board ends
-    return {n, n * 0.97f, n * 0.93f};
+    if (seam < 0.05f) n *= 0.5f + 10 * seam;
+    if (Hash01(board, 0, 7) < 0.35f) {
+        const float joint = u + Hash01(board, 0, 3);
+        const float along = joint - std::floor(joint);
+        if (along < 0.008f || along > 0.992f) n *= 0.65f;
+    }
+    return {n, n * 0.96f, n * 0.9f};
 }
 
 // Bricks of 0.25 x 0.125 m: eight courses of four bricks in a 1 m tile, every other course offset.
