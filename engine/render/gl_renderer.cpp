@@ -75,6 +75,11 @@ struct Vertex {
     Vector2 uv;
 };
 
+struct UiGpuVertex {
+    UiVertex v;
+    float textured;
+};
+
 // A mesh VAO: positions and uvs per vertex; the instance attributes are pointed at the frame's
 // instance buffer before each draw.
 void UploadMesh(GpuMesh& g, const MeshData& m, const std::vector<uint32_t>& indices) {
@@ -113,7 +118,9 @@ struct GlRenderer::State {
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint particleViewProjection = -1, particleCamera = -1, particleFogColor = -1, particleFogRange = -1,
           particleAdditive = -1;
-    GLint uiScreen = -1, uiAtlas = -1, uiTextured = -1;
+    GLint uiScreen = -1, uiAtlas = -1;
+    std::vector<UiGpuVertex> uiVertices;
+    std::vector<uint32_t> uiIndices;
 
     GLuint textures = 0;  // the procedural detail textures, one layer each
     GLuint dummyShadow = 0;
@@ -211,7 +218,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     s.particleAdditive = glGetUniformLocation(s.particle, "uAdditive");
     s.uiScreen = glGetUniformLocation(s.ui, "uScreenSize");
     s.uiAtlas = glGetUniformLocation(s.ui, "uAtlas");
-    s.uiTextured = glGetUniformLocation(s.ui, "uTextured");
 
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
 
@@ -259,11 +265,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
 
     glGenVertexArrays(1, &s.skyVao);
@@ -533,26 +541,33 @@ void GlRenderer::State::DrawUi(const UiDrawList& list, int w, int h, FrameStats&
     glUniform1i(uiAtlas, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
-    int textured = -1;
+    // Every command in one draw: glyph vertices carry a flag instead of a texture switch.
+    const bool haveAtlas = atlas && list.font;
+    uiVertices.resize(list.vertices.size());
+    for (size_t i = 0; i < list.vertices.size(); ++i) uiVertices[i] = {list.vertices[i], 0.f};
+    uiIndices.clear();
     for (const UiDrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
-        const int t = cmd.texture == UiTexture::FontAtlas && atlas && list.font ? 1 : 0;
-        if (cmd.texture == UiTexture::FontAtlas && !t) continue;  // glyphs without an atlas: nothing to show
-        if (t != textured) {
-            textured = t;
-            glUniform1i(uiTextured, t);
+        const bool glyphs = cmd.texture == UiTexture::FontAtlas;
+        if (glyphs && !haveAtlas) continue;  // glyphs without an atlas: nothing to show
+        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount; ++k) {
+            const uint32_t v = list.indices[k];
+            if (v >= uiVertices.size()) continue;
+            uiVertices[v].textured = glyphs ? 1.f : 0.f;
+            uiIndices.push_back(v);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(uint32_t)));
-        ++stats.drawCalls;
-        stats.triangles += cmd.indexCount / 3;
     }
+    uiIndices.resize(uiIndices.size() / 3 * 3);
+    if (uiIndices.empty()) return;
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiGpuVertex)), uiVertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)), uiIndices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiIndices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(uiIndices.size() / 3);
 }
 
 void GlRenderer::Draw(const RenderFrame& f, int drawableWidth, int drawableHeight, FrameStats& stats, Bitmap* capture) {

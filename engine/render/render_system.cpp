@@ -420,6 +420,7 @@ void RenderSystem::OnRender() {
     ApplyQuality();
     SimulateParticles();
     BuildFrame();
+    prepareSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     stats_ = {};
     for (const auto& info : renderers_)

@@ -54,6 +54,8 @@ public:
     const FrameStats& lastFrameStats() const { return stats_; }
     // Real seconds the last OnRender took (culling, simulation, submission), for --stats.
     double lastRenderSeconds() const { return renderSeconds_; }
+    // The CPU part of it: particles, culling, batching and sorting, before any GL call.
+    double lastPrepareSeconds() const { return prepareSeconds_; }
     // The frame prepared last (for tests and benchmarks of the CPU side).
     const RenderFrame& lastFrame() const { return frame_; }
 
@@ -88,6 +90,7 @@ private:
     RenderFrame frame_;
     FrameStats stats_;
     double renderSeconds_ = 0;
+    double prepareSeconds_ = 0;
 
     // Scratch, kept between frames to avoid allocations.
     struct RendererInfo {

@@ -179,17 +179,21 @@ void main() {
 }
 )";
 
-// The UI: screen pixels (origin bottom-left), straight alpha, optional font coverage.
+// The UI: screen pixels (origin bottom-left), straight alpha, font coverage on glyph vertices, so
+// a whole draw list is one draw call.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+out float vTextured;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vTextured = aTextured;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -198,11 +202,11 @@ inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vTextured;
 uniform sampler2D uAtlas;
-uniform int uTextured;
 out vec4 fragColor;
 void main() {
-    float coverage = uTextured == 1 ? texture(uAtlas, vUv).r : 1.0;
+    float coverage = vTextured > 0.5 ? texture(uAtlas, vUv).r : 1.0;
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
