@@ -105,6 +105,24 @@ TEST(Render, ABoxCastsAShadowFromMediumQualityUp) {
     }
 }
 
+TEST(Render, AQualityChangeAppliesFromTheNextFrame) {
+    RenderWorld rw(kOffscreen, 48, 48, 2);
+    SKIP_WITHOUT_GL(rw);
+    rw.AddCamera({0, 8, 0}, {90, 0, 0});
+    rw.AddLight({90, 0, 0}, 1, LightShadows::Soft);
+    MeshRenderer* ground = rw.AddBox({0, 0, 0}, {20, 1, 20}, {1, 1, 1, 1});
+    ground->mesh.shape = MeshShape::Plane;
+    rw.AddBox({0, 3, 0}, {2, 0.1f, 2}, {1, 1, 1, 1})->gameObject().layer = 1;
+    rw.engine().FindWithTag("MainCamera")->GetComponent<Camera>()->cullingMask = 1;
+    const double shadowed = Measure(rw.Capture(), 21, 21, 27, 27).mean;
+    EXPECT_EQ(rw.render().quality().shadowMapSize, 2048);
+    QualitySettings::SetQualityLevel(0);
+    const Bitmap low = rw.Capture();
+    EXPECT_EQ(rw.render().quality().shadowMapSize, 0);
+    EXPECT_EQ(low.width, 48) << "the picture keeps the screen's size at a lower render scale";
+    EXPECT_GT(Measure(low, 21, 21, 27, 27).mean, shadowed * 1.5);
+}
+
 TEST(Render, FogHidesTheFarAway) {
     RenderWorld rw(kOffscreen, 32, 32);
     SKIP_WITHOUT_GL(rw);
