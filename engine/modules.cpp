@@ -9,9 +9,18 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/platform/backend.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_validate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,6 +35,13 @@ void RegisterEngine(ComponentRegistry& registry) {
     // animation
     RegisterAnimationAssets();
     registry.Register<Animator>("Animator");
+    // render
+    RegisterMaterialLoader();
+    AddRenderContentChecks();
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
     // ui
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
@@ -44,7 +60,17 @@ void RegisterEngine(ComponentRegistry& registry) {
 }
 
 void InstallSystems(Engine& engine, const EngineOptions& options) {
-    engine.SetBackend(std::make_unique<NullBackend>());
+    std::unique_ptr<PlatformBackend> backend;
+    if (options.backend != EngineOptions::Backend::Null) {
+        const auto mode = options.backend == EngineOptions::Backend::Window ? SdlBackend::Mode::Window
+                                                                            : SdlBackend::Mode::Offscreen;
+        std::string error;
+        backend = SdlBackend::Create(mode, options.width, options.height, error);
+        if (!backend) Log::Error("platform", error + "; running without graphics");
+    }
+    engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    // render (culls and simulates particles on every back end; draws where there is GL)
+    engine.AddSystem(std::make_unique<RenderSystem>(engine));
     AnimationSystem::Of(engine);
     // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
     engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window
