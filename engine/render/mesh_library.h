@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/mesh/mesh_data.h"
-#include "engine/mesh/mesh_spec.h"
+#include "engine/mesh/procedural_mesh.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/data/asset.h"
 #include "engine/data/schema.h"
-#include "engine/mesh/mesh_spec.h"
+#include "engine/mesh/procedural_mesh.h"
 #include "engine/render/material.h"
 
 namespace engine {
