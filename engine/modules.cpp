@@ -7,9 +7,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -22,10 +24,13 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    registry.Register<Joystick>("Joystick");
 }
 
 void InstallSystems(Engine& engine, const EngineOptions& /*options*/) {
     engine.SetBackend(std::make_unique<NullBackend>());
+    // Every back end, the null one too: layout and pointer routing work headless.
+    engine.AddSystem(std::make_unique<UiSystem>(engine));
 }
 
 }  // namespace engine

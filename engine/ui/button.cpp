@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+
 #include "engine/ui/pointer_event.h"
 
 namespace engine {
@@ -11,15 +13,18 @@ void Button::Describe(Schema<Button>& s) {
         .Field("interactable", &Button::interactable);
 }
 
-void Button::OnPointerDown(const PointerEvent&) {
+void Button::OnPointerDown(const PointerEvent& e) {
     if (!interactable) return;
-    pressed_ = true;
-    Invoke(onPress);
+    if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) != pointers_.end()) return;
+    pointers_.push_back(e.pointerId);
+    if (pointers_.size() == 1) Invoke(onPress);
 }
 
 void Button::OnPointerUp(const PointerEvent& e) {
-    if (!pressed_) return;
-    pressed_ = false;
+    auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
+    if (it == pointers_.end()) return;
+    pointers_.erase(it);
+    if (!pointers_.empty()) return;
     Invoke(onRelease);
     if (e.overPressedWidget && interactable) Invoke(onClick);
 }

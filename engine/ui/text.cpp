@@ -7,7 +7,8 @@ void Text::Describe(Schema<Text>& s) {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
-        .Field("bold", &Text::bold);
+        .Field("bold", &Text::bold)
+        .Field("raycastTarget", &Text::raycastTarget);
 }
 
 }  // namespace engine

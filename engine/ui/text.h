@@ -1,5 +1,7 @@
 #pragma once
-// A line (or lines) of text in a widget's rectangle, DejaVu Sans.
+// A line (or lines, broken at '\n') of text in a widget's rectangle, DejaVu Sans (Bold when
+// `bold`). Alignment places the block of lines in the rectangle; text longer than the rectangle
+// runs over its edge rather than being cut or wrapped.
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,10 +15,11 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Component {
 public:
     std::string text;
-    float fontSize = 32;  // reference pixels
+    float fontSize = 32;  // reference pixels (the em size), > 0
     Color color{1, 1, 1, 1};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    bool raycastTarget = false;  // labels let pointers through to what is below unless set
 
     static void Describe(Schema<Text>& s);
 };

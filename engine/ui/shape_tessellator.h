@@ -1,0 +1,58 @@
+#pragma once
+// Turns an Image's shape (rectangle, rounded rectangle, circle, ring or vector icon) into
+// screen-space triangles of the UI draw list. Curved and slanted outlines get a one-pixel fringe
+// that fades to transparent, so edges look smooth without multisampling. Fill methods cut the
+// finished triangles: Horizontal keeps the part left of fillAmount of the width, Vertical the part
+// below fillAmount of the height, Radial360 the sector that starts at twelve o'clock and runs
+// clockwise through fillAmount of a full turn.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+
+struct VectorIcon;
+
+// Appends indices [first, first + count) drawn with `texture`, merging with the last command
+// when it continues it with the same texture.
+void AppendCommand(UiDrawList& list, UiTexture texture, uint32_t first, uint32_t count);
+
+class ShapeTessellator {
+public:
+    // `pixelsPerUnit`: screen pixels per reference pixel (for cornerRadius).
+    void AddImage(const Image& image, const Rect& rect, float pixelsPerUnit, UiDrawList& list);
+
+private:
+    struct HalfPlane {
+        Vector2 n;
+        float d;  // keeps points with dot(n, p) <= d
+    };
+    struct Region {
+        HalfPlane planes[2];
+        int count = 0;
+    };
+
+    void Clear();
+    uint32_t AddVertex(Vector2 p, float alpha);
+    // Pushes a closed outline (filled area on its left) with its fringe; returns the index of its
+    // first inner point (inner points follow in order).
+    uint32_t AddOutline(const std::vector<Vector2>& pts);
+    void BuildRectangle(const Rect& r);
+    void BuildRounded(const Rect& r, float radius);
+    void BuildEllipse(const Rect& r);
+    void BuildRing(const Rect& r, float thickness);
+    void BuildIcon(const VectorIcon& icon, const Rect& r);
+    void Emit(Color color, const Region* regions, int regionCount, UiDrawList& list);
+
+    std::vector<Vector2> pos_;
+    std::vector<float> alpha_;
+    std::vector<uint32_t> idx_;
+    std::vector<Vector2> outline_, inner_;
+    std::vector<uint32_t> map_;
+};
+
+}  // namespace engine
