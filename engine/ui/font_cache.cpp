@@ -1,6 +1,7 @@
 #include "engine/ui/font_cache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@ constexpr int kAtlasStartHeight = 1024;
 constexpr int kAtlasMaxHeight = 2048;
 constexpr int kMaxRasterSize = 200;  // pixels; larger text scales the 200 px glyphs up
 constexpr int kPadding = 1;
+constexpr int16_t kUnknownKern = INT16_MIN;
 
 // A face read once per run and shared by every cache (stb reads the font data only).
 struct Face {
@@ -80,7 +82,7 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-FontCache::FontCache() {
+FontCache::FontCache() : asciiKern_(2 * 128 * 128, kUnknownKern) {
     atlas_.width = kAtlasWidth;
     atlas_.height = kAtlasStartHeight;
     atlas_.pixels.assign(static_cast<size_t>(atlas_.width * atlas_.height), 0);
@@ -93,6 +95,7 @@ bool FontCache::loaded() const { return GetFace(0).ok && GetFace(1).ok; }
 
 void FontCache::Clear() {
     glyphCache_.clear();
+    ascii_.clear();
     std::fill(atlas_.pixels.begin(), atlas_.pixels.end(), 0);
     shelfX_ = shelfY_ = shelfH_ = 0;
     ++atlas_.version;
@@ -117,17 +120,19 @@ int FontCache::GlyphIndex(int face, uint32_t cp) {
     return g;
 }
 
-float FontCache::Kern(int face, int g1, int g2, float scale) {
+int FontCache::Kern(int face, uint32_t cp1, int g1, uint32_t cp2, int g2) {
+    if (cp1 < 128 && cp2 < 128) {
+        int16_t& k = asciiKern_[static_cast<size_t>(face * 128 * 128) + cp1 * 128 + cp2];
+        if (k == kUnknownKern)
+            k = static_cast<int16_t>(std::clamp(stbtt_GetGlyphKernAdvance(&GetFace(face).info, g1, g2), -32767, 32767));
+        return k;
+    }
     const uint64_t key = (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(g1) << 20) | static_cast<uint64_t>(g2);
     auto it = kern_.find(key);
-    int k;
-    if (it != kern_.end()) {
-        k = it->second;
-    } else {
-        k = stbtt_GetGlyphKernAdvance(&GetFace(face).info, g1, g2);
-        kern_.emplace(key, k);
-    }
-    return static_cast<float>(k) * scale;
+    if (it != kern_.end()) return it->second;
+    const int k = stbtt_GetGlyphKernAdvance(&GetFace(face).info, g1, g2);
+    kern_.emplace(key, k);
+    return k;
 }
 
 bool FontCache::Place(int w, int h, int& x, int& y) {
@@ -163,6 +168,7 @@ const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
     const Face& f = GetFace(face);
     const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px));
     Glyph g;
+    g.index = glyphIndex;
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&f.info, glyphIndex, &advance, &lsb);
     g.advance = static_cast<float>(advance) * scale;
@@ -185,18 +191,24 @@ const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
 }
 
 void FontCache::Shape(std::string_view text, int face, int px, float scale) {
-    glyphs_.clear();
+    placed_.clear();
     lines_.clear();
+    auto& table = ascii_[static_cast<uint32_t>(face << 16 | px)];
+    if (!table) {
+        table = std::make_unique<AsciiGlyphs>();
+        table->fill(nullptr);
+    }
     Line line{0, 0, 0};
-    int prev = -1;
+    uint32_t prevCp = 0;
+    const Glyph* prev = nullptr;
     float pen = 0;
     auto endLine = [&] {
-        line.count = glyphs_.size() - line.first;
+        line.count = placed_.size() - line.first;
         line.width = pen;
         lines_.push_back(line);
-        line = {glyphs_.size(), 0, 0};
+        line = {placed_.size(), 0, 0};
         pen = 0;
-        prev = -1;
+        prev = nullptr;
     };
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = NextCodepoint(text, i);
@@ -206,11 +218,19 @@ void FontCache::Shape(std::string_view text, int face, int px, float scale) {
         }
         if (cp == '\r') continue;
         if (cp == '\t' || cp < 0x20) cp = ' ';
-        const int g = GlyphIndex(face, cp);
-        if (prev >= 0) pen += Kern(face, prev, g, scale);
-        pen += GetGlyph(face, px, g).advance;
-        glyphs_.push_back(g);
+        const Glyph* g;
+        if (cp < 128) {
+            const Glyph*& slot = (*table)[cp];
+            if (!slot) slot = &GetGlyph(face, px, GlyphIndex(face, cp));
+            g = slot;
+        } else {
+            g = &GetGlyph(face, px, GlyphIndex(face, cp));
+        }
+        if (prev) pen += static_cast<float>(Kern(face, prevCp, prev->index, cp, g->index)) * scale;
+        placed_.push_back({g, pen});
+        pen += g->advance;
         prev = g;
+        prevCp = cp;
     }
     endLine();
 }
@@ -254,6 +274,7 @@ bool FontCache::Layout(std::string_view text, float pixelSize, bool bold, TextAn
     if (row == 2) top = rect.y + blockH;
 
     const float invW = 1.f / static_cast<float>(atlas_.width);
+    const float invH = 1.f / static_cast<float>(atlas_.height);
     for (size_t li = 0; li < lines_.size(); ++li) {
         const Line& line = lines_[li];
         const float width = line.width * grow;
@@ -261,25 +282,20 @@ bool FontCache::Layout(std::string_view text, float pixelSize, bool bold, TextAn
         if (column == 1) x = rect.x + (rect.width - width) * 0.5f;
         if (column == 2) x = rect.x + rect.width - width;
         // Whole pixels for the line's start and baseline keep the glyphs crisp.
-        float pen = std::round(x);
+        const float start = std::round(x);
         const float baseline = std::round(top - ascent - static_cast<float>(li) * lineH);
-        int prev = -1;
         for (size_t k = 0; k < line.count; ++k) {
-            const int g = glyphs_[line.first + k];
-            if (prev >= 0) pen += Kern(face, prev, g, scale) * grow;
-            prev = g;
-            const Glyph& gl = GetGlyph(face, px, g);
-            if (gl.w > 0 && gl.placed) {
-                GlyphQuad q;
-                const float gx = std::round(pen) + static_cast<float>(gl.x0) * grow;
-                q.min = {gx, baseline - static_cast<float>(gl.y0 + gl.h) * grow};
-                q.max = {gx + static_cast<float>(gl.w) * grow, baseline - static_cast<float>(gl.y0) * grow};
-                const float invH = 1.f / static_cast<float>(atlas_.height);
-                q.uvTopLeft = {static_cast<float>(gl.ax) * invW, static_cast<float>(gl.ay) * invH};
-                q.uvBottomRight = {static_cast<float>(gl.ax + gl.w) * invW, static_cast<float>(gl.ay + gl.h) * invH};
-                out.push_back(q);
-            }
-            pen += gl.advance * grow;
+            const Placed& pg = placed_[line.first + k];
+            const Glyph& gl = *pg.glyph;
+            if (!gl.placed) overflowed_ = true;
+            if (gl.w <= 0 || !gl.placed) continue;
+            GlyphQuad q;
+            const float gx = start + std::round(pg.x * grow) + static_cast<float>(gl.x0) * grow;
+            q.min = {gx, baseline - static_cast<float>(gl.y0 + gl.h) * grow};
+            q.max = {gx + static_cast<float>(gl.w) * grow, baseline - static_cast<float>(gl.y0) * grow};
+            q.uvTopLeft = {static_cast<float>(gl.ax) * invW, static_cast<float>(gl.ay) * invH};
+            q.uvBottomRight = {static_cast<float>(gl.ax + gl.w) * invW, static_cast<float>(gl.ay + gl.h) * invH};
+            out.push_back(q);
         }
     }
     return !overflowed_;

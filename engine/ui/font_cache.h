@@ -6,7 +6,9 @@
 //
 // The font files are looked for in <assets>/fonts, then in the system's DejaVu folder
 // (/usr/share/fonts/truetype/dejavu, package fonts-dejavu-core).
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -53,31 +55,41 @@ public:
 
 private:
     struct Glyph {
+        int index = 0;                     // glyph in the font
         int x0 = 0, y0 = 0, w = 0, h = 0;  // bitmap box from the pen on the baseline (y down)
         int ax = 0, ay = 0;                // place in the atlas
         float advance = 0;                 // screen pixels
         bool placed = false;               // false if the atlas had no room
     };
+    struct Placed {
+        const Glyph* glyph;
+        float x;  // pen position of the glyph from the start of its line, raster pixels
+    };
     struct Line {
-        size_t first, count;  // range in glyphs_
+        size_t first, count;  // range in placed_
         float width;
     };
+    using AsciiGlyphs = std::array<const Glyph*, 128>;
 
     int PixelSize(float size) const;
     const Glyph& GetGlyph(int face, int px, int glyphIndex);
     int GlyphIndex(int face, uint32_t codepoint);
-    float Kern(int face, int g1, int g2, float scale);
+    int Kern(int face, uint32_t cp1, int g1, uint32_t cp2, int g2);
     bool Place(int w, int h, int& x, int& y);
     void Shape(std::string_view text, int face, int px, float scale);
 
     FontAtlas atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     bool overflowed_ = false;
+    // Glyphs by face, pixel size and glyph index; pointers stay valid until Clear.
     std::unordered_map<uint64_t, Glyph> glyphCache_;
+    // The same for the ASCII range, one table per face and size, so most text needs no hashing.
+    std::unordered_map<uint32_t, std::unique_ptr<AsciiGlyphs>> ascii_;
     std::unordered_map<uint64_t, int> glyphIndex_;
     std::unordered_map<uint64_t, int> kern_;  // font units
-    // Scratch of the last Shape: glyph indices per line.
-    std::vector<int> glyphs_;
+    std::vector<int16_t> asciiKern_;          // font units per face and ASCII pair; kUnknownKern until asked
+    // Scratch of the last Shape.
+    std::vector<Placed> placed_;
     std::vector<Line> lines_;
 };
 

@@ -54,28 +54,37 @@ uint32_t ShapeTessellator::AddOutline(const std::vector<Vector2>& pts) {
     const auto outer = static_cast<uint32_t>(inner + n);
     pos_.resize(pos_.size() + 2 * n);
     alpha_.resize(alpha_.size() + 2 * n);
+    // Outward (right-hand) normal of each edge i -> i+1; a zero-length edge borrows its neighbour's.
+    normals_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const Vector2 prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
-        auto rightNormal = [](Vector2 d) {
-            const float len = std::sqrt(d.x * d.x + d.y * d.y);
-            return len > 1e-6f ? Vector2(d.y / len, -d.x / len) : Vector2(0, 0);
-        };
-        Vector2 n0 = rightNormal(cur - prev), n1 = rightNormal(next - cur);
+        const Vector2 d = pts[i + 1 == n ? 0 : i + 1] - pts[i];
+        const float len2 = d.x * d.x + d.y * d.y;
+        normals_[i] = len2 > 1e-12f ? Vector2(d.y, -d.x) / std::sqrt(len2) : Vector2(0, 0);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 n0 = normals_[i == 0 ? n - 1 : i - 1], n1 = normals_[i];
         if (n0 == Vector2(0, 0)) n0 = n1;
         if (n1 == Vector2(0, 0)) n1 = n0;
         // Miter: the offset that moves both neighbouring edges by the same distance.
         Vector2 m = (n0 + n1) * 0.5f;
-        const float len2 = std::max(glm::dot(m, m), 0.2f);
-        m /= len2;
+        m /= std::max(glm::dot(m, m), 0.2f);
         const Vector2 off = m * (kFringe * 0.5f);
-        pos_[inner + i] = cur - off;
+        pos_[inner + i] = pts[i] - off;
         alpha_[inner + i] = 1;
-        pos_[outer + i] = cur + off;
+        pos_[outer + i] = pts[i] + off;
         alpha_[outer + i] = 0;
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
-        idx_.insert(idx_.end(), {inner + i, outer + i, outer + j, inner + i, outer + j, inner + j});
+    const size_t at = idx_.size();
+    idx_.resize(at + 6 * n);
+    uint32_t* out = idx_.data() + at;
+    for (uint32_t i = 0; i < n; ++i, out += 6) {
+        const uint32_t j = i + 1 == n ? 0 : i + 1;
+        out[0] = inner + i;
+        out[1] = outer + i;
+        out[2] = outer + j;
+        out[3] = inner + i;
+        out[4] = outer + j;
+        out[5] = inner + j;
     }
     return inner;
 }
@@ -169,18 +178,44 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
         return static_cast<uint32_t>(list.vertices.size() - 1);
     };
     if (regionCount < 0) {
-        const auto base = static_cast<uint32_t>(list.vertices.size());
-        for (size_t i = 0; i < pos_.size(); ++i) push(pos_[i], alpha_[i]);
-        for (uint32_t i : idx_) list.indices.push_back(base + i);
+        const size_t base = list.vertices.size();
+        list.vertices.resize(base + pos_.size());
+        UiVertex* v = list.vertices.data() + base;
+        for (size_t i = 0; i < pos_.size(); ++i) v[i] = {pos_[i], {0, 0}, {color.r, color.g, color.b, color.a * alpha_[i]}};
+        const size_t at = list.indices.size();
+        list.indices.resize(at + idx_.size());
+        uint32_t* out = list.indices.data() + at;
+        const auto b = static_cast<uint32_t>(base);
+        for (size_t i = 0; i < idx_.size(); ++i) out[i] = b + idx_[i];
     } else {
         // Each triangle is cut by each region (a convex set); what is left is a convex polygon.
-        ClipVertex a[12], b[12];
+        // Most triangles lie wholly inside or outside and skip the cutting.
+        ClipVertex bufA[8], bufB[8];
         for (size_t t = 0; t + 2 < idx_.size(); t += 3) {
+            const uint32_t tri[3] = {idx_[t], idx_[t + 1], idx_[t + 2]};
             for (int r = 0; r < regionCount; ++r) {
+                const Region& g = regions[r];
+                bool allIn = true, allOut = false;
+                for (int pi = 0; pi < g.count && !allOut; ++pi) {
+                    int outside = 0;
+                    for (uint32_t k : tri) outside += glm::dot(g.planes[pi].n, pos_[k]) > g.planes[pi].d;
+                    allIn = allIn && outside == 0;
+                    allOut = outside == 3;
+                }
+                if (allOut) continue;
+                if (allIn) {
+                    const uint32_t v0 = push(pos_[tri[0]], alpha_[tri[0]]);
+                    push(pos_[tri[1]], alpha_[tri[1]]);
+                    push(pos_[tri[2]], alpha_[tri[2]]);
+                    list.indices.insert(list.indices.end(), {v0, v0 + 1, v0 + 2});
+                    continue;
+                }
+                ClipVertex* a = bufA;
+                ClipVertex* b = bufB;
                 int n = 3;
-                for (int k = 0; k < 3; ++k) a[k] = {pos_[idx_[t + k]], alpha_[idx_[t + k]]};
-                for (int pi = 0; pi < regions[r].count && n > 0; ++pi) {
-                    const HalfPlane& h = regions[r].planes[pi];
+                for (int k = 0; k < 3; ++k) a[k] = {pos_[tri[k]], alpha_[tri[k]]};
+                for (int pi = 0; pi < g.count && n > 0; ++pi) {
+                    const HalfPlane& h = g.planes[pi];
                     int m = 0;
                     for (int k = 0; k < n; ++k) {
                         const ClipVertex& p = a[k];
@@ -188,12 +223,12 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
                         const float dp = glm::dot(h.n, p.p) - h.d, dq = glm::dot(h.n, q.p) - h.d;
                         if (dp <= 0) b[m++] = p;
                         if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
-                            const float s = dp / (dp - dq);
-                            b[m++] = {p.p + (q.p - p.p) * s, p.a + (q.a - p.a) * s};
+                            const float f = dp / (dp - dq);
+                            b[m++] = {p.p + (q.p - p.p) * f, p.a + (q.a - p.a) * f};
                         }
                     }
                     n = m;
-                    std::copy(b, b + m, a);
+                    std::swap(a, b);
                 }
                 if (n < 3) continue;
                 const uint32_t v0 = push(a[0].p, a[0].a);

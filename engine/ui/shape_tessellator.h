@@ -51,7 +51,7 @@ private:
     std::vector<Vector2> pos_;
     std::vector<float> alpha_;
     std::vector<uint32_t> idx_;
-    std::vector<Vector2> outline_, inner_;
+    std::vector<Vector2> outline_, inner_, normals_;
     std::vector<uint32_t> map_;
 };
 

@@ -247,13 +247,22 @@ bool UiSystem::BuildDrawListOnce() {
         fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, glyphs_);
         const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
         const Color c = text->color;
+        const size_t v0 = list_.vertices.size();
+        list_.vertices.resize(v0 + 4 * glyphs_.size());
+        list_.indices.resize(firstIndex + 6 * glyphs_.size());
+        UiVertex* v = list_.vertices.data() + v0;
+        uint32_t* idx = list_.indices.data() + firstIndex;
+        auto base = static_cast<uint32_t>(v0);
         for (const FontCache::GlyphQuad& q : glyphs_) {
-            const auto v = static_cast<uint32_t>(list_.vertices.size());
-            list_.vertices.push_back({{q.min.x, q.min.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, c});
-            list_.vertices.push_back({{q.max.x, q.min.y}, {q.uvBottomRight.x, q.uvBottomRight.y}, c});
-            list_.vertices.push_back({{q.max.x, q.max.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, c});
-            list_.vertices.push_back({{q.min.x, q.max.y}, {q.uvTopLeft.x, q.uvTopLeft.y}, c});
-            list_.indices.insert(list_.indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            v[0] = {{q.min.x, q.min.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, c};
+            v[1] = {{q.max.x, q.min.y}, {q.uvBottomRight.x, q.uvBottomRight.y}, c};
+            v[2] = {{q.max.x, q.max.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, c};
+            v[3] = {{q.min.x, q.max.y}, {q.uvTopLeft.x, q.uvTopLeft.y}, c};
+            const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            std::copy(quad, quad + 6, idx);
+            v += 4;
+            idx += 6;
+            base += 4;
         }
         AppendCommand(list_, UiTexture::FontAtlas, firstIndex, static_cast<uint32_t>(list_.indices.size()) - firstIndex);
     }
