@@ -10,7 +10,9 @@ void Button::Describe(Schema<Button>& s) {
     s.Field("onPress", &Button::onPress)
         .Field("onRelease", &Button::onRelease)
         .Field("onClick", &Button::onClick)
-        .Field("interactable", &Button::interactable);
+        .Field("interactable", &Button::interactable)
+        .Field("pressedTint", &Button::pressedTint)
+        .Field("disabledTint", &Button::disabledTint);
 }
 
 void Button::OnPointerDown(const PointerEvent& e) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/data/action.h"
 #include "engine/data/schema.h"
 
@@ -18,6 +19,10 @@ public:
     ActionList onRelease;
     ActionList onClick;
     bool interactable = true;
+    // Drawing multiplies the colours of the button and everything on it by these while it is
+    // held, and while it is not interactable.
+    Color pressedTint{0.7f, 0.7f, 0.7f, 1};
+    Color disabledTint{1, 1, 1, 0.45f};
 
     static void Describe(Schema<Button>& s);
     void OnPointerDown(const PointerEvent& e) override;

@@ -39,13 +39,6 @@ void Joystick::Describe(Schema<Joystick>& s) {
         .Field("handle", &Joystick::handle);
 }
 
-void Joystick::Awake() {
-    if (RectTransform* bg = background.get()) {
-        backgroundRest_ = bg->anchoredPosition;
-        haveRest_ = true;
-    }
-}
-
 void Joystick::OnDisable() { Release(); }
 
 Vector2 Joystick::PixelsPerUnit() const {
@@ -58,6 +51,10 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
     if (pressed()) return;  // held by another finger
     pointerId_ = e.pointerId;
     RectTransform* bg = background.get();
+    if (bg) {
+        backgroundRest_ = bg->anchoredPosition;  // between presses the base is at its place
+        haveRest_ = true;
+    }
     if (mode == JoystickMode::Floating || !bg) {
         centre_ = e.position;
         if (mode == JoystickMode::Floating && bg) {

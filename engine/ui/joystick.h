@@ -38,7 +38,6 @@ public:
     bool pressed() const { return pointerId_ != kNoPointer; }
     int pointerId() const { return pointerId_; }
 
-    void Awake() override;
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/vector_icon.h"
 
@@ -241,8 +242,8 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
     AppendCommand(list, UiTexture::None, first, static_cast<uint32_t>(list.indices.size()) - first);
 }
 
-void ShapeTessellator::AddImage(const Image& image, const Rect& rect, float pixelsPerUnit, UiDrawList& list) {
-    if (image.color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list) {
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
     Region regions[2];
     int regionCount = -1;  // no cut
     if (image.fillMethod != FillMethod::None) {
@@ -293,12 +294,19 @@ void ShapeTessellator::AddImage(const Image& image, const Rect& rect, float pixe
         case ImageShape::Ring: BuildRing(rect, image.ringThickness); break;
         case ImageShape::Icon: {
             const VectorIcon* icon = FindVectorIcon(image.icon);
-            if (!icon) return;  // unknown names are reported when the content is read
+            if (!icon) {
+                // Authored names are checked when the content is read; this is a name set by code.
+                if (std::find(warnedIcons_.begin(), warnedIcons_.end(), image.icon) == warnedIcons_.end()) {
+                    warnedIcons_.push_back(image.icon);
+                    Log::Warning("ui", "no icon named '" + image.icon + "' (on '" + image.gameObject().name + "')");
+                }
+                return;
+            }
             BuildIcon(*icon, rect);
             break;
         }
     }
-    Emit(image.color, regions, regionCount, list);
+    Emit(color, regions, regionCount, list);
 }
 
 }  // namespace engine

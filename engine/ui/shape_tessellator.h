@@ -6,6 +6,7 @@
 // below fillAmount of the height, Radial360 the sector that starts at twelve o'clock and runs
 // clockwise through fillAmount of a full turn.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,8 +24,9 @@ void AppendCommand(UiDrawList& list, UiTexture texture, uint32_t first, uint32_t
 
 class ShapeTessellator {
 public:
-    // `pixelsPerUnit`: screen pixels per reference pixel (for cornerRadius).
-    void AddImage(const Image& image, const Rect& rect, float pixelsPerUnit, UiDrawList& list);
+    // `color` replaces image.color (the UI system tints held buttons); `pixelsPerUnit`: screen
+    // pixels per reference pixel (for cornerRadius).
+    void AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list);
 
 private:
     struct HalfPlane {
@@ -53,6 +55,7 @@ private:
     std::vector<uint32_t> idx_;
     std::vector<Vector2> outline_, inner_, normals_;
     std::vector<uint32_t> map_;
+    std::vector<std::string> warnedIcons_;
 };
 
 }  // namespace engine

@@ -50,12 +50,12 @@ void UiSystem::Layout() {
             scale = std::exp2(logW + (logH - logW) * match);
         }
         c->scaleFactor = scale;
-        AddTree(c->gameObject(), -1, Rect{0, 0, w, h}, Vector2(scale, scale), true);
+        AddTree(c->gameObject(), -1, Rect{0, 0, w, h}, Vector2(scale, scale), Color{1, 1, 1, 1}, true);
     }
     handlersRan_ = false;
 }
 
-void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, bool canvasRoot) {
+void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, Color tint, bool canvasRoot) {
     Node n;
     n.object = &obj;
     n.parent = parent;
@@ -101,10 +101,17 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vect
     }
     n.screenRect = r;
     n.unit = inner;
+    if (n.button && n.button->enabled()) {
+        const Color t = !n.button->interactable ? n.button->disabledTint
+                        : n.button->pressed()    ? n.button->pressedTint
+                                                 : Color{1, 1, 1, 1};
+        tint = {tint.r * t.r, tint.g * t.g, tint.b * t.b, tint.a * t.a};
+    }
+    n.tint = tint;
     n.visible = obj.activeInHierarchy() && !obj.markedForDestroy();
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(n);
-    for (Transform* child : obj.transform().children()) AddTree(child->gameObject(), index, r, inner, false);
+    for (Transform* child : obj.transform().children()) AddTree(child->gameObject(), index, r, inner, tint, false);
 }
 
 void UiSystem::LayoutIfChanged() {
@@ -185,7 +192,8 @@ void UiSystem::PointerUp(int id, Vector2 p) {
 
 void UiSystem::OnInput() {
     Layout();
-    for (const Touch& t : Input::touches()) {
+    touches_ = Input::touches();  // a copy: handlers run while we walk it
+    for (const Touch& t : touches_) {
         if (t.phase == TouchPhase::Began)
             PointerDown(t.fingerId, t.position);
         else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
@@ -240,13 +248,15 @@ bool UiSystem::BuildDrawListOnce() {
     bool fits = true;
     for (const Node& n : nodes_) {
         if (!n.visible) continue;
-        if (n.image && n.image->enabled()) shapes_.AddImage(*n.image, n.screenRect, std::min(n.unit.x, n.unit.y), list_);
+        auto tinted = [&n](Color c) { return Color{c.r * n.tint.r, c.g * n.tint.g, c.b * n.tint.b, c.a * n.tint.a}; };
+        if (n.image && n.image->enabled())
+            shapes_.AddImage(*n.image, tinted(n.image->color), n.screenRect, std::min(n.unit.x, n.unit.y), list_);
         const Text* text = n.text;
         if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0 || text->fontSize <= 0) continue;
         glyphs_.clear();
         fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, glyphs_);
         const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
-        const Color c = text->color;
+        const Color c = tinted(text->color);
         const size_t v0 = list_.vertices.size();
         list_.vertices.resize(v0 + 4 * glyphs_.size());
         list_.indices.resize(firstIndex + 6 * glyphs_.size());

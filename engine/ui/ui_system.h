@@ -20,11 +20,13 @@
 //
 // Drawing. The draw list holds, in painter's order (canvases by sortingOrder, then tree order,
 // on each object its Image before its Text), the triangles of every visible Image and the glyph
-// quads of every Text. It is built on the first drawList() call of each frame.
+// quads of every Text, tinted while a Button at or above them is held or not interactable. It is
+// built on the first drawList() call of each frame.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/ui/font_cache.h"
@@ -77,6 +79,7 @@ private:
         Joystick* joystick = nullptr;
         Rect screenRect;
         Vector2 unit{1, 1};   // screen pixels per reference pixel inside this node
+        Color tint{1, 1, 1, 1};  // from held or disabled buttons at or above this node
         int parent = -1;      // node index
         bool visible = false; // active in the hierarchy and not being destroyed
         bool behaviour = false;  // has components other than plain graphics
@@ -87,7 +90,7 @@ private:
         std::vector<Ref<Component>> receivers;
     };
 
-    void AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, bool canvasRoot);
+    void AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, Color tint, bool canvasRoot);
     int HitNode(Vector2 p) const;
     int ReceiverOf(int node) const;
     void PointerDown(int id, Vector2 p);
@@ -99,6 +102,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;
+    std::vector<Touch> touches_;
     bool handlersRan_ = false;  // the layout may be out of date
     UiDrawList list_;
     uint64_t builtFrame_ = UINT64_MAX;

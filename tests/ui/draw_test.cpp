@@ -343,3 +343,27 @@ TEST_F(Drawing, PainterOrderAndCommands) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
+    GameObject* b = Box(canvas, "Fire", {640, 360}, {200, 200});
+    AddImage(b, {1, 1, 1, 1});
+    auto* button = b->AddComponent<engine::Button>();
+    GameObject* icon = Widget(b, "Icon", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -60});
+    AddImage(icon, {1, 0.5f, 0, 1});
+    auto colourAt = [&](size_t vertex) { return Frame().vertices[vertex].color; };
+    EXPECT_EQ(colourAt(0), (Color{1, 1, 1, 1}));
+    Tap(0, {640, 360});
+    const Color held = ui->drawList().vertices[0].color;
+    EXPECT_LT(held.r, 0.9f);
+    EXPECT_LT(ui->drawList().vertices[4].color.r, 0.9f);  // the icon on it dims too
+    Lift(0, {640, 360});
+    EXPECT_EQ(colourAt(0), (Color{1, 1, 1, 1}));
+    button->interactable = false;
+    EXPECT_LT(colourAt(0).a, 0.6f);
+}
+
+}  // namespace
+}  // namespace uitest

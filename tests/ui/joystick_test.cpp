@@ -24,7 +24,6 @@ protected:
         stick->deadZone = 0.1f;
         stick->background = bg->GetComponent<RectTransform>();
         stick->handle = knob->GetComponent<RectTransform>();
-        stick->Awake();  // takes the background's rest place now that it is assigned
         button = Box(canvas, "Fire", {1100, 200}, {180, 180});
         AddImage(button);
         button->AddComponent<engine::Button>();
