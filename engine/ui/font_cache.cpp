@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -190,7 +191,7 @@ const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
     return glyphCache_.emplace(key, g).first->second;
 }
 
-void FontCache::Shape(std::string_view text, int face, int px, float scale) {
+void FontCache::Shape(std::string_view text, int face, int px, float scale, float maxWidth) {
     placed_.clear();
     lines_.clear();
     auto& table = ascii_[static_cast<uint32_t>(face << 16 | px)];
@@ -199,6 +200,8 @@ void FontCache::Shape(std::string_view text, int face, int px, float scale) {
         table->fill(nullptr);
     }
     Line line{0, 0, 0};
+    size_t breakAt = SIZE_MAX;  // the last space of the line in placed_
+    float breakPen = 0;         // the line's width before that space
     uint32_t prevCp = 0;
     const Glyph* prev = nullptr;
     float pen = 0;
@@ -209,6 +212,7 @@ void FontCache::Shape(std::string_view text, int face, int px, float scale) {
         line = {placed_.size(), 0, 0};
         pen = 0;
         prev = nullptr;
+        breakAt = SIZE_MAX;
     };
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = NextCodepoint(text, i);
@@ -227,22 +231,37 @@ void FontCache::Shape(std::string_view text, int face, int px, float scale) {
             g = &GetGlyph(face, px, GlyphIndex(face, cp));
         }
         if (prev) pen += static_cast<float>(Kern(face, prevCp, prev->index, cp, g->index)) * scale;
+        if (cp == ' ') {
+            breakAt = placed_.size();
+            breakPen = pen;
+        }
         placed_.push_back({g, pen});
         pen += g->advance;
         prev = g;
         prevCp = cp;
+        if (maxWidth > 0 && pen > maxWidth && breakAt != SIZE_MAX && breakAt > line.first && cp != ' ') {
+            // Too wide: the line ends before its last space and the rest moves to a new line
+            // (the space itself belongs to neither).
+            lines_.push_back({line.first, breakAt - line.first, breakPen});
+            const size_t next = breakAt + 1;
+            const float shift = placed_[next].x;
+            for (size_t k = next; k < placed_.size(); ++k) placed_[k].x -= shift;
+            pen -= shift;
+            line = {next, 0, 0};
+            breakAt = SIZE_MAX;
+        }
     }
     endLine();
 }
 
-Vector2 FontCache::Measure(std::string_view text, float pixelSize, bool bold) {
+Vector2 FontCache::Measure(std::string_view text, float pixelSize, bool bold, float wrapWidth) {
     const int face = bold ? 1 : 0;
     const Face& f = GetFace(face);
     if (!f.ok || pixelSize <= 0) return {0, 0};
     const int px = PixelSize(pixelSize);
     const float grow = pixelSize / static_cast<float>(px);
     const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px));
-    Shape(text, face, px, scale);
+    Shape(text, face, px, scale, wrapWidth > 0 ? wrapWidth / grow : 0);
     float w = 0;
     for (const Line& l : lines_) w = std::max(w, l.width);
     const float lineH = static_cast<float>(f.ascent - f.descent + f.lineGap) * scale;
@@ -251,7 +270,7 @@ Vector2 FontCache::Measure(std::string_view text, float pixelSize, bool bold) {
 }
 
 bool FontCache::Layout(std::string_view text, float pixelSize, bool bold, TextAnchor alignment, const Rect& rect,
-                       std::vector<GlyphQuad>& out) {
+                       bool wrap, std::vector<GlyphQuad>& out) {
     const int face = bold ? 1 : 0;
     const Face& f = GetFace(face);
     if (!f.ok || pixelSize <= 0 || text.empty()) return true;
@@ -259,7 +278,7 @@ bool FontCache::Layout(std::string_view text, float pixelSize, bool bold, TextAn
     const int px = PixelSize(pixelSize);
     const float grow = pixelSize / static_cast<float>(px);  // 1 unless the text is larger than we rasterise
     const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px));
-    Shape(text, face, px, scale);
+    Shape(text, face, px, scale, wrap ? std::max(rect.width, 1.f) / grow : 0);
 
     const float ascent = static_cast<float>(f.ascent) * scale * grow;
     const float descent = static_cast<float>(f.descent) * scale * grow;

@@ -34,13 +34,15 @@ public:
         Vector2 uvTopLeft, uvBottomRight;
     };
 
-    // Appends the quads of `text` (UTF-8; '\n' breaks lines) set at `pixelSize` (the em size in
-    // screen pixels) and placed in `rect` by `alignment`. Returns false if the atlas ran out of
-    // room; the quads of glyphs that did not fit are missing then.
-    bool Layout(std::string_view text, float pixelSize, bool bold, TextAnchor alignment, const Rect& rect,
+    // Appends the quads of `text` (UTF-8; '\n' breaks lines, and with `wrap` so do spaces where a
+    // line would be wider than the rect) set at `pixelSize` (the em size in screen pixels) and
+    // placed in `rect` by `alignment`. Returns false if the atlas ran out of room; the quads of
+    // glyphs that did not fit are missing then.
+    bool Layout(std::string_view text, float pixelSize, bool bold, TextAnchor alignment, const Rect& rect, bool wrap,
                 std::vector<GlyphQuad>& out);
-    // Width of the widest line and height of the block of lines, in screen pixels.
-    Vector2 Measure(std::string_view text, float pixelSize, bool bold);
+    // Width of the widest line and height of the block of lines, in screen pixels (wrapped at
+    // wrapWidth pixels when that is above 0).
+    Vector2 Measure(std::string_view text, float pixelSize, bool bold, float wrapWidth = 0);
     // Height from one baseline to the next, in screen pixels.
     float LineHeight(float pixelSize, bool bold) const;
 
@@ -76,7 +78,8 @@ private:
     int GlyphIndex(int face, uint32_t codepoint);
     int Kern(int face, uint32_t cp1, int g1, uint32_t cp2, int g2);
     bool Place(int w, int h, int& x, int& y);
-    void Shape(std::string_view text, int face, int px, float scale);
+    // Lines and glyph positions of `text`; maxWidth > 0 (raster pixels) breaks at spaces.
+    void Shape(std::string_view text, int face, int px, float scale, float maxWidth);
 
     FontAtlas atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

@@ -8,6 +8,7 @@ void Text::Describe(Schema<Text>& s) {
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
         .Field("bold", &Text::bold)
+        .Field("wrap", &Text::wrap)
         .Field("raycastTarget", &Text::raycastTarget);
 }
 

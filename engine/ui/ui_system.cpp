@@ -254,7 +254,7 @@ bool UiSystem::BuildDrawListOnce() {
         const Text* text = n.text;
         if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0 || text->fontSize <= 0) continue;
         glyphs_.clear();
-        fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, glyphs_);
+        fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, text->wrap, glyphs_);
         const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
         const Color c = tinted(text->color);
         const size_t v0 = list_.vertices.size();

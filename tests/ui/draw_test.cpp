@@ -279,6 +279,26 @@ TEST_F(TextDrawing, LinesBreakAtNewlinesAndBoldIsHeavier) {
     EXPECT_GT(ink, 50);
 }
 
+TEST_F(TextDrawing, WrapBreaksAtSpacesToFitTheWidth) {
+    Rect r;
+    engine::Text* t = MakeText("Hold the fire button to shoot and drag it to aim", TextAnchor::UpperLeft, &r);
+    t->fontSize = 36;
+    const Coverage overflowing = CoverageOf(Frame(), {1, 1, 1, 1}, UiTexture::FontAtlas);
+    EXPECT_GT(overflowing.max.x, r.x + r.width);  // one long line
+    t->wrap = true;
+    const Coverage wrapped = CoverageOf(Frame(), {1, 1, 1, 1}, UiTexture::FontAtlas);
+    EXPECT_EQ(wrapped.triangles, overflowing.triangles);  // the same glyphs, spaces dropped at breaks
+    EXPECT_LE(wrapped.max.x, r.x + r.width);
+    EXPECT_GE(wrapped.min.x, r.x);
+    const float lineH = ui->fonts().LineHeight(36, false);
+    const float lines = (overflowing.min.y - wrapped.min.y) / lineH + 1;
+    EXPECT_NEAR(lines, 2, 0.05);  // about 880 px of text in a 600 px rectangle
+    // A word wider than the rectangle stays whole.
+    t->text = "Antidisestablishmentarianism";
+    t->fontSize = 60;
+    EXPECT_EQ(CoverageOf(Frame(), {1, 1, 1, 1}, UiTexture::FontAtlas).triangles, 2 * 28);
+}
+
 TEST_F(TextDrawing, TextScalesWithTheCanvasAndOddInputIsHarmless) {
     engine::Text* t = MakeText("Kills: 12", TextAnchor::MiddleCenter);
     const Coverage small = CoverageOf(Frame(), {1, 1, 1, 1}, UiTexture::FontAtlas);
