@@ -83,7 +83,8 @@ void BM_HudTextLayout50(benchmark::State& state) {
 BENCHMARK(BM_HudTextLayout50)->Unit(benchmark::kMicrosecond);
 
 // A busy screen of 100 widgets: panels, round buttons with rims and icons, bars with fills,
-// cool-down rings, labels. Layout plus tessellation of everything.
+// cool-down rings, labels. Arg 0: a still screen (shapes come from the cache); arg 1: every image
+// changes every frame (everything is tessellated again).
 void BM_DrawList100Widgets(benchmark::State& state) {
     Setup();
     Scene s;
@@ -145,8 +146,15 @@ void BM_DrawList100Widgets(benchmark::State& state) {
             }
         }
     }
+    const bool changing = state.range(0) != 0;
+    std::vector<Image*> images = s.canvas->GetComponentsInChildren<Image>();
     size_t vertices = 0, triangles = 0, commands = 0;
+    int frame = 0;
     for (auto _ : state) {
+        if (changing) {
+            ++frame;
+            for (Image* img : images) img->color.a = frame % 2 ? 0.9f : 1.f;
+        }
         s.ui->RebuildDrawList();
         const UiDrawList& l = s.ui->drawList();
         vertices = l.vertices.size();
@@ -159,7 +167,7 @@ void BM_DrawList100Widgets(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["commands"] = static_cast<double>(commands);
 }
-BENCHMARK(BM_DrawList100Widgets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawList100Widgets)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The layout pass alone over 100 widgets (pointer routing runs it at the start of every frame).
 void BM_Layout100Widgets(benchmark::State& state) {

@@ -242,8 +242,42 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
     AppendCommand(list, UiTexture::None, first, static_cast<uint32_t>(list.indices.size()) - first);
 }
 
+void ShapeTessellator::BeginFrame() {
+    ++frame_;
+    if (frame_ % 120 == 0) std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsed + 120 < frame_; });
+}
+
 void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    Key key{rect, color, image.shape, nullptr, 0, 0, image.fillMethod, 0};
+    if (image.shape == ImageShape::Icon) key.icon = FindVectorIcon(image.icon);
+    if (image.shape == ImageShape::RoundedRectangle) key.radius = image.cornerRadius * pixelsPerUnit;
+    if (image.shape == ImageShape::Ring) key.thickness = image.ringThickness;
+    if (image.fillMethod != FillMethod::None) key.amount = image.fillAmount;
+    const ObjectId id = image.id();
+    Cached& cached = cache_[static_cast<uint64_t>(id.index) << 32 | id.generation];
+    cached.lastUsed = frame_;
+    if (cached.key == key && !cached.vertices.empty()) {
+        const auto base = static_cast<uint32_t>(list.vertices.size());
+        const auto first = static_cast<uint32_t>(list.indices.size());
+        list.vertices.insert(list.vertices.end(), cached.vertices.begin(), cached.vertices.end());
+        list.indices.resize(first + cached.indices.size());
+        uint32_t* out = list.indices.data() + first;
+        for (size_t i = 0; i < cached.indices.size(); ++i) out[i] = base + cached.indices[i];
+        AppendCommand(list, UiTexture::None, first, static_cast<uint32_t>(cached.indices.size()));
+        return;
+    }
+    const size_t vertexStart = list.vertices.size(), indexStart = list.indices.size();
+    Tessellate(image, key, rect, list);
+    cached.key = key;
+    cached.vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(vertexStart), list.vertices.end());
+    cached.indices.resize(list.indices.size() - indexStart);
+    for (size_t i = 0; i < cached.indices.size(); ++i)
+        cached.indices[i] = list.indices[indexStart + i] - static_cast<uint32_t>(vertexStart);
+}
+
+void ShapeTessellator::Tessellate(const Image& image, const Key& key, const Rect& rect, UiDrawList& list) {
+    const Color color = key.color;
     Region regions[2];
     int regionCount = -1;  // no cut
     if (image.fillMethod != FillMethod::None) {
@@ -289,11 +323,11 @@ void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rec
     Clear();
     switch (image.shape) {
         case ImageShape::Rectangle: BuildRectangle(rect); break;
-        case ImageShape::RoundedRectangle: BuildRounded(rect, image.cornerRadius * pixelsPerUnit); break;
+        case ImageShape::RoundedRectangle: BuildRounded(rect, key.radius); break;
         case ImageShape::Circle: BuildEllipse(rect); break;
         case ImageShape::Ring: BuildRing(rect, image.ringThickness); break;
         case ImageShape::Icon: {
-            const VectorIcon* icon = FindVectorIcon(image.icon);
+            const VectorIcon* icon = key.icon;
             if (!icon) {
                 // Authored names are checked when the content is read; this is a name set by code.
                 if (std::find(warnedIcons_.begin(), warnedIcons_.end(), image.icon) == warnedIcons_.end()) {

@@ -7,6 +7,7 @@
 // clockwise through fillAmount of a full turn.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -22,8 +23,13 @@ struct VectorIcon;
 // when it continues it with the same texture.
 void AppendCommand(UiDrawList& list, UiTexture texture, uint32_t first, uint32_t count);
 
+// Keeps each image's triangles from the last frames and reuses them while nothing that shapes
+// them (rectangle, colour, shape, icon, radius, thickness, fill) has changed: a HUD is mostly
+// still, so most frames copy rather than tessellate.
 class ShapeTessellator {
 public:
+    // Once per draw-list build; forgets images not drawn for a while.
+    void BeginFrame();
     // `color` replaces image.color (the UI system tints held buttons); `pixelsPerUnit`: screen
     // pixels per reference pixel (for cornerRadius).
     void AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list);
@@ -38,6 +44,24 @@ private:
         int count = 0;
     };
 
+    struct Key {
+        Rect rect;
+        Color color;
+        ImageShape shape = ImageShape::Rectangle;
+        const VectorIcon* icon = nullptr;
+        float radius = 0, thickness = 0;
+        FillMethod fill = FillMethod::None;
+        float amount = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Cached {
+        Key key;
+        std::vector<UiVertex> vertices;
+        std::vector<uint32_t> indices;  // from 0
+        uint64_t lastUsed = 0;
+    };
+
+    void Tessellate(const Image& image, const Key& key, const Rect& rect, UiDrawList& list);
     void Clear();
     uint32_t AddVertex(Vector2 p, float alpha);
     // Pushes a closed outline (filled area on its left) with its fringe; returns the index of its
@@ -56,6 +80,8 @@ private:
     std::vector<Vector2> outline_, inner_, normals_;
     std::vector<uint32_t> map_;
     std::vector<std::string> warnedIcons_;
+    std::unordered_map<uint64_t, Cached> cache_;  // by the image's object id
+    uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -245,6 +245,7 @@ void UiSystem::RebuildDrawList() {
 
 bool UiSystem::BuildDrawListOnce() {
     list_.Clear();
+    shapes_.BeginFrame();
     bool fits = true;
     for (const Node& n : nodes_) {
         if (!n.visible) continue;

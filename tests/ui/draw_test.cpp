@@ -387,3 +387,30 @@ TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(Drawing, ReusedShapesFollowEveryChange) {
+    GameObject* w = Box(canvas, "Arm", {640, 360}, {100, 20});
+    auto* img = AddImage(w, {1, 0, 1, 1});
+    img->shape = ImageShape::RoundedRectangle;
+    const Coverage first = CoverageOf(Frame(), {1, 0, 1, 1});
+    EXPECT_EQ(CoverageOf(Frame(), {1, 0, 1, 1}).area, first.area);  // a still frame draws the same
+    w->GetComponent<RectTransform>()->anchoredPosition.x += 50;       // the crosshair arm moves
+    const Coverage moved = CoverageOf(Frame(), {1, 0, 1, 1});
+    EXPECT_NEAR(moved.min.x - first.min.x, 50, 1e-3);
+    img->cornerRadius = 0;
+    EXPECT_NEAR(CoverageOf(Frame(), {1, 0, 1, 1}).area, 100 * 20, 1e-2);
+    img->color = {1, 0, 1, 0.5f};
+    EXPECT_FLOAT_EQ(Frame().vertices[0].color.a, 0.5f);
+    // A new image on the same spot (the old one destroyed) is drawn as itself.
+    engine::Destroy(w);
+    world.Step();
+    GameObject* w2 = Box(canvas, "Arm2", {690, 360}, {100, 20});
+    AddImage(w2, {1, 0, 1, 1})->shape = engine::ImageShape::Circle;
+    EXPECT_NEAR(CoverageOf(Frame(), {1, 0, 1, 1}).area, kPi * 50 * 10, 20);
+}
+
+}  // namespace
+}  // namespace uitest
