@@ -361,11 +361,6 @@ TEST_F(Drawing, PainterOrderAndCommands) {
     EXPECT_EQ(total, list.indices.size());
 }
 
-}  // namespace
-}  // namespace uitest
-
-namespace uitest {
-namespace {
 
 TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
     GameObject* b = Box(canvas, "Fire", {640, 360}, {200, 200});
@@ -385,11 +380,6 @@ TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
     EXPECT_LT(colourAt(0).a, 0.6f);
 }
 
-}  // namespace
-}  // namespace uitest
-
-namespace uitest {
-namespace {
 
 TEST_F(Drawing, ReusedShapesFollowEveryChange) {
     GameObject* w = Box(canvas, "Arm", {640, 360}, {100, 20});
