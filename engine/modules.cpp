@@ -24,9 +24,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -49,6 +51,7 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    registry.Register<Joystick>("Joystick");
     // audio: sounds are named from the synthesised library (engine/audio/sound_names.h)
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioListener>("AudioListener");
@@ -69,8 +72,11 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
         if (!backend) Log::Error("platform", error + "; running without graphics");
     }
     engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    // Every back end, the null one too: layout and pointer routing work headless.
+    auto* ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
     // render (culls and simulates particles on every back end; draws where there is GL)
-    engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    auto* render = engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    render->SetUiSource([ui] { return &ui->drawList(); });
     AnimationSystem::Of(engine);
     // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
     engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window

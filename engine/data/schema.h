@@ -206,6 +206,20 @@ public:
                              }});
         return *this;
     }
+    // A field with a content rule beyond its type (a known icon name, a positive size): `check`
+    // runs after the value was read without error and reports through ctx.Error, so the message
+    // carries the file and JSON path.
+    template <class V, class Check>
+        requires std::invocable<Check, const V&, ReadContext&>
+    Schema& Field(const char* name, V T::*member, Check check) {
+        d_.fields.push_back({name, [member, check](void* o, const Json& j, ReadContext& c) {
+                                 V& v = static_cast<T*>(o)->*member;
+                                 const size_t before = c.errors().size();
+                                 ReadValue(j, v, c);
+                                 if (c.errors().size() == before) check(std::as_const(v), c);
+                             }});
+        return *this;
+    }
     // The last field must be an array of exactly n entries (a per-level or per-wave table).
     Schema& Length(int n) {
         if (!d_.fields.empty()) d_.fields.back().length = n;

@@ -1,6 +1,7 @@
 #pragma once
 // A coloured shape or icon on a widget's rectangle, optionally filled only in part (health bars,
-// cool-down rings).
+// cool-down rings). Circles and rings fill the rectangle (an ellipse if it is not square); icons
+// keep their aspect and are centred. See shape_tessellator.h for the fill methods.
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,12 +17,12 @@ class Image : public Component {
 public:
     Color color{1, 1, 1, 1};
     ImageShape shape = ImageShape::Rectangle;
-    std::string icon;             // vector icon name when shape is Icon
+    std::string icon;             // vector icon name when shape is Icon (vector_icon.cpp lists them)
     float cornerRadius = 12;      // reference pixels, for RoundedRectangle
-    float ringThickness = 0.15f;  // fraction of the radius, for Ring
+    float ringThickness = 0.15f;  // fraction of the radius, 0..1, for Ring
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;         // 0..1
-    bool raycastTarget = true;    // takes pointer events
+    float fillAmount = 1;         // 0..1 of the fill method's span
+    bool raycastTarget = true;    // takes pointer events (a colour with alpha 0 still does)
 
     static void Describe(Schema<Image>& s);
 };

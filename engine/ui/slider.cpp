@@ -17,16 +17,23 @@ void Slider::Describe(Schema<Slider>& s) {
 void Slider::SetValue(float v) {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     value_ = std::clamp(v, lo, hi);
-    if (Image* f = fill.get()) f->fillAmount = normalizedValue();
+    ApplyFill();
 }
+
+void Slider::ApplyFill() const {
+    Image* f = fill.get();
+    if (!f) return;
+    if (f->fillMethod == FillMethod::None) f->fillMethod = FillMethod::Horizontal;
+    f->fillAmount = normalizedValue();
+}
+
+void Slider::Awake() { SetValue(value_); }
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::Update() {
-    if (Image* f = fill.get()) f->fillAmount = normalizedValue();
-}
+void Slider::Update() { ApplyFill(); }
 
 }  // namespace engine

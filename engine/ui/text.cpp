@@ -7,7 +7,9 @@ void Text::Describe(Schema<Text>& s) {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
-        .Field("bold", &Text::bold);
+        .Field("bold", &Text::bold)
+        .Field("wrap", &Text::wrap)
+        .Field("raycastTarget", &Text::raycastTarget);
 }
 
 }  // namespace engine

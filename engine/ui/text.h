@@ -1,5 +1,8 @@
 #pragma once
-// A line (or lines) of text in a widget's rectangle, DejaVu Sans.
+// A line (or lines, broken at '\n') of text in a widget's rectangle, DejaVu Sans (Bold when
+// `bold`). Alignment places the block of lines in the rectangle. A line wider than the rectangle
+// runs over its edge, unless `wrap` breaks it at spaces (a single word wider than the rectangle
+// still runs over); text is never cut.
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,10 +16,12 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Component {
 public:
     std::string text;
-    float fontSize = 32;  // reference pixels
+    float fontSize = 32;  // reference pixels (the em size), > 0
     Color color{1, 1, 1, 1};
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    bool wrap = false;           // break lines at spaces to fit the rectangle's width
+    bool raycastTarget = false;  // labels let pointers through to what is below unless set
 
     static void Describe(Schema<Text>& s);
 };

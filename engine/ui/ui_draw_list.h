@@ -2,6 +2,12 @@
 // What the UI hands the renderer each frame: screen-space triangles, already tessellated (shapes,
 // fills, icons, glyphs), in drawing order. The renderer only has to draw coloured, optionally
 // textured triangles with alpha blending; the null back end ignores them.
+//
+// Drawing a command: blend src-alpha / one-minus-src-alpha, no depth test, no culling (winding
+// is not guaranteed). Untextured: the vertex colour. FontAtlas: the vertex colour with its alpha
+// multiplied by the atlas coverage at uv (sample with linear filtering; glyph quads sit on whole
+// pixels at the size they were rasterised). Get the list from UiSystem::drawList() during OnRender;
+// upload `font` again whenever its version differs from the one uploaded.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +17,7 @@ namespace engine {
 
 struct UiVertex {
     Vector2 position;  // screen pixels, origin bottom-left, y up
-    Vector2 uv;        // into the font atlas for glyphs; unused for untextured triangles
+    Vector2 uv;        // into the font atlas for glyphs (0..1, v = 0 at row 0); 0 for untextured triangles
     Color color;       // straight (not premultiplied) alpha
 };
 
@@ -23,7 +29,8 @@ struct UiDrawCommand {
     UiTexture texture = UiTexture::None;
 };
 
-// A single-channel coverage atlas of glyphs (8 bits per pixel, row 0 at the top).
+// A single-channel coverage atlas of glyphs (8 bits per pixel, row 0 at the top, i.e. the top edge
+// of the glyphs; upload it as is and v = 0 samples row 0).
 struct FontAtlas {
     int width = 0;
     int height = 0;
