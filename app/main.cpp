@@ -1,6 +1,7 @@
 // shamble: the game. Command line:
 //   shamble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--scene NAME] [--assets DIR]
 //           [--validate]
+//   shamble --save-dump FILE | --save-write JSON FILE
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "game/register_game.h"
+#include "game/state/save_tool.h"
 
 namespace {
 
@@ -37,7 +39,9 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --assets DIR      folder of the game's content\n"
-        "  --validate        check every scene and template, print each error, exit 1 if any");
+        "  --validate        check every scene and template, print each error, exit 1 if any\n"
+        "  --save-dump FILE          print a save file's record as JSON\n"
+        "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -101,6 +105,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = game::RunSaveTool(argc, argv)) return *rc;
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
 
