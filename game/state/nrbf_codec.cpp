@@ -198,6 +198,11 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
         r.Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
         return failed();
     }
+    // -1 says the stream carries no header objects; a save file has none.
+    if (headerId != -1) {
+        r.Fail("header id " + std::to_string(headerId) + ": the stream names header objects, which a save file has none of");
+        return failed();
+    }
     if (rootId == 0) {
         r.Fail("the stream has no root object");
         return failed();
