@@ -1,6 +1,7 @@
 #include "game/state/save_data.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -110,8 +111,8 @@ bool SaveData::Load() {
         // The record stays as it is and the next save replaces the file; a copy of the damaged one
         // is kept beside it for support.
         if (!bytes.empty()) {
-            std::string ignored;
-            WriteFileAtomically(path + ".damaged", bytes, ignored);
+            std::ofstream copy(path + ".damaged", std::ios::binary | std::ios::trunc);
+            copy.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         engine::Log::Warning("save", "playerInfo.dat cannot be read, keeping the current record: " + error);
         return false;
