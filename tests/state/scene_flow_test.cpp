@@ -186,4 +186,18 @@ TEST(Content, TheGameContentValidates) {
     engine::Assets::ClearCache();
 }
 
+TEST(Content, ANewPlayerRecordTheGameCannotStartWithIsReported) {
+    test::World world;
+    world.WriteTemplate("state/GameController", R"({"name": "GameController", "tag": "GameController",
+        "components": [{"type": "SaveData", "cash": 100, "weapon1": 2, "firstTime": false,
+                        "unlocked": [true, false, false, false, false, false, false, false]},
+                       {"type": "PlayerStats", "cash": 90}]})");
+    const auto errors = engine::ValidateContent();
+    const std::string all = ::testing::PrintToString(errors);
+    EXPECT_EQ(errors.size(), 4u) << all;
+    for (const char* says : {"mission 1 unlocked", "firstTime set", "slot 1 is not unlocked", "must equal those of SaveData"})
+        EXPECT_NE(all.find(says), std::string::npos) << says << " in " << all;
+    EXPECT_NE(all.find("templates/state/GameController.json"), std::string::npos) << all;
+}
+
 }  // namespace
