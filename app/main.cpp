@@ -1,13 +1,16 @@
 // shamble: the game. Command line:
-//   shamble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--scene NAME] [--assets DIR]
-//           [--validate]
+//   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
+//           [--data-dir DIR] [--scene NAME] [--assets DIR] [--validate] [--export-sounds DIR]
 //   shamble --save-dump FILE | --save-write JSON FILE
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,6 +19,9 @@
 #include "engine/data/validate.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_system.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
 
@@ -23,23 +29,31 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool offscreen = false;
+    bool stats = false;
+    std::string screenshot;  // PNG of the last frame (offscreen)
     bool validate = false;
     long frames = -1;  // run until quit
     uint64_t seed = 0;
     bool seeded = false;
     std::string scene = "FirstScene";
+    std::string exportSoundsDir;
 };
 
 void Usage() {
     std::puts(
         "usage: shamble [options]\n"
         "  --headless        run without a window, sound or GPU, at a fixed 1/60 s per frame\n"
+        "  --offscreen       render with GL but without a window, at a fixed 1/60 s per frame\n"
+        "  --screenshot FILE write a PNG of the last frame (of --frames N; renders offscreen)\n"
+        "  --stats           print frame count, frame times and draw calls at exit\n"
         "  --frames N        stop after N frames\n"
         "  --seed S          seed the game's random numbers (repeatable runs)\n"
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
+        "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -65,6 +79,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            o.screenshot = v;
         } else if (a == "--validate") {
             o.validate = true;
         } else if (a == "--frames") {
@@ -90,6 +112,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--export-sounds") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.exportSoundsDir = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -100,6 +126,37 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         }
     }
     return true;
+}
+
+int ExportSounds(const std::string& dir) {
+    std::string error;
+    const int n = engine::ExportSoundLibrary(dir, error);
+    if (n < 0) {
+        std::fprintf(stderr, "shamble: --export-sounds: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("shamble: wrote %d sounds to %s\n", n, dir.c_str());
+    return 0;
+}
+
+// Frame count, frame-time percentiles split into simulation and rendering, and the average frame's
+// draw calls and triangles.
+void PrintStats(const std::vector<double>& frames, const std::vector<double>& render, double drawCalls, double triangles) {
+    const size_t n = frames.size();
+    std::printf("stats: %zu frames\n", n);
+    if (n == 0) return;
+    std::vector<double> sim(n), ren(render);
+    for (size_t i = 0; i < n; ++i) sim[i] = std::max(0.0, frames[i] - render[i]);
+    auto line = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]; };
+        std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3, v.back() * 1e3);
+    };
+    line("frame", frames);
+    line("simulation", sim);
+    line("rendering", ren);
+    std::printf("stats: average frame: %.1f draw calls, %.0f triangles\n", drawCalls / static_cast<double>(n),
+                triangles / static_cast<double>(n));
 }
 
 }  // namespace
@@ -113,6 +170,8 @@ int main(int argc, char** argv) {
     engine::RegisterEngine(registry);
     game::RegisterGame(registry);
 
+    if (!opt.exportSoundsDir.empty()) return ExportSounds(opt.exportSoundsDir);
+
     if (opt.validate) {
         const auto errors = engine::ValidateContent();
         for (const auto& e : errors) std::printf("validate: %s\n", e.c_str());
@@ -120,33 +179,71 @@ int main(int argc, char** argv) {
         return errors.empty() ? 0 : 1;
     }
 
-    if (!opt.headless) {
-        std::puts("shamble: no window back end yet; running headless (--headless)");
-        opt.headless = true;
+    if (opt.headless && (opt.offscreen || !opt.screenshot.empty())) {
+        std::fprintf(stderr, "shamble: --headless draws nothing; --offscreen and --screenshot need graphics\n");
+        return 2;
     }
+    if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
+    const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
 
     engine::Random::InitState(opt.seeded ? opt.seed
                                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::Engine world;
     engine::EngineOptions eo;
-    eo.backend = engine::EngineOptions::Backend::Null;
+    eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
+                              : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
     engine::InstallSystems(world, eo);
+    if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) return 1;
+    auto* render = world.GetSystem<engine::RenderSystem>();
+    auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
     if (!world.scenes().LoadNow(opt.scene)) return 1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frame = 0;
+    std::vector<double> frameTimes, renderTimes;
+    double drawCalls = 0, triangles = 0;
     while (!engine::Application::isQuitting() && (opt.frames < 0 || frame < opt.frames)) {
+        // Window runs follow real time; the others step a fixed 1/60 s so runs repeat.
         double dt = 1.0 / 60.0;
-        if (!opt.headless) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
+        const auto start = Clock::now();
+        if (window) {
+            dt = std::chrono::duration<double>(start - last).count();
+            last = start;
         }
+        if (render && frame + 1 == opt.frames && !opt.screenshot.empty()) render->RequestCapture();
         world.Frame(dt);
         ++frame;
+        const auto end = Clock::now();
+        if (opt.stats) {
+            frameTimes.push_back(std::chrono::duration<double>(end - start).count());
+            renderTimes.push_back((render ? render->lastRenderSeconds() : 0) + (sdl ? sdl->lastPresentSeconds() : 0));
+            if (render) {
+                drawCalls += render->lastFrameStats().drawCalls;
+                triangles += static_cast<double>(render->lastFrameStats().triangles);
+            }
+        }
+        if (window && engine::Application::targetFrameRate > 0) {
+            const auto next = start + std::chrono::duration<double>(1.0 / engine::Application::targetFrameRate);
+            std::this_thread::sleep_until(next);
+        }
     }
+    int status = 0;
+    if (!opt.screenshot.empty()) {
+        std::string error;
+        if (!render || !render->hasCapture()) {
+            std::fprintf(stderr, "shamble: no frame was drawn for the screenshot\n");
+            status = 1;
+        } else if (!engine::WritePng(opt.screenshot, render->lastCapture(), error)) {
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            status = 1;
+        } else {
+            std::printf("shamble: wrote %s (frame %ld, %dx%d)\n", opt.screenshot.c_str(), frame,
+                        render->lastCapture().width, render->lastCapture().height);
+        }
+    }
+    if (opt.stats) PrintStats(frameTimes, renderTimes, drawCalls, triangles);
     engine::Log::Info("app", "ran " + std::to_string(frame) + " frames, ended in scene '" +
                                  engine::SceneManager::ActiveSceneName() + "'");
-    return 0;
+    return status;
 }

@@ -15,9 +15,13 @@
 
 namespace {
 
+// Counts every per-frame call it gets (FixedUpdate, Update, LateUpdate).
+long long g_calls = 0;
 struct Counter : engine::Component {
     int n = 0;
-    void Update() override { ++n; }
+    void FixedUpdate() override { ++g_calls; }
+    void Update() override { ++g_calls; }
+    void LateUpdate() override { ++g_calls; }
     static void Describe(engine::Schema<Counter>& s) { s.Field("n", &Counter::n); }
 };
 
@@ -45,10 +49,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) world.CreateObject("o")->AddComponent<Counter>();
     world.Frame(1.0 / 60);
+    g_calls = 0;
     for (auto _ : state) world.Frame(1.0 / 60);
-    state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(g_calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["calls_per_frame"] = static_cast<double>(g_calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,26 @@
 #include "engine/modules.h"
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/platform/backend.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_validate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,6 +32,16 @@ namespace engine {
 
 void RegisterEngine(ComponentRegistry& registry) {
     RegisterTemplateLoader();
+    // animation
+    RegisterAnimationAssets();
+    registry.Register<Animator>("Animator");
+    // render
+    RegisterMaterialLoader();
+    AddRenderContentChecks();
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
     // ui
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
@@ -22,10 +49,33 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    // audio: sounds are named from the synthesised library (engine/audio/sound_names.h)
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
+    Assets::RegisterLoader<AudioClip>("sound", [](const std::string& name, std::string& error) {
+        auto clip = SoundLibrary::Get().Find(name);
+        if (!clip) error = "no sound named '" + name + "' in the sound library (see engine/audio/sound_names.h)";
+        return clip;
+    });
 }
 
-void InstallSystems(Engine& engine, const EngineOptions& /*options*/) {
-    engine.SetBackend(std::make_unique<NullBackend>());
+void InstallSystems(Engine& engine, const EngineOptions& options) {
+    std::unique_ptr<PlatformBackend> backend;
+    if (options.backend != EngineOptions::Backend::Null) {
+        const auto mode = options.backend == EngineOptions::Backend::Window ? SdlBackend::Mode::Window
+                                                                            : SdlBackend::Mode::Offscreen;
+        std::string error;
+        backend = SdlBackend::Create(mode, options.width, options.height, error);
+        if (!backend) Log::Error("platform", error + "; running without graphics");
+    }
+    engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    // render (culls and simulates particles on every back end; draws where there is GL)
+    engine.AddSystem(std::make_unique<RenderSystem>(engine));
+    AnimationSystem::Of(engine);
+    // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
+    engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window
+                                                       ? OpenAudioDevice()
+                                                       : std::make_unique<SilentAudioBackend>()));
 }
 
 }  // namespace engine

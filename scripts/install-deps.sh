@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgles-dev libegl-dev libglm-dev libbullet-dev librecast-dev libopenal-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

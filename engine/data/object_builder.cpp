@@ -13,24 +13,24 @@ namespace {
 constexpr int kMaxTemplateDepth = 16;  // a template that contains itself stops here
 }
 
-GameObject* ObjectBuilder::Build(const Json& spec, Transform* parent) {
-    if (!spec.is_object()) {
-        ctx_.Error("expected an object, found " + std::string(spec.type_name()));
+GameObject* ObjectBuilder::Build(const Json& desc, Transform* parent) {
+    if (!desc.is_object()) {
+        ctx_.Error("expected an object, found " + std::string(desc.type_name()));
         return nullptr;
     }
-    return spec.contains("template") ? BuildInstance(spec, parent) : BuildPlain(spec, parent);
+    return desc.contains("template") ? BuildInstance(desc, parent) : BuildPlain(desc, parent);
 }
 
-GameObject* ObjectBuilder::BuildPlain(const Json& spec, Transform* parent) {
+GameObject* ObjectBuilder::BuildPlain(const Json& desc, Transform* parent) {
     std::string name = "Object";
-    if (auto it = spec.find("name"); it != spec.end()) {
+    if (auto it = desc.find("name"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "name");
         ReadValue(*it, name, ctx_);
     }
     GameObject* obj = engine_.CreateObject(name, parent);
     engine_.BeginBuild(obj);  // inert until the whole tree is woken
-    ReadCommon(spec, obj, /*instance=*/false);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    ReadCommon(desc, obj, /*instance=*/false);
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& k = it.key();
         if (k == "name" || k == "tag" || k == "layer" || k == "active" || k == "position" || k == "rotation" ||
             k == "scale" || k == "components" || k == "children")
@@ -38,22 +38,22 @@ GameObject* ObjectBuilder::BuildPlain(const Json& spec, Transform* parent) {
         ReadContext::Segment seg(ctx_, k);
         ctx_.Error("unknown key '" + k + "' of an object");
     }
-    if (auto it = spec.find("components"); it != spec.end()) {
+    if (auto it = desc.find("components"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "components");
         ReadComponents(*it, obj);
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = desc.find("children"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "children");
         ReadChildren(*it, obj);
     }
     return obj;
 }
 
-GameObject* ObjectBuilder::BuildInstance(const Json& spec, Transform* parent) {
+GameObject* ObjectBuilder::BuildInstance(const Json& desc, Transform* parent) {
     std::string name;
     {
         ReadContext::Segment seg(ctx_, "template");
-        ReadValue(spec["template"], name, ctx_);
+        ReadValue(desc["template"], name, ctx_);
         if (name.empty()) return nullptr;
         if (depth_ >= kMaxTemplateDepth) {
             ctx_.Error("template '" + name + "' nested too deep (does it contain itself?)");
@@ -72,12 +72,12 @@ GameObject* ObjectBuilder::BuildInstance(const Json& spec, Transform* parent) {
     --depth_;
     if (!obj) return nullptr;
 
-    if (auto it = spec.find("name"); it != spec.end()) {
+    if (auto it = desc.find("name"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "name");
         ReadValue(*it, obj->name, ctx_);
     }
-    ReadCommon(spec, obj, /*instance=*/true);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    ReadCommon(desc, obj, /*instance=*/true);
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& k = it.key();
         if (k == "template" || k == "name" || k == "tag" || k == "layer" || k == "active" || k == "position" ||
             k == "rotation" || k == "scale" || k == "children" || k == "overrides")
@@ -85,7 +85,7 @@ GameObject* ObjectBuilder::BuildInstance(const Json& spec, Transform* parent) {
         ReadContext::Segment seg(ctx_, k);
         ctx_.Error("unknown key '" + k + "' of a template instance");
     }
-    if (auto it = spec.find("overrides"); it != spec.end()) {
+    if (auto it = desc.find("overrides"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "overrides");
         if (!it->is_array()) {
             ctx_.Error("expected an array of overrides {path, type, fields...}");
@@ -118,7 +118,7 @@ GameObject* ObjectBuilder::BuildInstance(const Json& spec, Transform* parent) {
             }
         }
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = desc.find("children"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "children");
         ReadChildren(*it, obj);
     }
@@ -140,12 +140,12 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& t, Transform* parent) {
     return root;
 }
 
-void ObjectBuilder::ReadCommon(const Json& spec, GameObject* obj, bool /*instance*/) {
-    if (auto it = spec.find("tag"); it != spec.end()) {
+void ObjectBuilder::ReadCommon(const Json& desc, GameObject* obj, bool /*instance*/) {
+    if (auto it = desc.find("tag"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "tag");
         ReadValue(*it, obj->tag, ctx_);
     }
-    if (auto it = spec.find("layer"); it != spec.end()) {
+    if (auto it = desc.find("layer"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "layer");
         int layer = 0;
         ReadValue(*it, layer, ctx_);
@@ -154,21 +154,21 @@ void ObjectBuilder::ReadCommon(const Json& spec, GameObject* obj, bool /*instanc
         else
             obj->layer = layer;
     }
-    if (auto it = spec.find("active"); it != spec.end()) {
+    if (auto it = desc.find("active"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "active");
         bool active = true;
         ReadValue(*it, active, ctx_);
         obj->SetActive(active);
     }
-    if (auto it = spec.find("position"); it != spec.end()) {
+    if (auto it = desc.find("position"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "position");
         ReadValue(*it, obj->transform().localPosition, ctx_);
     }
-    if (auto it = spec.find("rotation"); it != spec.end()) {
+    if (auto it = desc.find("rotation"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "rotation");
         ReadValue(*it, obj->transform().localRotation, ctx_);
     }
-    if (auto it = spec.find("scale"); it != spec.end()) {
+    if (auto it = desc.find("scale"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "scale");
         if (it->is_number()) {
             obj->transform().localScale = Vector3(it->get<float>());

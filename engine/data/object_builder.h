@@ -28,15 +28,15 @@ using TemplateRef = Asset<Template>;
 class ObjectBuilder {
 public:
     ObjectBuilder(Engine& engine, ReadContext& ctx) : engine_(engine), ctx_(ctx) {}
-    // One object spec (plain or template instance) under `parent`; its tree is left inert.
-    GameObject* Build(const Json& spec, Transform* parent);
+    // One object desc (plain or template instance) under `parent`; its tree is left inert.
+    GameObject* Build(const Json& desc, Transform* parent);
     // A whole template as a tree under `parent`, with its own references resolved.
     GameObject* BuildTemplate(const Template& t, Transform* parent);
 
 private:
-    GameObject* BuildPlain(const Json& spec, Transform* parent);
-    GameObject* BuildInstance(const Json& spec, Transform* parent);
-    void ReadCommon(const Json& spec, GameObject* obj, bool instance);
+    GameObject* BuildPlain(const Json& desc, Transform* parent);
+    GameObject* BuildInstance(const Json& desc, Transform* parent);
+    void ReadCommon(const Json& desc, GameObject* obj, bool instance);
     void ReadComponents(const Json& list, GameObject* obj);
     void ReadChildren(const Json& list, GameObject* obj);
     Engine& engine_;

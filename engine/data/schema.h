@@ -195,6 +195,17 @@ public:
                              }});
         return *this;
     }
+    // A field with a follow-up on the whole component once its value is read: for checks that need
+    // the component's object or its other fields, queued with ctx.DeferCheck (an animator checks
+    // that its clips' event methods exist on its object).
+    template <class V>
+    Schema& Field(const char* name, V T::*member, void (*then)(T& object, ReadContext& ctx)) {
+        d_.fields.push_back({name, [member, then](void* o, const Json& j, ReadContext& c) {
+                                 ReadValue(j, static_cast<T*>(o)->*member, c);
+                                 then(*static_cast<T*>(o), c);
+                             }});
+        return *this;
+    }
     // The last field must be an array of exactly n entries (a per-level or per-wave table).
     Schema& Length(int n) {
         if (!d_.fields.empty()) d_.fields.back().length = n;

@@ -21,7 +21,8 @@ public:
 class NullBackend final : public PlatformBackend {
 public:
     const char* name() const override { return "null"; }
-    bool PollEvents() override { return true; }
+    // Takes a requested screen size as given, so the game sees the resolution it asked for.
+    bool PollEvents() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// SDL2 back ends with an OpenGL ES 3.0 context: a window (X11 or Wayland, vsync, touch, mouse,
+// keyboard and game pads into Input) or offscreen (SDL's offscreen video driver on EGL: real GL
+// rendering with no display, for screenshots and render tests).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/platform/backend.h"
+
+namespace engine {
+
+class SdlBackend final : public PlatformBackend {
+public:
+    enum class Mode { Window, Offscreen };
+    // Opens the window (or offscreen surface) and makes its GL context current. Null, with the
+    // reason in `error`, when the platform cannot give us GL ES 3.0 (no display, no driver).
+    static std::unique_ptr<SdlBackend> Create(Mode mode, int width, int height, std::string& error);
+    ~SdlBackend() override;
+
+    const char* name() const override { return mode_ == Mode::Window ? "window" : "offscreen"; }
+    bool PollEvents() override;
+    void Present() override;
+    bool hasGraphics() const override { return true; }
+
+    Mode mode() const { return mode_; }
+    // Size of the window's GL surface in pixels (the renderer stretches its frame onto it).
+    void DrawableSize(int& width, int& height) const;
+    // Real seconds the last Present took (buffer swap, vsync wait), for frame statistics.
+    double lastPresentSeconds() const { return presentSeconds_; }
+
+private:
+    SdlBackend() = default;
+    void ApplyResolutionRequest();
+    void FollowWindowSize();
+    struct Vec {
+        float x, y;
+    };
+    Vec ToScreen(float windowX, float windowY) const;
+    int FingerIndex(int64_t sdlFinger, bool allocate);
+
+    Mode mode_ = Mode::Offscreen;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool explicitResolution_ = false;  // the game asked for a size; stop following the window
+    std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> finger index from 0
+    std::unordered_map<int, void*> pads_;       // joystick instance id -> SDL_GameController
+    double presentSeconds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/data/scene_manager.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/component_list.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+
+namespace engine {
+
+QualityProfile QualityProfileFor(int level) {
+    QualityProfile q;
+    switch (std::clamp(level, 0, 2)) {
+        case 0: q = {0.75f, 0, 0, 300, 80, 0}; break;
+        case 1: q = {0.9f, 1024, 35, 800, 120, 0}; break;
+        default: q = {1.0f, 2048, 50, 2000, 200, 4}; break;
+    }
+    return q;
+}
+
+GpuInstance MakeInstance(const Matrix4& model, const Material& m, bool receiveShadows) {
+    GpuInstance g;
+    g.model = model;
+    g.color = {m.color.r, m.color.g, m.color.b, m.opacity()};
+    g.emission = {m.emission.r, m.emission.g, m.emission.b, static_cast<float>(static_cast<int>(m.texture))};
+    g.params = {m.textureScale > 0 ? m.textureScale : 1.f, receiveShadows ? 1.f : 0.f, 0, 0};
+    return g;
+}
+
+void RenderFrame::Clear() {
+    instances.clear();
+    cameras.clear();
+    particleVertices.clear();
+    shadow.casters.clear();
+    shadow.enabled = false;
+    hasLight = false;
+    ui = nullptr;
+}
+
+namespace {
+constexpr float kBatchCellSize = 32;  // metres: static geometry is merged per cell, culled per cell
+
+template <class T>
+bool Mine(const T* c, const Engine& e) {
+    return &c->gameObject().engine() == &e;
+}
+bool LayerSeen(int mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1; }
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    PlatformBackend* b = engine.backend();
+    if (b && b->hasGraphics()) {
+        std::string error;
+        gl_ = GlRenderer::Create(error);
+        if (!gl_) Log::Error("render", "cannot draw: " + error);
+    }
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::PrepareScene(const SceneDocument& doc) {
+    ReadContext ctx(doc.file);
+    RenderSettings s = ReadRenderSettings(doc, ctx);
+    std::lock_guard lock(preparedMutex_);
+    prepared_ = s;
+    preparedErrors_ = ctx.errors();
+    hasPrepared_ = true;
+}
+
+void RenderSystem::OnSceneUnloading() {
+    batches_.clear();
+    ++staticGeneration_;
+}
+
+void RenderSystem::OnSceneActivated(const std::string&) {
+    {
+        std::lock_guard lock(preparedMutex_);
+        if (hasPrepared_) {
+            settings_ = prepared_;
+            for (const auto& e : preparedErrors_) Log::Error("render", e);
+            hasPrepared_ = false;
+        } else {
+            settings_ = RenderSettings{};
+        }
+    }
+    if (gl_) RebuildStaticBatches();
+}
+
+void RenderSystem::ApplyQuality() {
+    const int level = QualitySettings::GetQualityLevel();
+    if (QualitySettings::changeCount() == qualityChange_ && level == qualityLevel_) return;
+    qualityChange_ = QualitySettings::changeCount();
+    qualityLevel_ = level;
+    quality_ = QualityProfileFor(level);
+}
+
+void RenderSystem::RebuildStaticBatches() {
+    for (auto& b : batches_)
+        for (auto& m : b.members)
+            if (MeshRenderer* r = m.renderer.get()) r->batched_ = false;
+    batches_.clear();
+    ++staticGeneration_;
+
+    using Key = std::tuple<const Material*, int, int, int, bool, bool>;
+    std::map<Key, size_t> index;
+    for (MeshRenderer* r : ComponentList<MeshRenderer>::Get().items()) {
+        if (!Mine(r, engine_) || !r->isStatic || !r->isActiveAndEnabled()) continue;
+        const MeshData& src = r->meshData();
+        if (src.indices.empty()) continue;
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        const Vector3 c = Vector3(model * Vector4(src.bounds.center(), 1));
+        const Material* mat = &r->sharedMaterial();
+        const Key key{mat, r->gameObject().layer, static_cast<int>(std::floor(c.x / kBatchCellSize)),
+                      static_cast<int>(std::floor(c.z / kBatchCellSize)), r->castShadows, r->receiveShadows};
+        auto [it, fresh] = index.emplace(key, batches_.size());
+        if (fresh) {
+            StaticBatch b;
+            b.material = r->material ? r->material.ptr : DefaultMaterial();
+            b.castShadows = r->castShadows;
+            b.receiveShadows = r->receiveShadows;
+            batches_.push_back(std::move(b));
+        }
+        StaticBatch& b = batches_[it->second];
+        MeshData& dst = b.mesh;
+        const auto base = static_cast<uint32_t>(dst.positions.size());
+        const bool flip = glm::determinant(glm::mat3(model)) < 0;  // mirrored: keep faces outward
+        StaticBatch::Member m;
+        m.renderer = r;
+        m.firstIndex = static_cast<uint32_t>(dst.indices.size());
+        m.indexCount = static_cast<uint32_t>(src.indices.size());
+        m.bounds = r->worldBounds();
+        for (size_t i = 0; i < src.positions.size(); ++i) {
+            dst.positions.push_back(Vector3(model * Vector4(src.positions[i], 1)));
+            dst.uvs.push_back(src.uvs[i]);
+        }
+        for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+            dst.indices.push_back(base + src.indices[i]);
+            dst.indices.push_back(base + src.indices[flip ? i + 2 : i + 1]);
+            dst.indices.push_back(base + src.indices[flip ? i + 1 : i + 2]);
+        }
+        if (b.members.empty()) b.bounds = m.bounds;
+        b.bounds.Encapsulate(m.bounds.min);
+        b.bounds.Encapsulate(m.bounds.max);
+        b.members.push_back(m);
+        r->batched_ = true;
+    }
+    for (auto& b : batches_) {
+        b.drawnIndices = b.mesh.indices;
+        b.mesh.bounds = b.bounds;
+    }
+}
+
+void RenderSystem::UpdateBatchMembership() {
+    for (auto& b : batches_) {
+        bool changed = false;
+        for (auto& m : b.members) {
+            MeshRenderer* r = m.renderer.get();
+            const bool drawn = r && r->isActiveAndEnabled() && r->isStatic &&
+                               (r->material ? r->material.ptr : DefaultMaterial()) == b.material;
+            if (r) r->batched_ = drawn;
+            if (drawn != m.drawn) {
+                m.drawn = drawn;
+                changed = true;
+            }
+        }
+        if (!changed) continue;
+        b.drawnIndices.clear();
+        for (auto& m : b.members)
+            if (m.drawn)
+                b.drawnIndices.insert(b.drawnIndices.end(), b.mesh.indices.begin() + m.firstIndex,
+                                      b.mesh.indices.begin() + m.firstIndex + m.indexCount);
+        ++b.indexVersion;
+    }
+}
+
+void RenderSystem::SimulateParticles() {
+    int alive = 0;
+    const auto& all = ComponentList<ParticleSystem>::Get().items();
+    for (ParticleSystem* p : all)
+        if (Mine(p, engine_)) alive += p->particleCount();
+    // The budget caps births this frame so that the world stays within the quality's number.
+    int budget = std::max(0, quality_.particleBudget - alive);
+    // Copy: a system is never added or removed while simulating, but keep the walk safe anyway.
+    std::vector<ParticleSystem*> systems;
+    for (ParticleSystem* p : all)
+        if (Mine(p, engine_) && p->isActiveAndEnabled()) systems.push_back(p);
+    for (ParticleSystem* p : systems) p->Simulate(Time::deltaTime, budget);
+}
+
+void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect) {
+    const Frustum frustum(pass.projection * pass.view);
+    const int mask = cam.cullingMask;
+    struct Transparent {
+        float distance;
+        MeshDraw draw;
+        GpuInstance instance;
+    };
+    std::vector<Transparent> transparent;
+    for (const RendererInfo& info : renderers_) {
+        MeshRenderer* r = info.renderer;
+        if (!LayerSeen(mask, r->gameObject().layer) || !frustum.Intersects(info.bounds)) continue;
+        r->visible_ = true;
+        if (!collect || r->batched_) continue;
+        const Material& mat = r->sharedMaterial();
+        if (mat.opacity() <= 0) continue;
+        const int id = r->meshId_;
+        const GpuInstance inst = MakeInstance(info.model, mat, r->receiveShadows);
+        if (mat.transparent()) {
+            transparent.push_back({glm::distance(info.bounds.center(), pass.position), {id, -1, 0, 1}, inst});
+            continue;
+        }
+        if (static_cast<size_t>(id) >= byMesh_.size()) byMesh_.resize(static_cast<size_t>(id) + 1);
+        auto& list = byMesh_[static_cast<size_t>(id)];
+        if (list.empty()) touchedMeshes_.push_back(id);
+        list.push_back(inst);
+    }
+    if (!collect) return;
+
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const StaticBatch& b = batches_[i];
+        if (b.drawnIndices.empty() || !frustum.Intersects(b.bounds)) continue;
+        int layer = 0;
+        for (const auto& m : b.members)
+            if (m.renderer) {
+                layer = m.renderer->gameObject().layer;
+                break;
+            }
+        if (!LayerSeen(mask, layer)) continue;
+        const GpuInstance inst = MakeInstance(Matrix4(1.f), *b.material, b.receiveShadows);
+        if (b.material->transparent()) {
+            transparent.push_back({glm::distance(b.bounds.center(), pass.position), {-1, static_cast<int>(i), 0, 1}, inst});
+            continue;
+        }
+        pass.opaque.push_back({-1, static_cast<int>(i), static_cast<uint32_t>(frame_.instances.size()), 1});
+        frame_.instances.push_back(inst);
+    }
+    for (int id : touchedMeshes_) {
+        auto& list = byMesh_[static_cast<size_t>(id)];
+        pass.opaque.push_back({id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
+        frame_.instances.insert(frame_.instances.end(), list.begin(), list.end());
+        list.clear();
+    }
+    touchedMeshes_.clear();
+
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    for (auto& t : transparent) {
+        t.draw.firstInstance = static_cast<uint32_t>(frame_.instances.size());
+        frame_.instances.push_back(t.instance);
+        pass.transparent.push_back(t.draw);
+    }
+}
+
+void RenderSystem::BuildShadowPass(const Camera& cam) {
+    ShadowPass& sp = frame_.shadow;
+    const float radius = std::max(1.f, quality_.shadowDistance * 0.6f);
+    const Transform& t = cam.transform();
+    const Vector3 center = t.position() + t.forward() * (quality_.shadowDistance * 0.45f);
+    const Vector3 dir = frame_.lightDirection;
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 view = glm::lookAtLH(center - dir * (radius * 3), center, up);
+    // Snap the box to whole shadow-map texels so shadow edges do not crawl as the camera moves.
+    const float texel = 2 * radius / static_cast<float>(std::max(1, quality_.shadowMapSize));
+    const Vector4 origin = view * Vector4(0, 0, 0, 1);
+    const Vector2 snapped(std::round(origin.x / texel) * texel, std::round(origin.y / texel) * texel);
+    view = glm::translate(Matrix4(1.f), Vector3(snapped.x - origin.x, snapped.y - origin.y, 0)) * view;
+    const Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, radius * 6);
+    sp.lightViewProjection = proj * view;
+    sp.enabled = true;
+    sp.mapSize = quality_.shadowMapSize;
+
+    const Frustum frustum(sp.lightViewProjection);
+    for (const RendererInfo& info : renderers_) {
+        MeshRenderer* r = info.renderer;
+        if (!r->castShadows || r->batched_ || r->sharedMaterial().transparent() || !frustum.Intersects(info.bounds)) continue;
+        const int id = r->meshId_;
+        if (static_cast<size_t>(id) >= byMesh_.size()) byMesh_.resize(static_cast<size_t>(id) + 1);
+        auto& list = byMesh_[static_cast<size_t>(id)];
+        if (list.empty()) touchedMeshes_.push_back(id);
+        GpuInstance g;
+        g.model = info.model;
+        list.push_back(g);
+    }
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const StaticBatch& b = batches_[i];
+        if (!b.castShadows || b.drawnIndices.empty() || b.material->transparent() || !frustum.Intersects(b.bounds))
+            continue;
+        sp.casters.push_back({-1, static_cast<int>(i), static_cast<uint32_t>(frame_.instances.size()), 1});
+        frame_.instances.push_back(GpuInstance{});
+    }
+    for (int id : touchedMeshes_) {
+        auto& list = byMesh_[static_cast<size_t>(id)];
+        sp.casters.push_back({id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
+        frame_.instances.insert(frame_.instances.end(), list.begin(), list.end());
+        list.clear();
+    }
+    touchedMeshes_.clear();
+}
+
+void RenderSystem::BuildParticles(const Camera& cam, CameraPass& pass) {
+    const Quaternion rot = cam.transform().rotation();
+    const Vector3 right = rot * math::kRight, up = rot * math::kUp;
+    struct Item {
+        float distance;
+        ParticleSystem* system;
+    };
+    std::vector<Item> items;
+    for (ParticleSystem* p : ComponentList<ParticleSystem>::Get().items()) {
+        if (!Mine(p, engine_) || p->particleCount() == 0 || !LayerSeen(cam.cullingMask, p->gameObject().layer)) continue;
+        items.push_back({glm::distance(p->transform().position(), pass.position), p});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    for (const Item& it : items) {
+        ParticleSystem& ps = *it.system;
+        const bool local = ps.simulationSpace == ParticleSpace::Local;
+        const Matrix4 toWorld = local ? ps.transform().localToWorldMatrix() : Matrix4(1.f);
+        ParticleDraw d;
+        d.firstQuad = static_cast<uint32_t>(frame_.particleVertices.size() / 4);
+        d.additive = ps.blend == ParticleBlend::Additive;
+        for (const auto& p : ps.particles()) {
+            const Vector3 c = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+            const float h = ps.SizeOf(p) * 0.5f;
+            const Color col = ps.ColorOf(p);
+            if (h <= 0 || col.a <= 0) continue;
+            const Vector3 r = right * h, u = up * h;
+            frame_.particleVertices.push_back({c - r - u, {-1, -1}, col});
+            frame_.particleVertices.push_back({c + r - u, {1, -1}, col});
+            frame_.particleVertices.push_back({c + r + u, {1, 1}, col});
+            frame_.particleVertices.push_back({c - r + u, {-1, 1}, col});
+            ++d.quadCount;
+        }
+        if (d.quadCount) pass.particles.push_back(d);
+    }
+}
+
+void RenderSystem::BuildFrame() {
+    frame_.Clear();
+    frame_.width = Screen::width();
+    frame_.height = Screen::height();
+    frame_.quality = quality_;
+    const bool collect = gl_ != nullptr;
+
+    renderers_.clear();
+    for (MeshRenderer* r : ComponentList<MeshRenderer>::Get().items()) {
+        if (!Mine(r, engine_)) continue;
+        r->visible_ = false;
+        if (!r->isActiveAndEnabled()) continue;
+        const MeshData& mesh = r->meshData();  // also keeps meshId_ current
+        if (mesh.indices.empty()) continue;
+        RendererInfo info{r, r->transform().localToWorldMatrix(), {}};
+        const Bounds& b = mesh.bounds;
+        const Vector3 c = Vector3(info.model * Vector4(b.center(), 1));
+        const Vector3 e = b.size() * 0.5f;
+        const Vector3 ext = glm::abs(Vector3(info.model[0])) * e.x + glm::abs(Vector3(info.model[1])) * e.y +
+                            glm::abs(Vector3(info.model[2])) * e.z;
+        info.bounds = {c - ext, c + ext};
+        renderers_.push_back(info);
+    }
+    if (collect) UpdateBatchMembership();
+
+    std::vector<Camera*> cams;
+    for (Camera* c : ComponentList<Camera>::Get().items())
+        if (Mine(c, engine_) && c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // Fog is pulled in to end where drawing ends, so the edge of the world is never seen.
+    RenderSettings s = settings_;
+    if (s.fog && s.fogEnd > quality_.drawDistance) {
+        const float k = quality_.drawDistance / s.fogEnd;
+        s.fogStart *= k;
+        s.fogEnd = quality_.drawDistance;
+    }
+    frame_.settings = s;
+
+    if (Light* light = Light::main(); light && Mine(light, engine_)) {
+        frame_.hasLight = true;
+        frame_.lightDirection = glm::normalize(light->transform().forward());
+        const float k = std::max(0.f, light->intensity);
+        frame_.lightColor = Vector3(light->color.r, light->color.g, light->color.b) * k;
+        frame_.shadowStrength = math::Clamp01(light->shadowStrength);
+        if (collect && quality_.shadowMapSize > 0 && light->shadows != LightShadows::None && !cams.empty()) {
+            Camera* main = Camera::main();
+            if (!main || !Mine(main, engine_)) main = cams.front();
+            frame_.shadow.soft = light->shadows == LightShadows::Soft;
+            BuildShadowPass(*main);
+        }
+    }
+
+    const float aspect = static_cast<float>(frame_.width) / static_cast<float>(std::max(1, frame_.height));
+    for (Camera* cam : cams) {
+        CameraPass pass;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix(aspect, std::min(cam->farClipPlane, quality_.drawDistance));
+        pass.position = cam->transform().position();
+        pass.clearFlags = cam->clearFlags;
+        pass.clearColor = cam->clearColor;
+        CullCamera(*cam, pass, collect);
+        if (collect) BuildParticles(*cam, pass);
+        frame_.cameras.push_back(std::move(pass));
+    }
+    frame_.staticBatches = &batches_;
+    frame_.staticGeneration = staticGeneration_;
+    frame_.ui = uiSource_ ? uiSource_() : nullptr;
+}
+
+void RenderSystem::OnRender() {
+    const auto t0 = std::chrono::steady_clock::now();
+    ApplyQuality();
+    SimulateParticles();
+    BuildFrame();
+    prepareSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    stats_ = {};
+    for (const auto& info : renderers_)
+        if (info.renderer->visible_) ++stats_.visibleRenderers;
+    for (ParticleSystem* p : ComponentList<ParticleSystem>::Get().items())
+        if (Mine(p, engine_)) stats_.particles += p->particleCount();
+
+    if (gl_) {
+        int dw = frame_.width, dh = frame_.height;
+        if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
+        const bool capture = captureRequested_;
+        captureRequested_ = false;
+        gl_->Draw(frame_, dw, dh, stats_, capture ? &capture_ : nullptr);
+        if (capture) hasCapture_ = true;
+    }
+    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace engine

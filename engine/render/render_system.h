@@ -1,0 +1,106 @@
+#pragma once
+// The render system: each frame (step 8, after audio) it simulates particles, culls every renderer
+// against every active camera (this is what `isVisible` says, with or without graphics) and, on a
+// back end with GL, draws the cameras in depth order, then the UI's draw list on top.
+//
+// Static MeshRenderers present when a scene activates are merged into batches per material and area.
+// Dynamic renderers with the same mesh are drawn instanced, so colour and texture changes do not cost
+// draw calls.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_frame.h"
+
+namespace engine {
+
+class GlRenderer;
+class PlatformBackend;
+
+class RenderSystem final : public EngineSystem {
+public:
+    // Draws when the engine's back end has graphics; otherwise only culls and simulates.
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    void OnRender() override;
+    void PrepareScene(const SceneDocument& doc) override;
+    void OnSceneUnloading() override;
+    void OnSceneActivated(const std::string& sceneName) override;
+
+    bool drawing() const { return gl_ != nullptr; }
+    const RenderSettings& settings() const { return settings_; }
+    void SetSettings(const RenderSettings& s) { settings_ = s; }
+    const QualityProfile& quality() const { return quality_; }
+
+    // The UI's triangles for this frame, asked for at drawing time (null: no UI).
+    void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
+
+    // The next drawn frame is read back (after the UI) into lastCapture().
+    void RequestCapture() { captureRequested_ = true; }
+    bool hasCapture() const { return hasCapture_; }
+    const Bitmap& lastCapture() const { return capture_; }
+
+    // Merges the static renderers now present (done on every scene activation).
+    void RebuildStaticBatches();
+    size_t staticBatchCount() const { return batches_.size(); }
+
+    const FrameStats& lastFrameStats() const { return stats_; }
+    // Real seconds the last OnRender took (culling, simulation, submission), for --stats.
+    double lastRenderSeconds() const { return renderSeconds_; }
+    // The CPU part of it: particles, culling, batching and sorting, before any GL call.
+    double lastPrepareSeconds() const { return prepareSeconds_; }
+    // The frame prepared last (for tests and benchmarks of the CPU side).
+    const RenderFrame& lastFrame() const { return frame_; }
+
+private:
+    void ApplyQuality();
+    void SimulateParticles();
+    void BuildFrame();
+    void UpdateBatchMembership();
+    void CullCamera(Camera& cam, CameraPass& pass, bool collect);
+    void BuildShadowPass(const Camera& cam);
+    void BuildParticles(const Camera& cam, CameraPass& pass);
+
+    Engine& engine_;
+    std::unique_ptr<GlRenderer> gl_;
+    RenderSettings settings_;
+    std::mutex preparedMutex_;
+    bool hasPrepared_ = false;
+    RenderSettings prepared_;  // from PrepareScene, possibly on the loader's thread
+    std::vector<std::string> preparedErrors_;
+    uint64_t qualityChange_ = ~0ull;
+    int qualityLevel_ = -1;
+    QualityProfile quality_;
+
+    std::vector<StaticBatch> batches_;
+    uint64_t staticGeneration_ = 0;
+
+    std::function<const UiDrawList*()> uiSource_;
+    bool captureRequested_ = false;
+    bool hasCapture_ = false;
+    Bitmap capture_;
+
+    RenderFrame frame_;
+    FrameStats stats_;
+    double renderSeconds_ = 0;
+    double prepareSeconds_ = 0;
+
+    // Scratch, kept between frames to avoid allocations.
+    struct RendererInfo {
+        MeshRenderer* renderer;
+        Matrix4 model;
+        Bounds bounds;
+    };
+    std::vector<RendererInfo> renderers_;
+    std::vector<std::vector<GpuInstance>> byMesh_;  // per mesh id, this camera's opaque instances
+    std::vector<int> touchedMeshes_;
+};
+
+}  // namespace engine
