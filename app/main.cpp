@@ -1,6 +1,7 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--assets DIR] [--validate] [--export-sounds DIR]
+//   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
 #include "game/register_game.h"
+#include "game/state/save_tool.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ void Usage() {
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
-        "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit");
+        "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
+        "  --save-dump FILE          print a save file's record as JSON\n"
+        "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -158,6 +162,7 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = game::RunSaveTool(argc, argv)) return *rc;
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
 

@@ -13,10 +13,17 @@ namespace engine {
 
 const Json* SceneDocument::settings() const { return json ? json::Find(*json, "settings") : nullptr; }
 
+namespace {
+std::atomic<float> g_progressOverride{-1.f};
+}
+
 float AsyncOperation::progress() const {
     if (done_) return 1.f;
+    if (const float pinned = g_progressOverride.load(); pinned >= 0) return pinned;
     return std::min(workerProgress_.load(), 0.9f);
 }
+
+void AsyncOperation::OverrideProgressForTesting(float progress) { g_progressOverride = progress < 0 ? -1.f : progress; }
 
 AsyncOperation::~AsyncOperation() {
     if (worker_.joinable()) worker_.join();

@@ -37,6 +37,10 @@ public:
     const std::string& sceneName() const { return scene_; }
     ~AsyncOperation();
 
+    // Tests of loading screens: while set (>= 0), every background load reports this progress
+    // until it activates, however far its worker is. A negative value clears it.
+    static void OverrideProgressForTesting(float progress);
+
 private:
     friend class SceneManager;
     std::string scene_;

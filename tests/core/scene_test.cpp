@@ -78,6 +78,33 @@ TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
 }
 
+TEST_F(Scenes, AnOverriddenProgressIsReportedUntilTheSceneActivates) {
+    ASSERT_TRUE(world.LoadScene("A"));
+    engine::AsyncOperation::OverrideProgressForTesting(0.42f);
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step();
+        EXPECT_FLOAT_EQ(op->progress(), 0.42f);
+    }
+    op->allowSceneActivation = true;
+    for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step();
+    }
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+    engine::AsyncOperation::OverrideProgressForTesting(-1);
+    auto next = SceneManager::LoadSceneAsync("A");
+    next->allowSceneActivation = false;
+    for (int i = 0; i < 5000 && next->progress() < 0.9f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step();
+    }
+    EXPECT_FLOAT_EQ(next->progress(), 0.9f);
+}
+
 TEST_F(Scenes, AsyncLoadOfAMissingSceneFailsLoudlyAndStays) {
     ASSERT_TRUE(world.LoadScene("A"));
     auto op = SceneManager::LoadSceneAsync("Nope");
