@@ -14,7 +14,11 @@
 #include "engine/data/validate.h"
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/core/input.h"
+#include "engine/platform/application.h"
 #include "game/state/menu_buttons.h"
 #include "game/state/pickup_item_text.h"
 #include "game/state/player_stats.h"
@@ -37,6 +41,8 @@ public:
         engine::Application::SetDataDirOverride(dataDir.string());
         engine::Application::SetSystemMemoryOverride(4000);
         engine::Assets::ClearCache();
+        engine::Screen::SetActualSize(1280, 720);
+        ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
     }
     ~Game() { engine::Assets::ClearCache(); }
 
@@ -47,14 +53,23 @@ public:
         world.Step();  // the menu's components start
     }
 
-    // A tap on a real button: the same call the UI makes for a press and release over it.
+    // A finger's tap on a real button, through the UI's pointer routing: down in one frame, up
+    // over the same spot in the next.
     void Tap(const std::string& path) {
         engine::GameObject* o = world.engine().Find(path);
         ASSERT_NE(o, nullptr) << path;
         auto* button = o->GetComponent<engine::Button>();
         ASSERT_NE(button, nullptr) << path;
         ASSERT_TRUE(button->interactable) << path;
-        engine::Invoke(button->onClick);
+        ui->Layout();
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << path;
+        const engine::Vector2 at = rect->screenRect.center();
+        ASSERT_EQ(ui->Raycast(at), o) << path << " is covered by another widget";
+        engine::Input::QueueTouchDown(0, at);
+        world.Step();
+        engine::Input::QueueTouchUp(0, at);
+        world.Step();
     }
 
     // Frames in real time until the scene is active: the level loads on a worker thread.
@@ -77,6 +92,7 @@ public:
     }
 
     test::World world;
+    engine::UiSystem* ui = nullptr;
 };
 
 fs::path MakeDataDir() {
