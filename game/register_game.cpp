@@ -1,13 +1,17 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
+#include "game/player/register_player.h"
 #include "game/state/register_state.h"
+#include "game/weapons/register_weapons.h"
 
 namespace game {
 
 void RegisterGame(engine::ComponentRegistry& registry) {
     // Each game folder adds its Register...(registry) call here as it lands.
     RegisterState(registry);
+    RegisterWeapons(registry);
+    RegisterPlayer(registry);
 }
 
 }  // namespace game

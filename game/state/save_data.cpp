@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 #include "game/state/atomic_file.h"
 #include "game/state/player_stats.h"
+#include "game/weapons/weapon_upgrades.h"
 
 namespace game {
 
@@ -119,16 +120,23 @@ bool SaveData::Load() {
     }
 
     PlayerStats* stats = GetComponent<PlayerStats>();
+    WeaponUpgrades* upgrades = GetComponent<WeaponUpgrades>();
     cash = d.cash;
     if (stats) stats->cash = d.cash;
     for (size_t i = 0; i < weaponLevel.size(); ++i) {
         weaponLevel[i] = d.weaponLevel[i];
         unlocked[i] = d.unlocked[i];
-        // WeaponUpgrades (the weapon shop) takes weaponLevel[i] and unlocked[i] here once it exists.
+        if (upgrades) {
+            upgrades->weapon[i].weaponLevel = d.weaponLevel[i];
+            upgrades->weapon[i].unlocked = d.unlocked[i];
+        }
     }
     weapon1 = d.weapon1;
     weapon2 = d.weapon2;
-    // ... and weapon1 / weapon2 here.
+    if (upgrades) {
+        upgrades->weapon1 = d.weapon1;
+        upgrades->weapon2 = d.weapon2;
+    }
     grenadeCount = d.grenadeCount;
     medkitCount = d.medkitCount;
     if (stats) {

@@ -1,0 +1,474 @@
+#include "game/weapons/weapon_controller.h"
+
+#include <algorithm>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/player/player_health.h"
+#include "game/player/recoil.h"
+#include "game/player/the_crosshair.h"
+#include "game/state/player_stats.h"
+#include "game/state/save_data.h"
+#include "game/weapons/weapon_stats.h"
+#include "game/weapons/weapon_upgrades.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+using engine::Ref;
+
+void WeaponController::Describe(engine::Schema<WeaponController>& s) {
+    s.Field("crosshair", &WeaponController::crosshair)
+        .Field("recoil", &WeaponController::recoil)
+        .Field("hitLayerMask", &WeaponController::hitLayerMask)
+        .Field("impactEffect", &WeaponController::impactEffect)
+        .Field("impactEffectBlood", &WeaponController::impactEffectBlood)
+        .Field("impactEffectGround", &WeaponController::impactEffectGround)
+        .Field("impactEffectWood", &WeaponController::impactEffectWood)
+        .Field("crosshairHitImage", &WeaponController::crosshairHitImage)
+        .Field("weaponNameText", &WeaponController::weaponNameText)
+        .Field("bulletTracer", &WeaponController::bulletTracer)
+        .Field("bulletSpawnPoint", &WeaponController::bulletSpawnPoint)
+        .Field("bulletSpawnRotateTransform", &WeaponController::bulletSpawnRotateTransform)
+        .Field("weaponChangeSound", &WeaponController::weaponChangeSound)
+        .Field("takeHitSound", &WeaponController::takeHitSound)
+        .Field("meleeWeaponSwingSound", &WeaponController::meleeWeaponSwingSound)
+        .Field("curAmmoText", &WeaponController::curAmmoText)
+        .Field("clipAmmoText", &WeaponController::clipAmmoText)
+        .Field("weapons", &WeaponController::weapons)
+        .Length(8)
+        .Field("meleeWeapon", &WeaponController::meleeWeapon)
+        .Field("grenade", &WeaponController::grenade)
+        .Field("grenadeThrowable", &WeaponController::grenadeThrowable)
+        .Field("grenadeThrowForce", &WeaponController::grenadeThrowForce)
+        .Field("grenadeKitCountText", &WeaponController::grenadeKitCountText)
+        .Field("healAmount", &WeaponController::healAmount)
+        .Field("healTimerAmount", &WeaponController::healTimerAmount, [](const float& v, engine::ReadContext& c) {
+            if (!(v > 0)) c.Error("healTimerAmount must be above 0 (seconds)");
+        })
+        .Field("healTimerImage", &WeaponController::healTimerImage)
+        .Field("healthKitCountText", &WeaponController::healthKitCountText)
+        .Field("healSound", &WeaponController::healSound)
+        .Field("reloadButtonObject", &WeaponController::reloadButtonObject)
+        .Field("chargeAttackButtonObject", &WeaponController::chargeAttackButtonObject)
+        .Field("bulletButtonImage", &WeaponController::bulletButtonImage)
+        .Field("knifeButtonImage", &WeaponController::knifeButtonImage)
+        .Field("fireSpeed", &WeaponController::fireSpeed)
+        .Field("canFire", &WeaponController::canFire)
+        .Method("TakeHit", &WeaponController::TakeHit)
+        .Method("Tossed", &WeaponController::Tossed)
+        .Method("FireBullet", &WeaponController::FireBullet)
+        .Method("FireShotgunShells", &WeaponController::FireShotgunShells)
+        .Method("EndFire", &WeaponController::EndFire)
+        .Method("ReloadShell", &WeaponController::ReloadShell)
+        .Method("EndReload", &WeaponController::EndReload)
+        .Method("PlayReloadSound", &WeaponController::PlayReloadSound)
+        .Method("PlayReloadSound2", &WeaponController::PlayReloadSound2)
+        .Method("WeaponChange", &WeaponController::WeaponChange)
+        .Method("InstantiateGrenade", &WeaponController::InstantiateGrenade)
+        .Method("EndThrowingGrenade", &WeaponController::EndThrowingGrenade)
+        .Method("EndMeleeAttack", &WeaponController::EndMeleeAttack)
+        .Method("MeleeWeaponSwingSoundPlay", &WeaponController::MeleeWeaponSwingSoundPlay)
+        .Method("CanHitTrue", &WeaponController::CanHitTrue)
+        .Method("CanHitFalse", &WeaponController::CanHitFalse);
+}
+
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->SetActive(on);
+}
+void SetText(const Ref<engine::Text>& t, std::string s) {
+    if (engine::Text* x = t.get()) x->text = std::move(s);
+}
+}  // namespace
+
+WeaponStats* WeaponController::StatsOf(const Ref<GameObject>& weapon) const {
+    GameObject* g = weapon.get();
+    return g ? g->GetComponent<WeaponStats>() : nullptr;
+}
+
+// A firearm whose object has not been in hand yet has not taken its values: it starts with a full
+// clip and reserve, so it counts as loaded.
+bool WeaponController::IsLoaded(const Ref<GameObject>& weapon) const {
+    WeaponStats* s = StatsOf(weapon);
+    if (!s) return false;
+    if (!s->started()) return true;
+    return s->curAmmo > 0 || s->curClipAmmo > 0;
+}
+
+PlayerHealth* WeaponController::health() const { return GetComponent<PlayerHealth>(); }
+
+void WeaponController::PlayOnce(const engine::Asset<engine::AudioClip>& clip) {
+    if (engine::AudioSource* a = aSource.get(); a && clip) a->PlayOneShot(clip);
+}
+
+void WeaponController::Start() {
+    if (GameObject* gc = engine::FindWithTag("GameController")) {
+        weaponUpgrades = gc->GetComponent<WeaponUpgrades>();
+        playerStats = gc->GetComponent<PlayerStats>();
+        saveData = gc->GetComponent<SaveData>();
+    }
+    auto slot = [this](int number) -> Ref<GameObject> {
+        if (number < 0 || number >= static_cast<int>(weapons.size())) return nullptr;
+        return weapons[static_cast<size_t>(number)];
+    };
+    if (WeaponUpgrades* u = weaponUpgrades.get()) {
+        weapon1 = slot(u->weapon1);
+        weapon2 = slot(u->weapon2);
+    } else {
+        weapon1 = slot(0);
+        weapon2 = slot(1);
+    }
+    for (auto& w : weapons) Show(w, false);
+    anim = GetComponent<engine::Animator>();
+    Show(weapon1, true);
+    Show(weapon2, false);
+    Show(meleeWeapon, false);
+    Show(grenade, false);
+    Show(crosshairHitImage, false);
+    canHit = true;
+    aSource = GetComponent<engine::AudioSource>();
+    grenadeKitCount = playerStats ? std::min(playerStats->grenadeCount, 5) : 0;
+    healthKitCount = playerStats ? std::min(playerStats->medkitCount, 5) : 0;
+}
+
+void WeaponController::Update() {
+    engine::Animator* a = anim.get();
+    const float dt = engine::Time::deltaTime;
+
+    // The weapon in hand pushes its values each frame, but the engine may call it after this step;
+    // taking them here as well keeps the first frame with a new weapon from working on stale counts.
+    {
+        const Ref<GameObject>& inHand = activeWeapon == 1 ? weapon1 : activeWeapon == 2 ? weapon2 : meleeWeapon;
+        if (WeaponStats* s = StatsOf(inHand); s && s->started() && s->gameObject().activeInHierarchy()) s->PushValues();
+    }
+
+    // 1. Crosshair.
+    if (TheCrosshair* c = crosshair.get()) c->resizedSpread = activeWeapon == 3 ? 35.f : (recoil ? recoil->maxRecoil * 35.f : 35.f);
+
+    // 2. Limits.
+    if (curAmmo > maxAmmo) curAmmo = maxAmmo;
+    if (curClipAmmo > maxClipAmmo) curClipAmmo = std::max(maxClipAmmo, 0);
+    else if (curClipAmmo < 0) curClipAmmo = 0;
+
+    // 3. Weapon in hand (a throw leaves the objects as it set them).
+    if (!throwGrenade) {
+        if (activeWeapon == 1) {
+            Show(weapon1, true);
+            Show(weapon2, false);
+            Show(meleeWeapon, false);
+            curWeapon = weapon1;
+        } else if (activeWeapon == 2) {
+            Show(weapon1, false);
+            Show(weapon2, true);
+            Show(meleeWeapon, false);
+            curWeapon = weapon2;
+        } else {
+            Show(weapon1, false);
+            Show(weapon2, false);
+            Show(meleeWeapon, true);
+            curWeapon = meleeWeapon;
+        }
+        const bool firearm = activeWeapon == 1 || activeWeapon == 2;
+        Show(reloadButtonObject, firearm);
+        Show(bulletButtonImage, firearm);
+        Show(chargeAttackButtonObject, !firearm);
+        Show(knifeButtonImage, !firearm);
+        if (a) a->SetOverrideSet(animatorController);
+    }
+
+    // 4. Icons: only the weapon in hand shows its own.
+    for (auto& w : weapons) {
+        if (w == curWeapon) continue;
+        if (WeaponStats* s = StatsOf(w)) Show(s->gunIcon, false);
+    }
+
+    // 5. HUD texts.
+    SetText(weaponNameText, weaponName);
+    SetText(curAmmoText, std::to_string(curAmmo));
+    SetText(clipAmmoText, std::to_string(curClipAmmo) + " / " + std::to_string(maxClipAmmo));
+    SetText(healthKitCountText, std::to_string(healthKitCount));
+    SetText(grenadeKitCountText, std::to_string(grenadeKitCount));
+
+    // 6. Medkit cool-down.
+    if (engine::Image* img = healTimerImage.get()) img->fillAmount = healTimerAmount > 0 ? healTimer / healTimerAmount : 0;
+    if (healTimer > 0) healTimer -= dt;
+    else healTimer = 0;
+
+    // 7. Death.
+    PlayerHealth* h = health();
+    if (h && h->death) {
+        if (a) {
+            a->SetInteger("state", 3);
+            a->SetLayerWeight(1, 0);
+        }
+        return;
+    }
+
+    // 8. Attack.
+    if (canFire && !reloading && !fireing && !changeWeapon && !throwGrenade && !meleeAttacking && !changeWeaponToMelee) {
+        if (activeWeapon == 3) {
+            if (fireButton) MeleeAttack();
+            if (chargeAttackButton) {
+                meleeChargeAttacking = true;
+                MeleeAttack();
+            }
+        } else if (nextFire <= 0 && fireButton && curClipAmmo >= 1) {
+            Fire();
+            nextFire = 1;
+        }
+    }
+
+    // 9. Cool-down counter, busy or not.
+    nextFire -= dt * fireSpeed;
+
+    // 10. Medkit.
+    if ((healButton || Input::GetKeyDown(KeyCode::E)) && h && h->curHealth < h->maxHealth && healTimer == 0 &&
+        healthKitCount >= 1 && !throwGrenade) {
+        h->curHealth += healAmount;
+        healTimer = healTimerAmount;
+        healthKitCount -= 1;
+        if (playerStats) playerStats->medkitCount -= 1;
+        if (saveData) saveData->medkitCount -= 1;
+        PlayOnce(healSound);
+    }
+
+    // 11. Out of ammunition: to the other firearm, or to the melee weapon when both are empty.
+    const bool switching = throwGrenade || changeWeapon || changeWeaponToMelee;
+    if (IsLoaded(weapon1) || IsLoaded(weapon2) || activeWeapon == 3) {
+        if (curAmmo <= 0 && curClipAmmo <= 0 && !switching) BeginSwitch(SwitchKind::Firearm);
+    } else if (!switching) {
+        BeginSwitch(SwitchKind::Melee);
+    }
+
+    // 12. Manual switch.
+    if ((Input::GetKeyDown(KeyCode::Q) || changeWeaponButton) && !throwGrenade && !changeWeaponToMelee && !changeWeapon)
+        BeginSwitch(SwitchKind::Firearm);
+    // 13. Melee switch.
+    if ((changeWeaponMeleeButton || Input::GetKeyDown(KeyCode::F)) && !throwGrenade && !changeWeapon && !changeWeaponToMelee)
+        BeginSwitch(SwitchKind::Melee);
+    // 14. Grenade.
+    if ((grenadeButton || Input::GetKeyDown(KeyCode::G)) && grenadeKitCount >= 1 && !reloading && !fireing &&
+        !meleeAttacking && !changeWeapon && !changeWeaponToMelee && !throwGrenade)
+        ThrowingGrenade();
+
+    // 15. The melee weapon has nothing to reload.
+    if (activeWeapon == 3) return;
+
+    const bool busy = reloading || fireing || changeWeapon || changeWeaponToMelee || throwGrenade;
+    // 16. Manual reload.
+    if (curClipAmmo < maxClipAmmo && curAmmo >= 1 && (Input::GetKeyDown(KeyCode::R) || reloadButton) && !busy) Reload();
+    // 17. Automatic reload of an empty clip.
+    else if (curClipAmmo == 0 && maxClipAmmo >= 1 && curAmmo >= 1 && !busy) Reload();
+}
+
+void WeaponController::BeginSwitch(SwitchKind kind) {
+    reloading = false;
+    fireing = false;
+    meleeAttacking = false;
+    meleeChargeAttacking = false;
+    if (kind == SwitchKind::Firearm) changeWeapon = true;
+    else changeWeaponToMelee = true;
+    if (engine::Animator* a = anim.get()) {
+        a->SetLayerWeight(2, 1);
+        a->SetInteger("state", 0);
+        a->SetBool("weaponChange", true);
+    }
+}
+
+engine::Routine WeaponController::WeaponChange() {
+    PlayOnce(weaponChangeSound);
+    co_await engine::WaitSeconds(0.1);
+    if (changeWeaponToMelee) activeWeapon = activeWeapon == 3 ? 1 : 3;
+    else activeWeapon = activeWeapon == 1 ? 2 : 1;
+    co_await engine::WaitSeconds(0.5);
+    fireing = false;
+    if (engine::Animator* a = anim.get()) {
+        a->SetBool("weaponChange", false);
+        a->SetInteger("state", 0);
+    }
+    co_await engine::WaitSeconds(0.25);
+    changeWeapon = false;
+    changeWeaponToMelee = false;
+    if (engine::Animator* a = anim.get()) a->SetLayerWeight(2, 0);
+}
+
+void WeaponController::Fire() {
+    fireing = true;
+    if (engine::Animator* a = anim.get()) {
+        a->SetInteger("state", 1);
+        a->SetFloat("fireRate", fireSpeedMultiplier);
+    }
+}
+
+void WeaponController::SpendCartridgeAndShowShot() {
+    curClipAmmo -= 1;
+    if (WeaponStats* s = StatsOf(curWeapon)) s->curClipAmmo = curClipAmmo;
+    if (engine::ParticleSystem* p = muzzleFlash.get()) p->Play();
+    if (TheCrosshair* c = crosshair.get()) c->resizing = true;
+    if (GameObject* sp = bulletSpawnPoint.get())
+        if (Recoil* r = sp->GetComponent<Recoil>()) r->ApplyRecoil();
+    PlayOnce(FireSound);
+}
+
+void WeaponController::FireBullet() {
+    GameObject* rotate = bulletSpawnRotateTransform.get();
+    if (bulletSpread) {
+        const int a = engine::Random::Range(-5, 5);
+        const int b = engine::Random::Range(-5, 5);
+        if (rotate) rotate->transform().SetLocalEulerAngles({static_cast<float>(a), static_cast<float>(b), 0});
+    } else {
+        if (rotate) rotate->transform().SetLocalEulerAngles({0, 0, 0});
+        SpendCartridgeAndShowShot();
+    }
+    if (bulletTracer && bulletTracerPosition && rotate)
+        engine::Instantiate(bulletTracer, bulletTracerPosition->transform().position(), rotate->transform().rotation());
+    ResolveShot();
+}
+
+void WeaponController::FireShotgunShells() {
+    if (!bulletSpread) return;
+    for (int i = 0; i < 5; ++i) FireBullet();
+    SpendCartridgeAndShowShot();
+}
+
+void WeaponController::ResolveShot() {
+    // The ray along bulletSpawnRotateTransform, the damage to zombie parts by distance, the impact
+    // effects and the hit marker come with the zombies and the physics ray casts; until then a shot
+    // spends its cartridge and shows itself, and hits nothing.
+}
+
+void WeaponController::EndFire() {
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    StartRoutine(CheckFireing());
+}
+
+engine::Routine WeaponController::CheckFireing() {
+    co_await engine::WaitSeconds(fireRate);
+    fireing = false;
+    co_await engine::WaitSeconds(0.1);
+    if (!fireing) {
+        if (TheCrosshair* c = crosshair.get()) c->resizing = false;
+        Show(crosshairHitImage, false);
+    }
+    co_await engine::WaitSeconds(0.4);
+    if (!fireing)
+        if (GameObject* sp = bulletSpawnPoint.get())
+            if (Recoil* r = sp->GetComponent<Recoil>()) r->hasRecoil = false;
+}
+
+void WeaponController::Reload() {
+    reloading = true;
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 2);
+}
+
+void WeaponController::ReloadShell() {
+    // A shell event can still arrive while the clip blends out after a switch; it loads nothing then.
+    if (!reloading) return;
+    WeaponStats* s = StatsOf(curWeapon);
+    curClipAmmo += 1;
+    if (s) s->curClipAmmo = curClipAmmo;
+    curAmmo -= 1;
+    if (s) s->curAmmo = curAmmo;
+    if (curClipAmmo >= maxClipAmmo) EndReload();
+    if (curAmmo <= 0) EndReload();
+}
+
+void WeaponController::EndReload() {
+    // Only a reload under way ends here: a switch has cancelled it, and the clip keeps its rounds.
+    if (!reloading) return;
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    const int need = maxClipAmmo - curClipAmmo;
+    reloading = false;
+    WeaponStats* s = StatsOf(curWeapon);
+    curClipAmmo = maxClipAmmo;
+    if (s) s->curClipAmmo = maxClipAmmo;
+    curAmmo -= need;
+    if (s) s->curAmmo = curAmmo;
+    if (curAmmo <= 0) {
+        curClipAmmo += curAmmo;
+        if (s) s->curClipAmmo = curClipAmmo;
+        curAmmo = 0;
+        if (s) s->curAmmo = 0;
+    }
+}
+
+void WeaponController::PlayReloadSound() { PlayOnce(ReloadSound); }
+void WeaponController::PlayReloadSound2() { PlayOnce(ReloadSound2); }
+
+void WeaponController::TakeHit() {
+    PlayOnce(takeHitSound);
+    if (takeHit) return;
+    takeHit = true;
+    if (engine::Animator* a = anim.get()) {
+        a->SetInteger("takeHit", 1);
+        a->SetLayerWeight(1, 1);
+    }
+    StartRoutine(StopTakeHit());
+}
+
+engine::Routine WeaponController::StopTakeHit() {
+    co_await engine::WaitSeconds(1.5);
+    if (!takeHit) co_return;
+    takeHit = false;
+    if (engine::Animator* a = anim.get()) {
+        a->SetInteger("takeHit", 0);
+        a->SetLayerWeight(1, 0);
+    }
+}
+
+void WeaponController::Tossed() {
+    // Knock-back: a force of 2500 backwards and 700 upwards on the player's body for one physics
+    // step. Applied through the body once the player carries one.
+}
+
+void WeaponController::MeleeAttack() {
+    meleeAttacking = true;
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", meleeChargeAttacking ? 6 : 5);
+}
+
+engine::Routine WeaponController::EndMeleeAttack() {
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    co_await engine::WaitSeconds(0.01);
+    meleeAttacking = false;
+    meleeChargeAttacking = false;
+}
+
+void WeaponController::MeleeWeaponSwingSoundPlay() { PlayOnce(meleeWeaponSwingSound); }
+
+void WeaponController::ThrowingGrenade() {
+    throwGrenade = true;
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 4);
+    Show(grenade, true);
+    Show(curWeapon, false);
+}
+
+void WeaponController::InstantiateGrenade() {
+    if (GameObject* g = grenade.get(); g && grenadeThrowable) {
+        engine::Instantiate(grenadeThrowable, g->transform().position(), g->transform().rotation());
+        // The throw force on the copy's body comes with the grenade itself.
+    }
+    Show(grenade, false);
+    grenadeKitCount -= 1;
+    if (playerStats) playerStats->grenadeCount -= 1;
+    if (saveData) saveData->grenadeCount -= 1;
+}
+
+engine::Routine WeaponController::EndThrowingGrenade() {
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    co_await engine::WaitSeconds(0.4);
+    throwGrenade = false;
+    Show(grenade, false);
+    Show(curWeapon, true);
+}
+
+}  // namespace game
