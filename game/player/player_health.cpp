@@ -41,7 +41,11 @@ void PlayerHealth::Update() {
         int arena = 0;
         if (engine::GameObject* menu = engine::FindWithTag("CanvasMenu"))
             if (auto* mb = menu->GetComponent<MenuButtons>()) arena = mb->loadedArenaNum;
-        if (engine::GameObject* pm = pauseMenu.get()) {
+        // The pause controller sits on the level's canvas; a player placed from a template, which
+        // cannot name scene objects, finds it there.
+        engine::GameObject* pm = pauseMenu.get();
+        if (!pm) pm = engine::FindWithTag("Canvas");
+        if (pm) {
             if (arena < 1) engine::CallMethod(*pm, "GameEndMission", false);
             else engine::CallMethod(*pm, "GameEndArena");
         }
