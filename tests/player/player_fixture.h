@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/player_health.h"
+#include "game/player/the_crosshair.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
 #include "game/weapons/weapon_controller.h"
