@@ -1,0 +1,253 @@
+// Walking, looking and the alternative fire inputs on the real player and HUD.
+#include <cmath>
+
+#include "engine/data/component_registry.h"
+#include "game/player/camera_movement.h"
+#include "game/player/fixed_touch_field.h"
+#include "game/player/player_movement.h"
+#include "game/player/recoil.h"
+#include "player/player_fixture.h"
+
+namespace playertest {
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::math::ToEuler;
+
+float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
+constexpr double kStep = 0.02;  // one fixed step per frame
+
+class Movement : public PlayerWorld {
+protected:
+    void SetUp() override { world.Step(2, kStep); }
+    game::PlayerMovement& movement() { return *player()->GetComponent<game::PlayerMovement>(); }
+    engine::Vector3 position() { return player()->transform().position(); }
+    // Pushes the floating stick by `offset` reference pixels from where the finger lands.
+    void Stick(Vector2 offset) {
+        const Vector2 at{250, 200};
+        Input::QueueTouchDown(0, at);
+        world.Step(1, kStep);
+        Input::QueueTouchMove(0, at + offset);
+        world.Step(1, kStep);
+    }
+    // Speed over n steps, metres per second.
+    float Speed(int steps) {
+        const engine::Vector3 a = position();
+        world.Step(steps, kStep);
+        return glm::length(position() - a) / static_cast<float>(steps * kStep);
+    }
+};
+
+struct StickCase {
+    Vector2 offset;  // reference pixels; 80 is full deflection
+    float speed;     // metres per second
+    engine::Vector3 direction;
+};
+class StickSpeeds : public Movement, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(StickSpeeds, FullyForwardIsSixAndEverythingElseFour) {
+    Stick(GetParam().offset);
+    world.Step(2, kStep);  // the speed chosen in one step applies from the next
+    const engine::Vector3 a = position();
+    EXPECT_NEAR(Speed(50), GetParam().speed, 1e-3);
+    EXPECT_NEAR(glm::dot(glm::normalize(position() - a), GetParam().direction), 1, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movement, StickSpeeds,
+                         ::testing::Values(StickCase{{0, 120}, 6, {0, 0, 1}}, StickCase{{0, -120}, 4, {0, 0, -1}},
+                                           StickCase{{120, 0}, 4, {1, 0, 0}}, StickCase{{-120, 0}, 4, {-1, 0, 0}}));
+
+TEST_F(Movement, KeyboardAxesAreNotNormalised) {
+    movement().joystickControl = false;
+    Input::QueueKey(KeyCode::W, true);
+    Input::QueueKey(KeyCode::D, true);
+    world.Step(3, kStep);
+    EXPECT_NEAR(Speed(50), 6 * std::sqrt(2.f), 1e-3);
+    Input::QueueKey(KeyCode::W, false);
+    Input::QueueKey(KeyCode::D, false);
+}
+
+TEST_F(Movement, TheFirstStepForwardAfterWalkingBackStillUsesTheSlowSpeed) {
+    movement().joystickControl = false;
+    Input::QueueKey(KeyCode::S, true);
+    world.Step(5, kStep);
+    Input::QueueKey(KeyCode::S, false);
+    Input::QueueKey(KeyCode::W, true);
+    EXPECT_NEAR(Speed(1), 4, 1e-3);
+    EXPECT_NEAR(Speed(1), 6, 1e-3);
+    Input::QueueKey(KeyCode::W, false);
+}
+
+TEST_F(Movement, WithoutCanMoveThePlayerStandsButTheSpeedAndShakeFollow) {
+    movement().canMove = false;
+    auto* recoil = Find("Player/Camera/Recoil")->GetComponent<game::Recoil>();
+    Stick({0, 120});
+    world.Step(10, kStep);
+    EXPECT_NEAR(Speed(20), 0, 1e-6);
+    EXPECT_FLOAT_EQ(movement().speed, 6);
+    EXPECT_TRUE(recoil->hasRecoil);
+    EXPECT_TRUE(Find("Player/HUD/Crosshair")->GetComponent<game::TheCrosshair>()->resizing);
+}
+
+TEST_F(Movement, WalkingShakesAtMostEveryPointOneFiveSecondsAndStoppingSettles) {
+    auto* recoil = Find("Player/Camera/Recoil")->GetComponent<game::Recoil>();
+    auto* crosshair = Find("Player/HUD/Crosshair")->GetComponent<game::TheCrosshair>();
+    recoil->maxRecoil = 100;  // keep every kick a random one
+    recoil->recoilPower = 1;
+    Stick({0, 120});
+    int kicks = 0;
+    float last = recoil->RotationY;
+    for (int i = 0; i < 50; ++i) {  // one second
+        world.Step(1, kStep);
+        kicks += recoil->RotationY != last;
+        last = recoil->RotationY;
+    }
+    EXPECT_GE(kicks, 5);
+    EXPECT_LE(kicks, 7);
+    EXPECT_TRUE(crosshair->resizing);
+    Input::QueueTouchUp(0, {250, 320});
+    world.Step(10, kStep);
+    EXPECT_FALSE(recoil->hasRecoil);
+    EXPECT_FALSE(crosshair->resizing);
+}
+
+TEST_F(Movement, AfterDeathNeitherWalkingNorLookingReacts) {
+    health().curHealth = 0;
+    world.Step(1, kStep);
+    ASSERT_TRUE(health().death);
+    const engine::Quaternion view = player()->transform().rotation();
+    Stick({0, 120});
+    EXPECT_NEAR(Speed(20), 0, 1e-6);
+    Input::QueueTouchDown(1, {640, 500});
+    world.Step(1, kStep);
+    Input::QueueTouchMove(1, {740, 560});
+    world.Step(2, kStep);
+    EXPECT_EQ(player()->transform().rotation(), view);
+}
+
+class Look : public PlayerWorld {
+protected:
+    void SetUp() override { world.Step(2); }
+    game::CameraMovement& bodyLook() { return *player()->GetComponent<game::CameraMovement>(); }
+    float yaw() { return Signed(ToEuler(player()->transform().rotation()).y); }
+    float pitch() { return Signed(ToEuler(Find("Player/Camera")->transform().localRotation).x); }
+    game::FixedTouchField& lookArea() { return *Find("Player/HUD/LookArea")->GetComponent<game::FixedTouchField>(); }
+};
+
+TEST_F(Look, DraggingTheLookAreaTurnsAndThePitchStopsAtSixty) {
+    Input::QueueTouchDown(0, {640, 500});
+    world.Step();
+    Input::QueueTouchMove(0, {740, 500});
+    world.Step(2);  // the look reads the drag the area measured last
+    EXPECT_NEAR(yaw(), 100 * bodyLook().sensitivityXNormal, 1e-3);
+    EXPECT_NEAR(pitch(), 0, 1e-3);
+    for (int i = 1; i <= 20; ++i) {
+        Input::QueueTouchMove(0, {740, 500.f - 40 * i});  // dragging down pitches the view down
+        world.Step();
+    }
+    EXPECT_NEAR(pitch(), 60, 1e-3) << "positive x looks down";
+    for (int i = 1; i <= 40; ++i) {
+        Input::QueueTouchMove(0, {740, -300.f + 40 * i});
+        world.Step();
+    }
+    EXPECT_NEAR(pitch(), -60, 1e-3);
+    Input::QueueTouchUp(0, {740, 1300});
+    world.Step();
+}
+
+TEST_F(Look, ARestingFingerGivesNoDragAndReleaseClearsIt) {
+    Input::QueueTouchDown(0, {640, 500});
+    world.Step();
+    Input::QueueTouchMove(0, {650, 500});
+    world.Step();
+    EXPECT_EQ(lookArea().TouchDist, Vector2(10, 0));
+    world.Step();
+    EXPECT_EQ(lookArea().TouchDist, Vector2(0, 0));
+    Input::QueueTouchMove(0, {660, 500});
+    Input::QueueTouchUp(0, {660, 500});
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(lookArea().Pressed);
+    EXPECT_EQ(lookArea().TouchDist, Vector2(0, 0));
+}
+
+TEST_F(Look, DraggingTheFireButtonAimsAtTheFireSensitivity) {
+    const Vector2 fire = Centre(kFire);
+    Input::QueueTouchDown(0, fire);
+    world.Step();
+    ASSERT_TRUE(wc().fireButton);
+    const float before = yaw();
+    Input::QueueTouchMove(0, fire + Vector2(-100, 0));
+    world.Step(2);
+    EXPECT_NEAR(yaw() - before, -100 * bodyLook().sensitivityXFire, 1e-3);
+    EXPECT_LT(bodyLook().sensitivityXFire, bodyLook().sensitivityXNormal);
+    Input::QueueTouchUp(0, fire);
+    world.Step();
+    EXPECT_FALSE(wc().fireButton);
+}
+
+TEST(CameraMovement, TheDefaultSensitivitiesAreFiveWhileFiringAndTenOtherwise) {
+    test::World world;
+    GameObject* area = world.engine().CreateObject("Area");
+    auto* look = area->AddComponent<game::FixedTouchField>();
+    auto* fireArea = world.engine().CreateObject("Fire")->AddComponent<game::FixedTouchField>();
+    GameObject* body = world.engine().CreateObject("Body");
+    auto* wc = body->AddComponent<game::WeaponController>();
+    auto* cam = body->AddComponent<game::CameraMovement>();
+    cam->axes = game::RotationAxes::MouseX;
+    cam->weaponController = wc;
+    cam->touchField = look;
+    cam->fireTouchField = fireArea;
+    look->TouchDist = {1, 0};
+    fireArea->TouchDist = {1, 0};
+    cam->Update();
+    EXPECT_NEAR(Signed(ToEuler(body->transform().rotation()).y), 10, 1e-3);
+    wc->fireButton = true;
+    cam->Update();
+    EXPECT_NEAR(Signed(ToEuler(body->transform().rotation()).y), 15, 1e-3);
+}
+
+class AlternativeFire : public PlayerWorld {
+protected:
+    void SetUp() override { world.Step(2); }
+    void Add(const char* type) { Find("Player/HUD")->AddComponentObject(engine::ComponentRegistry::Global().Create(type), true); }
+};
+
+struct MouseCase {
+    Vector2 mouse;
+    bool fire;
+};
+class MouseCheckArea : public AlternativeFire, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseCheckArea, HoldsFireOnlyStrictlyInsideItsRectangle) {
+    Add("MouseCheck");
+    Input::QueueMouseMove(GetParam().mouse);
+    world.Step();
+    EXPECT_EQ(wc().fireButton, GetParam().fire);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlternativeFire, MouseCheckArea,
+                         ::testing::Values(MouseCase{{1074, 300}, false}, MouseCase{{1075, 300}, true},
+                                           MouseCase{{1299.5f, 432.5f}, true}, MouseCase{{1300, 300}, false},
+                                           MouseCase{{1200, 211}, false}, MouseCase{{1200, 433}, false}));
+
+TEST_F(AlternativeFire, ButtonGuiReleasesOnAnyTouchThatEnds) {
+    Add("ButtonGUI");
+    Input::QueueTouchDown(0, {1100, 600});  // over nothing but the look area
+    world.Step();
+    EXPECT_TRUE(wc().fireButton);
+    Input::QueueTouchDown(1, {300, 600});
+    world.Step();
+    Input::QueueTouchUp(1, {300, 600});
+    world.Step();
+    EXPECT_FALSE(wc().fireButton) << "a finger lifted elsewhere releases fire";
+    EXPECT_TRUE(world.LogContains("(")) << "the pointer position is logged";
+    Input::QueueTouchDown(2, {1250, 600});
+    world.Step();
+    EXPECT_FALSE(wc().fireButton) << "x = 1250 is outside the band";
+}
+
+}  // namespace
+}  // namespace playertest
