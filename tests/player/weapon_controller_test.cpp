@@ -390,6 +390,49 @@ TEST_F(WeaponController, AShotShowsItselfAndKicks) {
     EXPECT_FALSE(recoil->hasRecoil);
 }
 
+class EveryWeapon : public WeaponController, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWeapon, FiresWithItsOwnSoundFlashAndKickAndReloadsWithItsOwnSounds) {
+    const int n = GetParam();
+    upgrades().weapon1 = n;
+    upgrades().weapon2 = (n + 1) % 8;
+    world.Step(2);
+    auto* source = player()->GetComponent<engine::AudioSource>();
+    auto heard = [&](const std::string& name) {
+        for (const auto& v : source->voices())
+            if (v.clip && v.clip->name() == name) return true;
+        return false;
+    };
+    auto* flash = weaponObject(n)->transform().Find("Muzzle")->gameObject().GetComponent<engine::ParticleSystem>();
+    auto* recoil = Find("Player/Camera/Recoil")->GetComponent<game::Recoil>();
+    const int clip = weapon(n).curClipAmmo;
+    Press(kFire);
+    Seconds(0.1);
+    Release(kFire);
+    EXPECT_EQ(weapon(n).curClipAmmo, clip - 1) << "one cartridge per shot or volley";
+    EXPECT_TRUE(flash->isPlaying());
+    EXPECT_TRUE(recoil->hasRecoil);
+    EXPECT_TRUE(heard("weapon" + std::to_string(n) + "_shot"));
+    EXPECT_FLOAT_EQ(recoil->maxRecoil, weapon(n).maxRecoil);
+    Seconds(2);
+    Tap(kReload);
+    bool first = false, second = false;
+    for (int i = 0; i < 240 && wc().reloadingNow(); ++i) {
+        world.Step();
+        first |= heard("weapon" + std::to_string(n) + "_reload_a");
+        second |= heard("weapon" + std::to_string(n) + "_reload_b");
+    }
+    EXPECT_FALSE(wc().reloadingNow());
+    EXPECT_EQ(weapon(n).curClipAmmo, clip);
+    EXPECT_TRUE(first);
+    // The shell-by-shell clip plays one sound per shell and no second one.
+    if (n != 2) {
+        EXPECT_TRUE(second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WeaponController, EveryWeapon, ::testing::Range(0, 8));
+
 TEST_F(WeaponController, APelletVolleySpendsOneCartridge) {
     upgrades().weapon1 = 6;
     world.Step(2);
