@@ -20,11 +20,16 @@ void FixedTouchField::Update() {
         TouchDist = {0, 0};
         return;
     }
-    // The pointer id doubles as the index into the current touches; the mouse (id -1), or a finger
-    // whose index is no longer in the list, reads the mouse position.
-    engine::Vector2 p;
-    if (PointerId >= 0 && PointerId < engine::Input::touchCount()) p = engine::Input::GetTouch(PointerId).position;
-    else p = engine::Input::mousePosition();
+    // The finger that pressed the area, found by its id: the list of touches closes up when another
+    // finger lifts, so an index would then name the wrong finger or none. The mouse (id -1) reads
+    // the mouse position.
+    engine::Vector2 p = engine::Input::mousePosition();
+    if (PointerId >= 0)
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.fingerId == PointerId) {
+                p = t.position;
+                break;
+            }
     TouchDist = p - PointerOld;
     PointerOld = p;
 }

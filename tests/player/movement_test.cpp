@@ -251,3 +251,26 @@ TEST_F(AlternativeFire, ButtonGuiReleasesOnAnyTouchThatEnds) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(Look, TheFireDragFollowsItsOwnFingerWhenTheStickFingerLifts) {
+    Input::QueueTouchDown(0, {250, 200});  // the stick
+    world.Step();
+    const Vector2 fire = Centre(kFire);
+    Input::QueueTouchDown(1, fire);
+    world.Step();
+    Input::QueueMouseMove({10, 10});
+    Input::QueueTouchUp(0, {250, 200});
+    world.Step();
+    const float before = yaw();
+    Input::QueueTouchMove(1, fire + Vector2(-50, 0));
+    world.Step(2);
+    EXPECT_NEAR(yaw() - before, -50 * bodyLook().sensitivityXFire, 1e-3) << "no jump to the mouse position";
+    Input::QueueTouchUp(1, fire);
+    world.Step();
+}
+
+}  // namespace
+}  // namespace playertest
