@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--assets DIR] [--validate] [--export-sounds DIR]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/component_registry.h"
@@ -32,6 +33,11 @@ struct Options {
     bool offscreen = false;
     bool stats = false;
     std::string screenshot;  // PNG of the last frame (offscreen)
+    struct Tap {
+        long frame;
+        float x, y;  // screen pixels, origin bottom-left
+    };
+    std::vector<Tap> taps;  // a finger down before this frame and up before the next
     bool validate = false;
     long frames = -1;  // run until quit
     uint64_t seed = 0;
@@ -51,6 +57,7 @@ void Usage() {
         "  --seed S          seed the game's random numbers (repeatable runs)\n"
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
+        "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
@@ -112,6 +119,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--tap") {
+            const char* v = value("FRAME:X,Y");
+            if (!v) return false;
+            long f;
+            float x, y;
+            char tail;
+            if (std::sscanf(v, "%ld:%f,%f%c", &f, &x, &y, &tail) != 3 || f < 0) {
+                std::fprintf(stderr, "shamble: --tap needs FRAME:X,Y, not '%s'\n", v);
+                return false;
+            }
+            o.taps.push_back({f, x, y});
         } else if (a == "--export-sounds") {
             const char* v = value("a folder");
             if (!v) return false;
@@ -212,6 +230,11 @@ int main(int argc, char** argv) {
             last = start;
         }
         if (render && frame + 1 == opt.frames && !opt.screenshot.empty()) render->RequestCapture();
+        for (const auto& t : opt.taps) {
+            constexpr int kTapFinger = 9;
+            if (t.frame == frame) engine::Input::QueueTouchDown(kTapFinger, {t.x, t.y});
+            if (t.frame + 1 == frame) engine::Input::QueueTouchUp(kTapFinger, {t.x, t.y});
+        }
         world.Frame(dt);
         ++frame;
         const auto end = Clock::now();

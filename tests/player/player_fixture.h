@@ -84,11 +84,12 @@ protected:
 };
 
 inline const char* kFire = "Player/HUD/FireButton";
-inline const char* kReload = "Player/HUD/ReloadButton";
+inline const char* kReload = "Player/HUD/Firearm/ReloadButton";
+inline const char* kFirearmControls = "Player/HUD/Firearm";  // reload button and counts
 inline const char* kSwitch = "Player/HUD/SwitchButton";
 inline const char* kMelee = "Player/HUD/MeleeButton";
 inline const char* kMedkit = "Player/HUD/MedkitButton";
-inline const char* kClipText = "Player/HUD/WeaponPanel/ClipText";
-inline const char* kAmmoText = "Player/HUD/WeaponPanel/AmmoText";
+inline const char* kClipText = "Player/HUD/Firearm/ClipText";
+inline const char* kAmmoText = "Player/HUD/Firearm/AmmoText";
 
 }  // namespace playertest

@@ -254,7 +254,7 @@ TEST_F(WeaponController, TheMeleeSwitchShowsTheMacheteAndItsButtons) {
     Seconds(1.2);
     EXPECT_EQ(wc().activeWeapon, 3);
     EXPECT_TRUE(Find("Player/Camera/Recoil/Sway/Arms/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete")->activeInHierarchy());
-    EXPECT_FALSE(Find(kReload)->activeSelf());
+    EXPECT_FALSE(Find(kFirearmControls)->activeSelf());
     EXPECT_TRUE(Find("Player/HUD/ChargeButton")->activeSelf());
     EXPECT_TRUE(Find("Player/HUD/FireButton/KnifeIcon")->activeSelf());
     EXPECT_FALSE(Find("Player/HUD/FireButton/BulletIcon")->activeSelf());
@@ -269,7 +269,7 @@ TEST_F(WeaponController, TheMeleeSwitchShowsTheMacheteAndItsButtons) {
     Tap(kMelee);
     Seconds(1.2);
     EXPECT_EQ(wc().activeWeapon, 1);
-    EXPECT_TRUE(Find(kReload)->activeSelf());
+    EXPECT_TRUE(Find(kFirearmControls)->activeSelf());
 }
 
 TEST_F(WeaponController, AMedkitHealsOnceInItsCoolDownAndNotAtFullHealth) {
