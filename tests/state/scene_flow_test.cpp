@@ -210,8 +210,9 @@ TEST(Content, ANewPlayerRecordTheGameCannotStartWithIsReported) {
                        {"type": "PlayerStats", "cash": 90}]})");
     const auto errors = engine::ValidateContent();
     const std::string all = ::testing::PrintToString(errors);
-    EXPECT_EQ(errors.size(), 4u) << all;
-    for (const char* says : {"mission 1 unlocked", "firstTime set", "slot 1 is not unlocked", "must equal those of SaveData"})
+    EXPECT_EQ(errors.size(), 5u) << all;
+    for (const char* says : {"mission 1 unlocked", "firstTime set", "slot 1 is not unlocked", "must equal those of SaveData",
+                             "needs WeaponUpgrades"})
         EXPECT_NE(all.find(says), std::string::npos) << says << " in " << all;
     EXPECT_NE(all.find("templates/state/GameController.json"), std::string::npos) << all;
 }
