@@ -1,6 +1,6 @@
 #pragma once
 // Every distinct mesh description built once and kept for the life of the process: renderers with the same
-// desc share one mesh (and one GPU buffer per context), so figures of many parts stay cheap.
+// description share one mesh (and one GPU buffer per context), so figures of many parts stay cheap.
 #include <deque>
 #include <map>
 #include <string>
