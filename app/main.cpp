@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless] [--frames N] [--seed S] [--data-dir DIR] [--scene NAME] [--assets DIR]
-//           [--validate]
+//           [--validate] [--navmesh-png FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
 #include "game/register_game.h"
 
@@ -26,6 +27,7 @@ struct Options {
     uint64_t seed = 0;
     bool seeded = false;
     std::string scene = "FirstScene";
+    std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
 };
 
 void Usage() {
@@ -37,7 +39,8 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --assets DIR      folder of the game's content\n"
-        "  --validate        check every scene and template, print each error, exit 1 if any");
+        "  --validate        check every scene and template, print each error, exit 1 if any\n"
+        "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -86,6 +89,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--navmesh-png") {
+            const char* v = value("a file");
+            if (!v) return false;
+            o.navmeshPng = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
     eo.backend = engine::EngineOptions::Backend::Null;
     engine::InstallSystems(world, eo);
     if (!world.scenes().LoadNow(opt.scene)) return 1;
+    if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
