@@ -36,18 +36,20 @@ constexpr int kFirstCapacity = 64;
 
 float Dist2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed, bool avoid = true) {
     dtCrowdAgentParams p{};
     p.radius = std::max(0.05f, a.radius);
     p.height = std::max(0.1f, a.height);
     p.maxAcceleration = std::max(0.01f, a.acceleration);
     p.maxSpeed = std::max(0.f, maxSpeed);
-    // Neighbours and walls within this range are steered around.
-    p.collisionQueryRange = p.radius * 8;
+    // Neighbours and walls within this range are steered around. Detour looks at no more than 32
+    // agents in range (and steers by the nearest 6 of those), so a long range in a thick crowd
+    // misses the ones that matter.
+    p.collisionQueryRange = std::max(1.5f, p.radius * 5);
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavMeshAgent*>(&a);
@@ -377,6 +379,7 @@ void NavigationSystem::Step(float dt) {
 
         // Speed limit: stopped, arrived, braking toward the stopping distance, or free.
         float maxSpeed = std::max(0.f, a->speed);
+        bool avoid = true;
         if (a->isStopped) {
             maxSpeed = 0;
         } else if (a->hasPath_) {
@@ -395,8 +398,12 @@ void NavigationSystem::Step(float dt) {
                 maxSpeed = 0;
             else if (a->autoBraking)
                 maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(0.01f, a->acceleration) * (left - stop)));
+            // The last stretch is walked straight: velocity sampling shies away from the mesh border
+            // and would slide along it forever short of an end that lies on it (a partial path's
+            // always does). Neighbours are still kept off by the separation pass.
+            avoid = left > stop + 2 * a->radius;
         }
-        const dtCrowdAgentParams params = ParamsOf(*a, maxSpeed);
+        const dtCrowdAgentParams params = ParamsOf(*a, maxSpeed, avoid);
         crowd_->crowd->updateAgentParameters(a->slot_, &params);
         a->nextPosition_ = nav::Vec(ag->npos);  // where a stopped agent is held
         any = true;
@@ -409,6 +416,7 @@ void NavigationSystem::Step(float dt) {
     const dtQueryFilter filter = impl.Filter(NavMesh::AllAreas);
     for (int s = 0; s < steps; ++s) {
         crowd_->crowd->update(h, nullptr);
+        Separate();
         // Others may have shoved a stopped agent: it goes back where it was held.
         for (NavMeshAgent* a : agents_) {
             if (a->slot_ < 0 || !a->isStopped) continue;
@@ -422,6 +430,89 @@ void NavigationSystem::Step(float dt) {
     }
     for (NavMeshAgent* a : agents_)
         if (a->slot_ >= 0) WriteBack(a, dt);
+
+}
+
+void NavigationSystem::Separate() {
+    // DetourCrowd pushes overlapping agents apart by the average of their overlaps, among the few
+    // neighbours it noticed, which in a thick crowd (everyone pressing toward one target) leaves
+    // agents inside each other; and two agents at rest on one spot have no direction to part in.
+    // This pass finds every touching pair itself (a grid of cells as wide as the largest agent)
+    // and pushes each pair apart in turn, stopped agents standing firm, then puts everyone moved
+    // back on the mesh.
+    dtCrowd& crowd = *crowd_->crowd;
+    const int n = crowd_->capacity;
+    float cell = 0.1f;
+    cells_.clear();
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        cell = std::max(cell, 2 * ag->params.radius);
+        cells_.push_back({0, i});
+    }
+    if (cells_.size() < 2) return;
+    auto key = [&](const float* p, int dx, int dz) {
+        const auto cx = static_cast<int32_t>(std::floor(p[0] / cell)) + dx;
+        const auto cz = static_cast<int32_t>(std::floor(p[2] / cell)) + dz;
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz));
+    };
+    auto rebuild = [&] {
+        for (auto& c : cells_) c.first = key(crowd.getAgent(c.second)->npos, 0, 0);
+        std::sort(cells_.begin(), cells_.end());
+    };
+    moved_.assign(static_cast<size_t>(n), 0);
+    auto weight = [&](int slot) {
+        const NavMeshAgent* a = crowd_->bySlot[static_cast<size_t>(slot)];
+        return a && a->isStopped ? 0.f : 1.f;
+    };
+    for (int iter = 0; iter < 4; ++iter) {
+        rebuild();
+        bool any = false;
+        for (const auto& [unused, i] : cells_) {
+            dtCrowdAgent* ag = crowd.getEditableAgent(i);
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const int64_t k = key(ag->npos, dx, dz);
+                    auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(k, -1));
+                    for (; it != cells_.end() && it->first == k; ++it) {
+                        const int j = it->second;
+                        if (j <= i) continue;  // each pair once
+                        dtCrowdAgent* other = crowd.getEditableAgent(j);
+                        const float wi = weight(i), wj = weight(j);
+                        if (wi + wj == 0) continue;
+                        float d[3] = {ag->npos[0] - other->npos[0], 0, ag->npos[2] - other->npos[2]};
+                        const float minDist = ag->params.radius + other->params.radius;
+                        const float dist = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+                        if (dist >= minDist * 0.999f) continue;
+                        if (fabsf(ag->npos[1] - other->npos[1]) > (ag->params.height + other->params.height) * 0.5f)
+                            continue;  // one above the other (a bridge)
+                        if (dist < 1e-4f) {
+                            // On the same spot: part along a direction of their own.
+                            const float angle = static_cast<float>((i * 7919 + j * 104729) % 628) / 100;
+                            d[0] = std::cos(angle);
+                            d[2] = std::sin(angle);
+                        } else {
+                            d[0] /= dist;
+                            d[2] /= dist;
+                        }
+                        const float overlap = minDist - dist;
+                        dtVmad(ag->npos, ag->npos, d, overlap * wi / (wi + wj));
+                        dtVmad(other->npos, other->npos, d, -overlap * wj / (wi + wj));
+                        moved_[static_cast<size_t>(i)] = moved_[static_cast<size_t>(j)] = 1;
+                        any = true;
+                    }
+                }
+        }
+        if (!any) break;
+    }
+    auto& impl = mesh_->impl();
+    const dtQueryFilter filter = impl.Filter(NavMesh::AllAreas);
+    for (int i = 0; i < n; ++i) {
+        if (!moved_[static_cast<size_t>(i)]) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(i);
+        ag->corridor.movePosition(ag->npos, impl.query.get(), &filter);
+        dtVcopy(ag->npos, ag->corridor.getPos());
+    }
 }
 
 // ---- registration --------------------------------------------------------------------------

@@ -71,10 +71,14 @@ private:
     void Plan(NavMeshAgent* agent);
     void FollowObject(NavMeshAgent* agent);
     void WriteBack(NavMeshAgent* agent, float dt);
+    void Separate();
 
     std::unique_ptr<NavMeshInstance> mesh_;
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
+    // Scratch of Separate: agents by grid cell, and who was pushed.
+    std::vector<std::pair<int64_t, int>> cells_;
+    std::vector<unsigned char> moved_;
 
     std::string cacheFolder_;
     bool cacheFolderSet_ = false;
