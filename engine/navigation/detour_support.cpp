@@ -7,6 +7,11 @@
 namespace engine::nav {
 namespace {
 size_t Align4(size_t x) { return (x + 3) & ~size_t(3); }
+void rcVcopyLike(float* out, const Vector3& v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
 }  // namespace
 
 bool InspectTile(const std::vector<unsigned char>& tile, int& polygonCount, Bounds& bounds) {
@@ -39,17 +44,44 @@ bool InspectTile(const std::vector<unsigned char>& tile, int& polygonCount, Boun
     return true;
 }
 
-NavMeshPtr LoadTile(const std::vector<unsigned char>& tile) {
-    if (tile.empty()) return nullptr;
-    // Detour keeps and frees the bytes itself, so hand it a copy from its own allocator.
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
-    if (!data) return nullptr;
-    std::memcpy(data, tile.data(), tile.size());
+bool InspectTiles(const std::vector<std::vector<unsigned char>>& tiles, int& polygonCount, Bounds& bounds) {
+    polygonCount = 0;
+    bounds = {};
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        int n = 0;
+        Bounds b;
+        if (!InspectTile(tiles[i], n, b)) return false;
+        polygonCount += n;
+        if (i == 0) {
+            bounds = b;
+        } else {
+            bounds.Encapsulate(b.min);
+            bounds.Encapsulate(b.max);
+        }
+    }
+    return true;
+}
+
+NavMeshPtr LoadTiles(const NavMeshData& data) {
+    if (data.tiles.empty()) return nullptr;
+    dtNavMeshParams params{};
+    rcVcopyLike(params.orig, data.origin);
+    params.tileWidth = data.tileSize;
+    params.tileHeight = data.tileSize;
+    params.maxTiles = data.maxTiles;
+    params.maxPolys = data.maxPolygonsPerTile;
     NavMeshPtr mesh(dtAllocNavMesh());
-    // A failed init has not taken the bytes (a tile is only owned once added).
-    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return nullptr;
+    if (!mesh || dtStatusFailed(mesh->init(&params))) return nullptr;
+    for (const auto& tile : data.tiles) {
+        // Detour keeps and frees the bytes itself, so hand it a copy from its own allocator.
+        auto* bytes = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (!bytes) return nullptr;
+        std::memcpy(bytes, tile.data(), tile.size());
+        // A tile that is not added stays ours to free.
+        if (dtStatusFailed(mesh->addTile(bytes, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(bytes);
+            return nullptr;
+        }
     }
     return mesh;
 }

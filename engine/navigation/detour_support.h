@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/mesh/mesh_data.h"
+#include "engine/navigation/nav_mesh_data.h"
 
 namespace engine::nav {
 
@@ -34,7 +35,10 @@ using QueryPtr = std::unique_ptr<dtNavMeshQuery, QueryDeleter>;
 // them blindly) and reads the polygon count and the bounds of its vertices.
 bool InspectTile(const std::vector<unsigned char>& tile, int& polygonCount, Bounds& bounds);
 
-// A Detour mesh owning a copy of the tile; null if Detour refuses it.
-NavMeshPtr LoadTile(const std::vector<unsigned char>& tile);
+// Checks every tile and sums up the polygon count and bounds; false if any tile is malformed.
+bool InspectTiles(const std::vector<std::vector<unsigned char>>& tiles, int& polygonCount, Bounds& bounds);
+
+// A Detour mesh owning copies of the data's tiles; null if Detour refuses them.
+NavMeshPtr LoadTiles(const NavMeshData& data);
 
 }  // namespace engine::nav

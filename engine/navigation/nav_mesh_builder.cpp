@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -144,6 +146,8 @@ uint64_t NavMeshBuilder::Key(const MeshData& g, const NavMeshSettings& s) {
                             s.cellSize,      s.cellHeight,      s.minRegionArea, s.mergeRegionArea,
                             s.edgeMaxLength, s.edgeMaxError,    s.detailSampleDistance, s.detailSampleMaxError};
     HashBytes(h, values, sizeof values);
+    const float tile = s.tileSize;
+    HashBytes(h, &tile, sizeof tile);
     const int partition = static_cast<int>(s.partition);
     HashBytes(h, &partition, sizeof partition);
     HashBytes(h, g.positions.data(), g.positions.size() * sizeof(Vector3));
@@ -151,75 +155,49 @@ uint64_t NavMeshBuilder::Key(const MeshData& g, const NavMeshSettings& s) {
     return h;
 }
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, const NavMeshSettings& s, std::string& error) {
-    const auto start = std::chrono::steady_clock::now();
-    error.clear();
+namespace {
 
-    // Triangles with a bad corner (a NaN from a zero scale) are left out rather than poison the grid.
+// One tile of the grid: its Recast pipeline from triangles to a Detour tile.
+struct TileJob {
+    int tx = 0, tz = 0;
+    std::vector<unsigned char> data;  // empty: nothing walkable here
+    int polygons = 0;
+    std::string error;
+};
+
+void BakeTile(const rcConfig& base, const float* verts, int nverts, const std::vector<int>& allTris,
+              const std::vector<Bounds>& triBounds, const NavMeshSettings& s, TileJob& job) {
+    rcConfig cfg = base;
+    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+    // The tile plus a border wide enough that walls just outside it still erode its edge.
+    const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = base.bmin[0] + static_cast<float>(job.tx) * tileWorld - pad;
+    cfg.bmin[2] = base.bmin[2] + static_cast<float>(job.tz) * tileWorld - pad;
+    cfg.bmax[0] = base.bmin[0] + static_cast<float>(job.tx + 1) * tileWorld + pad;
+    cfg.bmax[2] = base.bmin[2] + static_cast<float>(job.tz + 1) * tileWorld + pad;
+    cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+
     std::vector<int> tris;
-    tris.reserve(geometry.indices.size());
-    const int nverts = static_cast<int>(geometry.positions.size());
-    for (size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
-        bool ok = true;
-        for (size_t k = 0; k < 3; ++k) {
-            const uint32_t v = geometry.indices[i + k];
-            if (v >= static_cast<uint32_t>(nverts)) {
-                ok = false;
-                break;
-            }
-            const Vector3& p = geometry.positions[v];
-            ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-        }
-        if (ok) tris.insert(tris.end(), {int(geometry.indices[i]), int(geometry.indices[i + 1]), int(geometry.indices[i + 2])});
+    for (size_t t = 0; t < triBounds.size(); ++t) {
+        const Bounds& b = triBounds[t];
+        if (b.max.x < cfg.bmin[0] || b.min.x > cfg.bmax[0] || b.max.z < cfg.bmin[2] || b.min.z > cfg.bmax[2]) continue;
+        tris.insert(tris.end(), allTris.begin() + static_cast<long>(3 * t), allTris.begin() + static_cast<long>(3 * t + 3));
     }
     const int ntris = static_cast<int>(tris.size() / 3);
-    if (ntris == 0) return nullptr;
-    const float* verts = nav::Ptr(geometry.positions[0]);
-
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
-    cfg.maxSimplificationError = s.edgeMaxError / s.cellSize;
-    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
-    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f * s.cellSize ? 0 : s.detailSampleDistance;
-    cfg.detailSampleMaxError = s.detailSampleMaxError;
-    // Bounds of the triangles baked (a vertex no triangle uses may lie anywhere).
-    Bounds used;
-    for (size_t i = 0; i < tris.size(); ++i) {
-        const Vector3& p = geometry.positions[static_cast<size_t>(tris[i])];
-        if (i == 0) used.min = used.max = p;
-        else used.Encapsulate(p);
-    }
-    rcVcopy(cfg.bmin, nav::Ptr(used.min));
-    rcVcopy(cfg.bmax, nav::Ptr(used.max));
-    // Room above the highest surface for its walkable span.
-    cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long>(cfg.width) * cfg.height > kMaxCells) {
-        error = "the level spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                " cells of " + std::to_string(cfg.cs) + " m; at most " + std::to_string(kMaxCells) +
-                " cells can be baked (raise cellSize)";
-        return nullptr;
-    }
+    if (ntris == 0) return;
 
     BakeContext ctx;
     HeightfieldPtr hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        error = "out of memory for the height field";
-        return nullptr;
+        job.error = "out of memory for the height field";
+        return;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb)) {
-        error = "rasterizing failed: " + ctx.errors;
-        return nullptr;
+        job.error = "rasterizing failed: " + ctx.errors;
+        return;
     }
     // Kerbs up to the climb height are walked over; ledges and low ceilings are not walkable.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
@@ -228,51 +206,51 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
 
     CompactPtr chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
-        error = "compacting failed: " + ctx.errors;
-        return nullptr;
+        job.error = "compacting failed: " + ctx.errors;
+        return;
     }
     hf.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        error = "eroding failed: " + ctx.errors;
-        return nullptr;
+        job.error = "eroding failed: " + ctx.errors;
+        return;
     }
     bool regions = false;
     if (s.partition == NavMeshPartition::Watershed)
-        regions = rcBuildDistanceField(&ctx, *chf) && rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        regions = rcBuildDistanceField(&ctx, *chf) &&
+                  rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     else
-        regions = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     if (!regions) {
-        error = "building regions failed: " + ctx.errors;
-        return nullptr;
+        job.error = "building regions failed: " + ctx.errors;
+        return;
     }
     ContoursPtr cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        error = "building contours failed: " + ctx.errors;
-        return nullptr;
+        job.error = "building contours failed: " + ctx.errors;
+        return;
     }
-    if (cset->nconts == 0) return nullptr;  // nothing walkable
+    if (cset->nconts == 0) return;
     PolyMeshPtr pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        error = "building polygons failed: " + ctx.errors;
-        return nullptr;
+        job.error = "building polygons failed: " + ctx.errors;
+        return;
     }
-    if (pmesh->npolys == 0) return nullptr;
+    if (pmesh->npolys == 0) return;
     DetailPtr dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        error = "building height detail failed: " + ctx.errors;
-        return nullptr;
+        job.error = "building height detail failed: " + ctx.errors;
+        return;
     }
     chf.reset();
     cset.reset();
-
+    if (pmesh->nverts >= 0xffff) {
+        job.error = "a tile has " + std::to_string(pmesh->nverts) + " polygon corners, at most 65534 fit (lower tileSize)";
+        return;
+    }
     for (int i = 0; i < pmesh->npolys; ++i) {
         const bool walkable = pmesh->areas[i] == RC_WALKABLE_AREA;
         pmesh->areas[i] = 0;
         pmesh->flags[i] = walkable ? nav::kWalkableFlag : 0;
-    }
-    if (pmesh->nverts >= 0xffff) {
-        error = "the level has " + std::to_string(pmesh->nverts) + " polygon corners; one mesh holds at most 65534";
-        return nullptr;
     }
 
     dtNavMeshCreateParams p{};
@@ -291,6 +269,9 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.agentClimb;
+    p.tileX = job.tx;
+    p.tileY = job.tz;
+    p.tileLayer = 0;
     rcVcopy(p.bmin, pmesh->bmin);
     rcVcopy(p.bmax, pmesh->bmax);
     p.cs = cfg.cs;
@@ -299,16 +280,135 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
     unsigned char* bytes = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&p, &bytes, &size)) {
-        error = "building the Detour tile failed";
+        job.error = "building the Detour tile failed";
+        return;
+    }
+    job.data.assign(bytes, bytes + size);
+    job.polygons = pmesh->npolys;
+    dtFree(bytes);
+}
+
+}  // namespace
+
+std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, const NavMeshSettings& s, std::string& error,
+                                                  int maxThreads) {
+    const auto start = std::chrono::steady_clock::now();
+    error.clear();
+
+    // Triangles with a bad corner (a NaN from a zero scale) are left out rather than poison the grid.
+    std::vector<int> tris;
+    std::vector<Bounds> triBounds;
+    tris.reserve(geometry.indices.size());
+    const int nverts = static_cast<int>(geometry.positions.size());
+    Bounds used;
+    for (size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
+        bool ok = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t v = geometry.indices[i + k];
+            if (v >= static_cast<uint32_t>(nverts)) {
+                ok = false;
+                break;
+            }
+            const Vector3& p = geometry.positions[v];
+            ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        }
+        if (!ok) continue;
+        Bounds b;
+        b.min = b.max = geometry.positions[geometry.indices[i]];
+        b.Encapsulate(geometry.positions[geometry.indices[i + 1]]);
+        b.Encapsulate(geometry.positions[geometry.indices[i + 2]]);
+        if (triBounds.empty()) {
+            used = b;
+        } else {
+            used.Encapsulate(b.min);
+            used.Encapsulate(b.max);
+        }
+        triBounds.push_back(b);
+        tris.insert(tris.end(), {int(geometry.indices[i]), int(geometry.indices[i + 1]), int(geometry.indices[i + 2])});
+    }
+    if (triBounds.empty()) return nullptr;
+    const float* verts = nav::Ptr(geometry.positions[0]);
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
+    cfg.maxSimplificationError = s.edgeMaxError / s.cellSize;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f * s.cellSize ? 0 : s.detailSampleDistance;
+    cfg.detailSampleMaxError = s.detailSampleMaxError;
+    rcVcopy(cfg.bmin, nav::Ptr(used.min));
+    rcVcopy(cfg.bmax, nav::Ptr(used.max));
+    // Room above the highest surface for its walkable span.
+    cfg.bmax[1] += s.agentHeight;
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gridW, &gridH);
+    if (static_cast<long>(gridW) * gridH > kMaxCells) {
+        error = "the level spans " + std::to_string(gridW) + " x " + std::to_string(gridH) + " cells of " +
+                std::to_string(cfg.cs) + " m; at most " + std::to_string(kMaxCells) + " cells can be baked (raise cellSize)";
         return nullptr;
     }
+    // Tiles: one for a small level, else squares of tileSize metres baked side by side.
+    const int tileCells = s.tileSize > 0 ? std::max(16, static_cast<int>(std::ceil(s.tileSize / s.cellSize)))
+                                         : std::max(gridW, gridH);
+    const int tilesX = (gridW + tileCells - 1) / tileCells, tilesZ = (gridH + tileCells - 1) / tileCells;
+    cfg.tileSize = tileCells;
+    cfg.borderSize = tilesX * tilesZ > 1 ? cfg.walkableRadius + 3 : 0;
+
+    std::vector<TileJob> jobs;
+    for (int z = 0; z < tilesZ; ++z)
+        for (int x = 0; x < tilesX; ++x) {
+            TileJob j;
+            j.tx = x;
+            j.tz = z;
+            jobs.push_back(std::move(j));
+        }
+    int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, std::min(4, static_cast<int>(jobs.size())));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) BakeTile(cfg, verts, nverts, tris, triBounds, s, jobs[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
     auto data = std::make_shared<NavMeshData>();
-    data->tile.assign(bytes, bytes + size);
-    dtFree(bytes);
+    for (TileJob& j : jobs) {
+        if (!j.error.empty()) {
+            error = j.error;
+            if (jobs.size() > 1) error += " (tile " + std::to_string(j.tx) + ", " + std::to_string(j.tz) + ")";
+            return nullptr;
+        }
+        if (j.data.empty()) continue;
+        data->maxPolygonsPerTile = std::max(data->maxPolygonsPerTile, j.polygons);
+        data->tiles.push_back(std::move(j.data));
+    }
+    if (data->tiles.empty()) return nullptr;  // nothing walkable
+    data->origin = nav::Vec(cfg.bmin);
+    data->tileSize = static_cast<float>(tileCells) * cfg.cs;
+    data->maxTiles = tilesX * tilesZ;
+    // A polygon reference holds the tile and the polygon in 22 bits (the rest tells stale
+    // references apart).
+    int tileBits = 0, polyBits = 0;
+    while ((1 << tileBits) < data->maxTiles) ++tileBits;
+    while ((1 << polyBits) < data->maxPolygonsPerTile) ++polyBits;
+    if (tileBits + polyBits > 22) {
+        error = std::to_string(data->maxTiles) + " tiles of up to " + std::to_string(data->maxPolygonsPerTile) +
+                " polygons do not fit the mesh's references (raise tileSize or cellSize)";
+        return nullptr;
+    }
     data->settings = s;
     data->key = Key(geometry, s);
-    if (!nav::InspectTile(data->tile, data->polygonCount, data->bounds)) {
-        error = "the Detour tile came out malformed";
+    if (!nav::InspectTiles(data->tiles, data->polygonCount, data->bounds)) {
+        error = "a Detour tile came out malformed";
         return nullptr;
     }
     data->bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -328,7 +428,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
         const auto start = std::chrono::steady_clock::now();
         auto data = std::make_shared<NavMeshData>();
         std::string why;
-        if (NavMeshCache::Load(file, key, data->tile, why) && nav::InspectTile(data->tile, data->polygonCount, data->bounds)) {
+        if (NavMeshCache::Load(file, key, *data, why)) {
             data->settings = settings;
             data->key = key;
             data->fromCache = true;
@@ -351,7 +451,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
     data->source = geometry;
     if (!file.empty()) {
         std::string storeError;
-        if (!NavMeshCache::Store(file, key, data->tile, storeError))
+        if (!NavMeshCache::Store(file, *data, storeError))
             Log::Warning("navigation", "cannot cache the mesh of " + doc.file + ": " + storeError);
     }
     return data;

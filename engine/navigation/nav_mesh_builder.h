@@ -25,10 +25,11 @@ public:
     // missing template) go to `errors`; bad collider values are the physics loader's to report.
     static MeshData CollectSceneGeometry(const SceneDocument& doc, std::vector<std::string>* errors = nullptr);
 
-    // Bakes triangles. Null with `error` set when the bake fails; null with `error` empty when
+    // Bakes triangles, its tiles on up to maxThreads threads (0: as many as the machine has
+    // cores, at most 4). Null with `error` set when the bake fails; null with `error` empty when
     // there is nothing to walk on (no triangles, or none flat and roomy enough).
     static std::shared_ptr<NavMeshData> Bake(const MeshData& geometry, const NavMeshSettings& settings,
-                                             std::string& error);
+                                             std::string& error, int maxThreads = 0);
 
     // A scene's mesh: its settings, its geometry, and the cache folder when not empty (a mesh baked
     // from the same geometry and settings is read instead of baked, a new bake is stored). Every

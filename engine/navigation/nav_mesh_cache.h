@@ -5,7 +5,8 @@
 // overwritten), never trusted.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "engine/navigation/nav_mesh_data.h"
 
 namespace engine {
 
@@ -15,10 +16,12 @@ public:
     static std::string DefaultFolder();
     static std::string FileFor(const std::string& folder, const std::string& sceneName);
 
-    // The tile stored for `key`; false (with the reason) when the file is missing, stale or damaged.
-    static bool Load(const std::string& file, uint64_t key, std::vector<unsigned char>& tile, std::string& why);
-    // Writes atomically (a temporary file renamed over the old one); false with the reason.
-    static bool Store(const std::string& file, uint64_t key, const std::vector<unsigned char>& tile, std::string& error);
+    // The mesh stored for `key` (its tile grid, tiles, polygon count and bounds); false (with the
+    // reason) when the file is missing, stale or damaged.
+    static bool Load(const std::string& file, uint64_t key, NavMeshData& out, std::string& why);
+    // Writes the data's tiles under its key atomically (a temporary file renamed over the old
+    // one); false with the reason.
+    static bool Store(const std::string& file, const NavMeshData& data, std::string& error);
 };
 
 }  // namespace engine

@@ -11,8 +11,14 @@
 namespace engine {
 
 struct NavMeshData {
+    // The tile grid: tiles of tileSize x tileSize metres from `origin` (x, z).
+    Vector3 origin{0, 0, 0};
+    float tileSize = 0;
+    int maxTiles = 1;
+    int maxPolygonsPerTile = 1;
+    std::vector<std::vector<unsigned char>> tiles;  // Detour tiles; empty ground has none
+
     NavMeshSettings settings;
-    std::vector<unsigned char> tile;  // one Detour tile (the whole level)
     uint64_t key = 0;                 // hash of the source triangles and the bake settings
     Bounds bounds;                    // of the walkable polygons
     int polygonCount = 0;

@@ -20,6 +20,7 @@ void NavMeshSettings::Describe(Schema<NavMeshSettings>& s) {
         .Field("detailSampleDistance", &NavMeshSettings::detailSampleDistance)
         .Field("detailSampleMaxError", &NavMeshSettings::detailSampleMaxError)
         .Field("partition", &NavMeshSettings::partition)
+        .Field("tileSize", &NavMeshSettings::tileSize)
         .Field("queryExtents", &NavMeshSettings::queryExtents);
 }
 
@@ -52,6 +53,11 @@ void NavMeshSettings::Read(const Json& j, ReadContext& ctx) {
     range("edgeMaxError", &NavMeshSettings::edgeMaxError, 0, 100, "0..100 metres");
     range("detailSampleDistance", &NavMeshSettings::detailSampleDistance, 0, 1e4f, "0 or more metres");
     range("detailSampleMaxError", &NavMeshSettings::detailSampleMaxError, 0, 100, "0..100 metres");
+    if (read.tileSize != 0 && !(read.tileSize >= 8 && read.tileSize <= 1000)) {
+        ReadContext::Segment seg(ctx, "tileSize");
+        ctx.Error("must be 0 (one piece) or 8..1000 metres, found " + std::to_string(read.tileSize));
+        read.tileSize = defaults.tileSize;
+    }
     if (!(read.queryExtents.x > 0 && read.queryExtents.y > 0 && read.queryExtents.z > 0)) {
         ReadContext::Segment seg(ctx, "queryExtents");
         ctx.Error("every half extent must be above 0 metres");

@@ -42,6 +42,9 @@ struct NavMeshSettings {
     float detailSampleDistance = 1.2f;  // metres, 0 or >= 0.9 cells: height detail spacing
     float detailSampleMaxError = 0.05f; // metres, >= 0: height detail tolerance
     NavMeshPartition partition = NavMeshPartition::Watershed;
+    // metres, 0 or 8..1000: the level is baked in square tiles this wide, side by side on several
+    // threads; 0 bakes it in one piece.
+    float tileSize = 40;
     // Half size of the box searched around a query point for the nearest mesh point (path ends,
     // destinations, agents placed on the mesh); metres, each > 0.
     Vector3 queryExtents{2, 3, 2};

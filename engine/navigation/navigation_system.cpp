@@ -456,52 +456,62 @@ void NavigationSystem::Separate() {
         const auto cz = static_cast<int32_t>(std::floor(p[2] / cell)) + dz;
         return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz));
     };
-    auto rebuild = [&] {
-        for (auto& c : cells_) c.first = key(crowd.getAgent(c.second)->npos, 0, 0);
-        std::sort(cells_.begin(), cells_.end());
-    };
+    for (auto& c : cells_) c.first = key(crowd.getAgent(c.second)->npos, 0, 0);
+    std::sort(cells_.begin(), cells_.end());
+
+    // Pairs close enough to touch within this step (agents move a few centimetres a step).
+    constexpr float kMargin = 0.1f;
+    pairs_.clear();
+    for (const auto& [unused, i] : cells_) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                const int64_t k = key(ag->npos, dx, dz);
+                for (auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(k, -1));
+                     it != cells_.end() && it->first == k; ++it) {
+                    const int j = it->second;
+                    if (j <= i) continue;  // each pair once
+                    const dtCrowdAgent* other = crowd.getAgent(j);
+                    const float reach = ag->params.radius + other->params.radius + kMargin;
+                    if (dtVdist2DSqr(ag->npos, other->npos) >= reach * reach) continue;
+                    // One above the other (on a bridge and under it) do not touch.
+                    if (std::fabs(ag->npos[1] - other->npos[1]) > (ag->params.height + other->params.height) * 0.5f) continue;
+                    pairs_.push_back({i, j});
+                }
+            }
+    }
+    if (pairs_.empty()) return;
+
     moved_.assign(static_cast<size_t>(n), 0);
     auto weight = [&](int slot) {
         const NavMeshAgent* a = crowd_->bySlot[static_cast<size_t>(slot)];
         return a && a->isStopped ? 0.f : 1.f;
     };
     for (int iter = 0; iter < 4; ++iter) {
-        rebuild();
         bool any = false;
-        for (const auto& [unused, i] : cells_) {
+        for (const auto& [i, j] : pairs_) {
             dtCrowdAgent* ag = crowd.getEditableAgent(i);
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const int64_t k = key(ag->npos, dx, dz);
-                    auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(k, -1));
-                    for (; it != cells_.end() && it->first == k; ++it) {
-                        const int j = it->second;
-                        if (j <= i) continue;  // each pair once
-                        dtCrowdAgent* other = crowd.getEditableAgent(j);
-                        const float wi = weight(i), wj = weight(j);
-                        if (wi + wj == 0) continue;
-                        float d[3] = {ag->npos[0] - other->npos[0], 0, ag->npos[2] - other->npos[2]};
-                        const float minDist = ag->params.radius + other->params.radius;
-                        const float dist = std::sqrt(d[0] * d[0] + d[2] * d[2]);
-                        if (dist >= minDist * 0.999f) continue;
-                        if (fabsf(ag->npos[1] - other->npos[1]) > (ag->params.height + other->params.height) * 0.5f)
-                            continue;  // one above the other (a bridge)
-                        if (dist < 1e-4f) {
-                            // On the same spot: part along a direction of their own.
-                            const float angle = static_cast<float>((i * 7919 + j * 104729) % 628) / 100;
-                            d[0] = std::cos(angle);
-                            d[2] = std::sin(angle);
-                        } else {
-                            d[0] /= dist;
-                            d[2] /= dist;
-                        }
-                        const float overlap = minDist - dist;
-                        dtVmad(ag->npos, ag->npos, d, overlap * wi / (wi + wj));
-                        dtVmad(other->npos, other->npos, d, -overlap * wj / (wi + wj));
-                        moved_[static_cast<size_t>(i)] = moved_[static_cast<size_t>(j)] = 1;
-                        any = true;
-                    }
-                }
+            dtCrowdAgent* other = crowd.getEditableAgent(j);
+            const float wi = weight(i), wj = weight(j);
+            if (wi + wj == 0) continue;
+            float d[3] = {ag->npos[0] - other->npos[0], 0, ag->npos[2] - other->npos[2]};
+            const float minDist = ag->params.radius + other->params.radius;
+            const float dist = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+            if (dist >= minDist * 0.999f) continue;
+            if (dist < 1e-4f) {
+                // On the same spot: part along a direction of their own.
+                const float angle = static_cast<float>((i * 7919 + j * 104729) % 628) / 100;
+                d[0] = std::cos(angle);
+                d[2] = std::sin(angle);
+            } else {
+                d[0] /= dist;
+                d[2] /= dist;
+            }
+            const float overlap = minDist - dist;
+            dtVmad(ag->npos, ag->npos, d, overlap * wi / (wi + wj));
+            dtVmad(other->npos, other->npos, d, -overlap * wj / (wi + wj));
+            moved_[static_cast<size_t>(i)] = moved_[static_cast<size_t>(j)] = 1;
+            any = true;
         }
         if (!any) break;
     }

@@ -76,8 +76,9 @@ private:
     std::unique_ptr<NavMeshInstance> mesh_;
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
-    // Scratch of Separate: agents by grid cell, and who was pushed.
+    // Scratch of Separate: agents by grid cell, pairs near enough to touch, and who was pushed.
     std::vector<std::pair<int64_t, int>> cells_;
+    std::vector<std::pair<int, int>> pairs_;
     std::vector<unsigned char> moved_;
 
     std::string cacheFolder_;

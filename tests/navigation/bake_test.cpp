@@ -206,7 +206,7 @@ TEST(NavBake, TheCacheServesUnchangedScenesAndRebakesChangedOrDamagedOnes) {
     auto second = engine::NavMeshBuilder::BakeScene(Read("Yard"), folder.string());
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->fromCache);
-    EXPECT_EQ(second->tile, first->tile);
+    EXPECT_EQ(second->tiles, first->tiles);
     EXPECT_EQ(second->polygonCount, first->polygonCount);
     ASSERT_TRUE(second->source);
 
@@ -219,7 +219,7 @@ TEST(NavBake, TheCacheServesUnchangedScenesAndRebakesChangedOrDamagedOnes) {
     auto third = engine::NavMeshBuilder::BakeScene(Read("Yard"), folder.string());
     ASSERT_TRUE(third);
     EXPECT_FALSE(third->fromCache);
-    EXPECT_NE(third->tile, first->tile);
+    EXPECT_NE(third->tiles, first->tiles);
 
     // A damaged file is baked over, without a word.
     {
@@ -231,7 +231,7 @@ TEST(NavBake, TheCacheServesUnchangedScenesAndRebakesChangedOrDamagedOnes) {
     auto fourth = engine::NavMeshBuilder::BakeScene(Read("Yard"), folder.string());
     ASSERT_TRUE(fourth);
     EXPECT_FALSE(fourth->fromCache);
-    EXPECT_EQ(fourth->tile, third->tile);
+    EXPECT_EQ(fourth->tiles, third->tiles);
     EXPECT_TRUE(world.logLines().empty());
     EXPECT_TRUE(engine::NavMeshBuilder::BakeScene(Read("Yard"), folder.string())->fromCache);
 
