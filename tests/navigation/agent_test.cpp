@@ -179,6 +179,37 @@ TEST_F(NavAgent, FortyAgentsConvergingOnOnePointDoNotOverlap) {
     EXPECT_LT(farthest, 5.f);
 }
 
+TEST_F(NavAgent, ACrowdOutgrowingItsRoomKeepsEveryoneWalking) {
+    // The crowd starts with room for 64 and grows: everyone already inside is placed again where
+    // they stand and planned again, mid-walk.
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 64; ++i) {
+        NavMeshAgent* a = world.SpawnAgent({-18.f + static_cast<float>(i % 8) * 1.5f, 0, -18.f + static_cast<float>(i / 8) * 1.5f});
+        ASSERT_TRUE(a->SetDestination({a->transform().position().x, 0, 15}));
+        agents.push_back(a);
+    }
+    world.Step(30);
+    std::vector<Vector3> before;
+    for (NavMeshAgent* a : agents) before.push_back(a->transform().position());
+    for (int i = 0; i < 10; ++i) {
+        NavMeshAgent* a = world.SpawnAgent({0, 0, -18.f + static_cast<float>(i) * 1.5f});
+        ASSERT_TRUE(a->isOnNavMesh());
+        ASSERT_TRUE(a->SetDestination({0, 0, 15}));
+        agents.push_back(a);
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_LT(glm::distance(agents[i]->transform().position(), before[i]), 1e-3f) << "nobody jumps";
+    world.StepUntil([&] {
+        for (NavMeshAgent* a : agents)
+            if (a->transform().position().z < 10) return false;
+        return true;
+    }, 900);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(a->transform().position().z, 10);
+    }
+}
+
 TEST_F(NavAgent, MovingTheObjectFromOutsideMovesTheAgent) {
     // A jump: the zombie stops, its root motion carries it forward and up, then it walks on.
     NavMeshAgent* a = world.SpawnAgent({-15, 0, -10});

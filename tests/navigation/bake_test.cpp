@@ -7,6 +7,7 @@
 
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
+#include "engine/mesh/mesh_spec.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_cache.h"
 #include "engine/navigation/nav_mesh_instance.h"
@@ -148,6 +149,49 @@ TEST(NavBake, AgentSizeShapesTheMesh) {
         mesh.CalculatePath({0, 0, -5}, {0, 0, 5}, -1, path);
         EXPECT_EQ(path.status == engine::NavMeshPathStatus::PathComplete, c.through)
             << "radius " << c.radius << " height " << c.height;
+    }
+}
+
+TEST(NavBake, RampsAndLowStepsLeadUpHighStepsAndSteepSlopesDoNot) {
+    struct Case {
+        const char* what;
+        engine::MeshSpec up;  // what leads from the ground (y 0) to a 1.5 m platform at z 5..10
+        bool reached;
+    };
+    auto ramp = [](float length) {
+        engine::MeshSpec m;
+        m.shape = engine::MeshShape::Ramp;
+        m.size = {3, 1.5f, length};
+        return m;
+    };
+    auto step = [](float height) {
+        engine::MeshSpec m;
+        m.size = {3, height, 5};
+        return m;
+    };
+    const Case cases[] = {
+        {"a gentle ramp", ramp(5), true},          // 17 degrees
+        {"a steep ramp", ramp(1.2f), false},       // 51 degrees, over the 45 allowed
+        {"no way up", step(0.01f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::MeshData m = navtest::Boxes({{{0, -0.5f, 0}, {20, 1, 30}}, {{0, 0.75f, 7.5f}, {6, 1.5f, 5}}});
+        const float len = c.up.shape == engine::MeshShape::Ramp ? c.up.size.z : 0;
+        m.Append(engine::BuildMesh(c.up), glm::translate(engine::Matrix4(1), {0, c.up.size.y * 0.5f, 5 - len * 0.5f}));
+        std::string error;
+        engine::NavMeshInstance mesh(engine::NavMeshBuilder::Bake(m, {}, error));
+        ASSERT_TRUE(mesh.valid()) << error;
+        engine::NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath({0, 0, -10}, {0, 1.5f, 8}, -1, path));
+        EXPECT_EQ(path.status == engine::NavMeshPathStatus::PathComplete, c.reached);
+    }
+    // Steps: up to agentClimb (0.4 m) is walked over.
+    for (const auto& [height, reached] : {std::pair{0.3f, true}, std::pair{0.6f, false}}) {
+        engine::NavMeshInstance mesh(navtest::BakeBoxes({{{0, -0.5f, 0}, {20, 1, 30}}, {{0, height * 0.5f, 7.5f}, {6, height, 5}}}));
+        engine::NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath({0, 0, -10}, {0, height, 8}, -1, path));
+        EXPECT_EQ(path.status == engine::NavMeshPathStatus::PathComplete, reached) << "step " << height;
     }
 }
 
