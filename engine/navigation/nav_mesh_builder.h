@@ -1,5 +1,5 @@
 #pragma once
-// Baking: static level colliders -> triangles -> Recast -> one Detour tile.
+// Baking: static level colliders -> triangles -> Recast, tile by tile -> Detour tiles.
 //
 // A scene's geometry is every enabled, non-trigger collider of an active object that has no
 // "Rigidbody" on itself or any parent (bodies move, so they are no ground to bake):
