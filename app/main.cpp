@@ -1,6 +1,7 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--navmesh-png FILE]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/bitmap.h"
@@ -44,6 +46,7 @@ struct Options {
     bool seeded = false;
     std::string scene = "FirstScene";
     std::string exportSoundsDir;
+    std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
 };
 
 void Usage() {
@@ -61,6 +64,7 @@ void Usage() {
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
+        "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -134,6 +138,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a folder");
             if (!v) return false;
             o.exportSoundsDir = v;
+        } else if (a == "--navmesh-png") {
+            const char* v = value("a file");
+            if (!v) return false;
+            o.navmeshPng = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
     auto* render = world.GetSystem<engine::RenderSystem>();
     auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
     if (!world.scenes().LoadNow(opt.scene)) return 1;
+    if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
