@@ -274,3 +274,27 @@ TEST_F(Look, TheFireDragFollowsItsOwnFingerWhenTheStickFingerLifts) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(Look, TheMouseLooksAndFiresOnADesktop) {
+    Input::QueueMouseMove({640, 500});
+    Input::QueueMouseButton(0, true);
+    world.Step();
+    Input::QueueMouseMove({600, 500});
+    world.Step(2);
+    EXPECT_NEAR(yaw(), -40 * bodyLook().sensitivityXNormal, 1e-3);
+    Input::QueueMouseButton(0, false);
+    world.Step();
+    Input::QueueMouseMove(Centre(kFire));
+    Input::QueueMouseButton(0, true);
+    world.Step();
+    EXPECT_TRUE(wc().fireButton);
+    Input::QueueMouseButton(0, false);
+    world.Step();
+    EXPECT_FALSE(wc().fireButton);
+}
+
+}  // namespace
+}  // namespace playertest
