@@ -433,6 +433,31 @@ TEST_P(EveryWeapon, FiresWithItsOwnSoundFlashAndKickAndReloadsWithItsOwnSounds) 
 
 INSTANTIATE_TEST_SUITE_P(WeaponController, EveryWeapon, ::testing::Range(0, 8));
 
+TEST_F(WeaponController, AThrowTakesOneGrenadeAndBlocksMedkitsUntilItEnds) {
+    stats().grenadeCount = save().grenadeCount = 2;
+    world.Step(2);
+    GameObject* grenade = Find("Player/Camera/Recoil/Sway/Arms/LeftUpperArm/LeftLowerArm/LeftHand/GrenadeHolder/Grenade");
+    health().curHealth = 50;
+    Tap("Player/HUD/GrenadeButton");
+    EXPECT_TRUE(wc().throwGrenade);
+    EXPECT_EQ(anim().GetInteger("state"), 4);
+    EXPECT_TRUE(grenade->activeInHierarchy());
+    EXPECT_FALSE(weaponObject(0)->activeSelf());
+    Tap(kMedkit);
+    EXPECT_FLOAT_EQ(health().curHealth, 50) << "no medkit while throwing";
+    Seconds(0.7);  // the release
+    EXPECT_EQ(wc().grenadeKitCount, 1);
+    EXPECT_EQ(stats().grenadeCount, 1);
+    EXPECT_EQ(save().grenadeCount, 1);
+    EXPECT_FALSE(grenade->activeInHierarchy());
+    Seconds(0.8);  // the clip's end and 0.4 s more
+    EXPECT_FALSE(wc().throwGrenade);
+    EXPECT_TRUE(weaponObject(0)->activeSelf());
+    EXPECT_EQ(text("Player/HUD/GrenadeButton/Count/Text"), "1");
+    Tap(kMedkit);
+    EXPECT_GT(health().curHealth, 50);
+}
+
 TEST_F(WeaponController, APelletVolleySpendsOneCartridge) {
     upgrades().weapon1 = 6;
     world.Step(2);
