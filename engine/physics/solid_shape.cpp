@@ -20,8 +20,9 @@ bool RaySphere(const Vector3& c, float r, const Vector3& o, const Vector3& d, fl
     return true;
 }
 
+// Squared distance from p to the capsule's core segment along `axis`, from -h to h.
 float SegmentDistance2(const Vector3& p, int axis, float h) {
-    Vector3 q = p;
+    Vector3 q(0);
     q[axis] = std::clamp(p[axis], -h, h);
     const Vector3 d = p - q;
     return glm::dot(d, d);
