@@ -26,6 +26,10 @@ constexpr float kMaxRayLength = 1e5f;    // metres: rays are cut here
 constexpr float kSkin = 0.005f;          // metres kept between a swept body and what stopped it
 constexpr int kSlideIterations = 3;      // a swept move slides along at most this many surfaces
 constexpr float kHullMargin = 0.01f;     // metres: Bullet puts this outside convex hulls
+constexpr float kJointErp = 0.8f;        // share of a joint's stretch corrected per step, 0..1
+// Resistance to rolling and spinning in place: without it capsule limbs and round bodies lying on
+// the ground rock against their joint limits and never fall asleep.
+constexpr float kRollingFriction = 0.05f;
 
 // Reported distances may pass maxDistance by float rounding: a surface exactly at the end counts.
 float RayTolerance(float maxDistance) { return 1e-5f * std::max(1.f, maxDistance); }
@@ -207,6 +211,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bs->body = std::make_unique<btRigidBody>(info);
     bs->body->setUserPointer(bs.get());
     bs->body->setUserIndex(kBodyObject);
+    bs->body->setRollingFriction(kRollingFriction);
+    bs->body->setSpinningFriction(kRollingFriction);
     bs->body->setLinearVelocity(engine::ToBt(rb.velocity_));
     bs->body->setAngularVelocity(engine::ToBt(rb.angularVelocity_ * math::kDeg2Rad));
     rb.state_ = bs.get();
@@ -912,6 +918,9 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     const float swing = std::clamp(j.swingLimit, 0.f, 180.f) * math::kDeg2Rad;
     const float twist = std::clamp(j.twistLimit, 0.f, 180.f) * math::kDeg2Rad;
     js.constraint->setLimit(swing, swing, twist);
+    // Pull a stretched joint back harder than the solver's default (0.2 of the error per step):
+    // a ragdoll's limbs stay on when it lands.
+    for (int axis = 0; axis < 3; ++axis) js.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
     world_->addConstraint(js.constraint.get(), !j.enableCollision);
     js.a = a;
     js.b = b;
