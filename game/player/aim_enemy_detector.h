@@ -9,6 +9,9 @@ class AimEnemyDetector : public engine::Component {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    static void MarkAimed(engine::GameObject& zombie, bool aimed);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
 #include "game/player/player_health.h"
 #include "game/player/recoil.h"
@@ -23,13 +24,11 @@ void PlayerMovement::Describe(engine::Schema<PlayerMovement>& s) {
         .Field("canMove", &PlayerMovement::canMove);
 }
 
-void PlayerMovement::Start() {
-    // The player's own physics body is taken here once the player carries one.
-}
+void PlayerMovement::Start() { rb = GetComponent<engine::Rigidbody>(); }
 
 void PlayerMovement::MoveBody(const engine::Vector3& target) {
-    // Without a physics body the object itself is placed; with one, the body's interpolated move.
-    transform().SetPosition(target);
+    if (engine::Rigidbody* body = rb.get()) body->MovePosition(target);
+    else transform().SetPosition(target);  // a player without a body (a test stand) is placed
 }
 
 float PlayerMovement::ReadVertical() const {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Joystick;
+class Rigidbody;
 }
 
 namespace game {
@@ -34,13 +35,14 @@ public:
 
 private:
     engine::Routine ApplyRecolTimer();
-    // Moves the player's body to `target` with an interpolated body move.
+    // Moves the player's body to `target` with the body's swept move (walls stop it).
     void MoveBody(const engine::Vector3& target);
     float ReadVertical() const;
 
     float hAxis = 0;
     float vAxis = 0;
     float verticalAxis = 0;
+    engine::Ref<engine::Rigidbody> rb;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -130,6 +131,7 @@ void WeaponController::Start() {
     }
     for (auto& w : weapons) Show(w, false);
     anim = GetComponent<engine::Animator>();
+    rb = GetComponent<engine::Rigidbody>();
     Show(weapon1, true);
     Show(weapon2, false);
     Show(meleeWeapon, false);
@@ -427,8 +429,11 @@ engine::Routine WeaponController::StopTakeHit() {
 }
 
 void WeaponController::Tossed() {
-    // Knock-back: a force of 2500 backwards and 700 upwards on the player's body for one physics
-    // step. Applied through the body once the player carries one.
+    // Forces for one physics step, not impulses: the body's mass decides how far the player flies.
+    engine::Rigidbody* body = rb.get();
+    if (!body) return;
+    body->AddForce(-transform().forward() * 2500.f, engine::ForceMode::Force);
+    body->AddForce(engine::Vector3(0, 1, 0) * 700.f, engine::ForceMode::Force);
 }
 
 void WeaponController::MeleeAttack() {
@@ -454,8 +459,10 @@ void WeaponController::ThrowingGrenade() {
 
 void WeaponController::InstantiateGrenade() {
     if (GameObject* g = grenade.get(); g && grenadeThrowable) {
-        engine::Instantiate(grenadeThrowable, g->transform().position(), g->transform().rotation());
-        // The throw force on the copy's body comes with the grenade itself.
+        GameObject* copy = engine::Instantiate(grenadeThrowable, g->transform().position(), g->transform().rotation());
+        engine::Rigidbody* body = copy ? copy->GetComponent<engine::Rigidbody>() : nullptr;
+        GameObject* aim = bulletSpawnPoint.get();
+        if (body && aim) body->AddForce(aim->transform().forward() * grenadeThrowForce, engine::ForceMode::Force);
     }
     Show(grenade, false);
     grenadeKitCount -= 1;

@@ -22,6 +22,7 @@ class Animator;
 class AudioSource;
 class Image;
 class ParticleSystem;
+class Rigidbody;
 class Text;
 }  // namespace engine
 
@@ -166,6 +167,7 @@ private:
     PlayerHealth* health() const;
 
     engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Rigidbody> rb;
     engine::Ref<WeaponUpgrades> weaponUpgrades;
     engine::Ref<PlayerStats> playerStats;
     engine::Ref<SaveData> saveData;

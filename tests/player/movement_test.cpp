@@ -298,3 +298,30 @@ TEST_F(Look, TheMouseLooksAndFiresOnADesktop) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(Movement, WallsStopTheBody) {
+    // The north wall's inner face is at z = 19.75; the body is 0.35 thick around its centre.
+    player()->transform().SetPosition({0, 1, 17});
+    world.Step(2, kStep);
+    Stick({0, 120});
+    world.Step(100, kStep);
+    EXPECT_NEAR(position().z, 19.75f - 0.35f, 0.05f);
+    EXPECT_NEAR(position().y, 1, 0.05f) << "standing on the floor";
+}
+
+TEST_F(Movement, ATossThrowsThePlayerBackAndUp) {
+    const engine::Vector3 start = position();
+    wc().Tossed();
+    world.Step(5, kStep);
+    EXPECT_LT(position().z, start.z - 0.05f) << "backwards (the player faces +z)";
+    EXPECT_GT(position().y, start.y + 0.005f);
+    world.Step(100, kStep);
+    EXPECT_NEAR(position().y, start.y, 0.05f) << "and lands again";
+    EXPECT_GT(start.z - position().z, 1.0f) << "a knock-back the player feels";
+}
+
+}  // namespace
+}  // namespace playertest
