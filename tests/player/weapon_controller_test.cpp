@@ -37,7 +37,7 @@ TEST_F(WeaponController, ALevelStartsWithSlotOneFullAndAtMostFiveKits) {
     upgrades().weapon2 = 5;
     upgrades().weapon[2].weaponLevel = 2;
     stats().grenadeCount = 7;
-    stats().medkitCount = 3;
+    stats().medkitCount = 9;
     world.Step(2);
     const game::TheWeapon& w = upgrades().weapon[2];
     EXPECT_EQ(wc().activeWeapon, 1);
@@ -49,12 +49,13 @@ TEST_F(WeaponController, ALevelStartsWithSlotOneFullAndAtMostFiveKits) {
     EXPECT_EQ(wc().damage, w.damage[2]);
     EXPECT_EQ(wc().headshotDamage, w.headshotDamage[2]);
     EXPECT_EQ(wc().grenadeKitCount, 5);
-    EXPECT_EQ(wc().healthKitCount, 3);
+    EXPECT_EQ(wc().healthKitCount, 5);
+    EXPECT_EQ(stats().medkitCount, 9) << "the owned count stays as it is";
     EXPECT_EQ(text(kClipText), std::to_string(w.clipSize[2]) + " / " + std::to_string(w.clipSize[2]));
     EXPECT_EQ(text(kAmmoText), std::to_string(w.maxAmmo[2]));
     EXPECT_EQ(text("Player/HUD/WeaponPanel/WeaponName"), "Pump Shotgun");
     EXPECT_EQ(text("Player/HUD/GrenadeButton/Count/Text"), "5");
-    EXPECT_EQ(text("Player/HUD/MedkitButton/Count/Text"), "3");
+    EXPECT_EQ(text("Player/HUD/MedkitButton/Count/Text"), "5");
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Find("Player/HUD/WeaponPanel/Icon" + std::to_string(i))->activeSelf(), i == 2) << i;
     // The pump shotgun's own clips play.
