@@ -130,7 +130,7 @@ def crane():
              visual("Boom", (0, 13.2, 10), (1.2, 1.0, 30), "l3_crane"), visual("Cab", (0, 11.2, 1), (2.4, 2, 2.4), "prop_glass_dark"),
              visual("Cable", (0, 8.2, 16), (0.06, 9, 0.06), "prop_metal_dark", shadows=False),
              visual("Hook", (0, 3.6, 16), (0.6, 0.5, 0.3), "prop_metal_dark")]
-    return obj("Crane", (-2, y, 0), children=kids)
+    return obj("Crane", (-20, y, 1), children=kids)
 
 
 def quay_props():
