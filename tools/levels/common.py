@@ -183,7 +183,8 @@ def facade_panel(name, face, off, ww, wh, bottom, mat, w, d, h, depth=0.08):
         p, s = (-w / 2 - depth / 2, y, off), (depth, wh, ww)
     else:
         p, s = (w / 2 + depth / 2, y, off), (depth, wh, ww)
-    return visual(name, p, s, mat, shadows=False)
+    # Windows and doors repeat in a few sizes: instanced by mesh, a draw call per size in view.
+    return visual(name, p, s, mat, shadows=False, static=False)
 
 
 def open_building(name, pos, w, d, h, wall_mat, roof_mat, doors, yaw=0.0, thickness=0.3, pitch=0.45,
@@ -239,7 +240,7 @@ def fence(name, p0, p1, mat, height=1.15, post_every=2.5, base=0.0):
     posts = max(1, round(length / post_every))
     for i in range(posts + 1):
         z = -length / 2 + length * i / posts
-        kids.append(visual(f"Post{i + 1}", (0, height / 2, z), (0.14, height, 0.14), mat))
+        kids.append(visual(f"Post{i + 1}", (0, height / 2, z), (0.14, height, 0.14), mat, static=False))
     for j, y in enumerate((height * 0.45, height * 0.85)):
         kids.append(visual(f"Rail{j + 1}", (0, y, 0), (0.06, 0.14, length), mat))
     return obj(name, ((x0 + x1) / 2, base, (z0 + z1) / 2), (0, yaw, 0), tag=tag_of(mat),

@@ -154,7 +154,7 @@ def fences_and_fields():
         for i in range(rows):
             z = z0 + 1 + i * 2.2
             fields.append(visual(f"Field{f + 1}Row{i + 1}", ((x0 + x1) / 2, 0.35, z), (x1 - x0, 0.7, 0.9), "l1_crop",
-                                 shape="taperedBox", taper=(1, 0.4), shadows=False))
+                                 shape="taperedBox", taper=(1, 0.4), shadows=False, static=False))
     out.append(obj("Fields", children=fields))
     out += fence_path("FieldFenceNorth", [(22, 10), (22, 54), (56, 54)], "l1_fence", gaps=[(0, 10, 14), (0, 28, 32), (1, 14, 18)])
     out += fence_path("FieldFenceSouth", [(22, 2), (22, -54), (56, -54)], "l1_fence", gaps=[(0, 14, 18), (0, 36, 40), (1, 20, 24)])

@@ -15,7 +15,7 @@ material("l2_plaster", "Wall", "#a89a86", "noise", 0.5, comment="Plaster, cream"
 material("l2_plaster_blue", "Wall", "#5d6f82", "noise", 0.5, comment="Plaster, faded blue")
 material("l2_roof", "Wall", "#38343a", "metal", 1.2, comment="Roofing")
 material("l2_window", "Wall", "#ffd79a", emission="#d88b3c", comment="Lit shop window")
-material("l2_window_dark", "Wall", "#24303a", comment="Dark window")
+material("prop_glass_dark", "Wall", "#24303a", comment="Dark window")
 material("l2_awning_red", "Wall", "#8a2a26", comment="Awning, red")
 material("l2_awning_green", "Wall", "#2d5a3e", comment="Awning, green")
 material("l2_canopy", "Wall", "#cfcfc7", "metal", 0.3, comment="Petrol canopy")
@@ -47,7 +47,7 @@ def shop(i, side, z0, z1, depth, h, wall, awning):
     x = sign * (8 + depth / 2)
     face = "right" if side == "W" else "left"
     windows = [(face, -length / 4 - 0.6, 2.6, 1.8, 0.7, "l2_window"), (face, length / 4 + 0.6, 2.6, 1.8, 0.7, "l2_window"),
-               (face, -length / 4, 1.6, 1.2, 3.4, "l2_window_dark"), (face, length / 4, 1.6, 1.2, 3.4, "l2_window_dark")]
+               (face, -length / 4, 1.6, 1.2, 3.4, "prop_glass_dark"), (face, length / 4, 1.6, 1.2, 3.4, "prop_glass_dark")]
     doors = [(face, 0, 1.3, 2.3, 0, "prop_wood_dark")]
     extras = []
     if awning:
@@ -60,23 +60,23 @@ def shop(i, side, z0, z1, depth, h, wall, awning):
 
 def streets():
     g = [
-        solid("Ground", (0, -0.5, 0), (120, 1, 120), "l2_ground", closed=False),
+        solid("Ground", (0, -0.5, 0), (120, 1, 120), "l2_ground", closed=False, shadows=False),
         visual("MainStreet", (0, 0.01, 0), (10, 124), "l2_asphalt", shape="plane", shadows=False),
         visual("CrossStreet", (0, 0.011, 13), (124, 10), "l2_asphalt", shape="plane", shadows=False),
         visual("Forecourt", (24, 0.012, -32), (32, 36), "l2_forecourt", shape="plane", shadows=False),
     ]
     for i, z in enumerate(range(-58, 60, 6)):
         if not 6 < z < 20:
-            g.append(visual(f"LineMain{i + 1}", (0, 0.02, z), (0.18, 2.6), "l2_line", shape="plane", shadows=False))
+            g.append(visual(f"LineMain{i + 1}", (0, 0.02, z), (0.18, 2.6), "l2_line", shape="plane", shadows=False, static=False))
     for i, x in enumerate(range(-58, 60, 6)):
         if not -7 < x < 7:
-            g.append(visual(f"LineCross{i + 1}", (x, 0.02, 13), (2.6, 0.18), "l2_line", shape="plane", shadows=False))
+            g.append(visual(f"LineCross{i + 1}", (x, 0.02, 13), (2.6, 0.18), "l2_line", shape="plane", shadows=False, static=False))
     # Pavements, a kerb's height up, broken where the streets cross and at the petrol station.
     walks = [((-6.5, -33), (3, 54)), ((-6.5, 39.5), (3, 41)), ((6.5, -6), (3, 22)), ((6.5, 39.5), (3, 41)),
              ((6.5, -55), (3, 10)),
              ((-34, 6.5), (52, 3)), ((-34, 19.5), (52, 3)), ((34, 6.5), (52, 3)), ((34, 19.5), (52, 3))]
     for i, ((x, z), (w, d)) in enumerate(walks):
-        g.append(solid(f"Pavement{i + 1}", (x, 0.075, z), (w, 0.15, d), "l2_sidewalk", closed=False))
+        g.append(solid(f"Pavement{i + 1}", (x, 0.075, z), (w, 0.15, d), "l2_sidewalk", closed=False, shadows=False))
     return obj("Streets", children=g)
 
 
@@ -134,7 +134,7 @@ def back_yards():
     out += fence_path("YardFenceNorthEast", [(24, 22), (24, 56)], "l2_fence", height=1.6, gaps=[(0, 12, 16)])
     houses = [
         building("HouseWest1", (-42, 0, -40), 10, 8, 4.0, "l2_plaster", "l2_roof",
-                 windows=[("right", -2, 1.4, 1.2, 1.2, "l2_window"), ("right", 2, 1.4, 1.2, 1.2, "l2_window_dark")]),
+                 windows=[("right", -2, 1.4, 1.2, 1.2, "l2_window"), ("right", 2, 1.4, 1.2, 1.2, "prop_glass_dark")]),
         building("HouseWest2", (-44, 0, -16), 9, 9, 4.5, "l2_brick_tan", "l2_roof",
                  windows=[("right", 0, 1.4, 1.2, 1.2, "l2_window")]),
         building("Garage", (-44, 0, 36), 8, 7, 3.4, "prop_concrete", "l2_roof",
@@ -160,18 +160,20 @@ def bounds():
 
 
 def skyline():
-    # Rooftops beyond the bounds, only to be seen in the fog.
+    # Rooftops beyond the bounds, only to be seen in the fog: three sizes of block, instanced.
     out = []
+    sizes = ((8.5, 7, 8.5), (8.5, 10, 8.5), (8.5, 13, 8.5))
+    walls = ("l2_plaster", "l2_brick_red", "l2_brick_tan", "l2_plaster_blue")
     for i in range(16):
         x = -75 + i * 10
         for side, z in (("N", 72), ("S", -72)):
-            h = 6 + (i * 7 % 5) * 1.6
-            out.append(visual(f"Far{side}{i + 1}", (x, h / 2, z), (8.5, h, 8), "l2_plaster" if i % 2 else "l2_brick_red"))
+            s = sizes[i * 7 % 3]
+            out.append(visual(f"Far{side}{i + 1}", (x, s[1] / 2, z), s, walls[i % 4], static=False, shadows=False))
     for i in range(12):
         z = -55 + i * 10
         for side, x in (("W", -72), ("E", 72)):
-            h = 5 + (i * 3 % 4) * 1.8
-            out.append(visual(f"Far{side}{i + 1}", (x, h / 2, z), (8, h, 8.5), "l2_brick_tan" if i % 2 else "l2_plaster_blue"))
+            s = sizes[i * 5 % 3]
+            out.append(visual(f"Far{side}{i + 1}", (x, s[1] / 2, z), s, walls[(i + 1) % 4], static=False, shadows=False))
     return obj("Skyline", children=out)
 
 

@@ -1,6 +1,14 @@
 """Props shared by the levels, written as templates under assets/templates/props/. Each prop's root
 carries its collider and the surface tag of what it is made of; the parts below it only draw."""
-from common import box_collider, material, obj, storey_colliders, visual, write_json
+import common
+from common import box_collider, material, obj, storey_colliders, write_json
+
+
+def visual(*args, **kw):
+    # Props repeat: drawn instanced by mesh (one draw call for every copy in view) rather than
+    # merged into the static batches, which cost a call per material and area.
+    kw.setdefault("static", False)
+    return common.visual(*args, **kw)
 
 # Shared materials (the levels add their own).
 material("prop_crate", "Wood", "#8c6a42", "planks", 1.5, comment="Crate boards")
