@@ -2,6 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
+//           [--navmesh-png FILE]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/bitmap.h"
@@ -43,6 +45,7 @@ struct Options {
     std::string exportSoundsDir;
     bool fly = false;
     std::optional<engine::FlyPose> flyPose;
+    std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
 };
 
 void Usage() {
@@ -61,6 +64,7 @@ void Usage() {
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
         "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
         "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
+        "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -134,6 +138,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             }
             o.fly = true;
             o.flyPose = pose;
+        } else if (a == "--navmesh-png") {
+            const char* v = value("a file");
+            if (!v) return false;
+            o.navmeshPng = v;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -216,6 +224,7 @@ int main(int argc, char** argv) {
     auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
     if (!world.scenes().LoadNow(opt.scene)) return 1;
     if (opt.fly) engine::FlyCamera::Install(world, opt.flyPose);
+    if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

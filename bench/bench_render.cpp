@@ -34,11 +34,11 @@ void Setup() {
     game::RegisterGame(r);
 }
 
-MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec spec, const std::shared_ptr<Material>& m, bool isStatic) {
+MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec desc, const std::shared_ptr<Material>& m, bool isStatic) {
     GameObject* o = CreateObject("Part", parent);
     o->transform().localPosition = pos;
     auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = spec;
+    r->mesh = desc;
     r->material.ptr = m;
     r->isStatic = isStatic;
     return r;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/camera.h"
@@ -60,6 +61,8 @@ void RegisterEngine(ComponentRegistry& registry) {
         if (!clip) error = "no sound named '" + name + "' in the sound library (see engine/audio/sound_names.h)";
         return clip;
     });
+    // navigation
+    RegisterNavigation(registry);
 }
 
 void InstallSystems(Engine& engine, const EngineOptions& options) {
@@ -72,6 +75,8 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
         if (!backend) Log::Error("platform", error + "; running without graphics");
     }
     engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    // Before animation: root motion applied in the animation step is followed the next frame.
+    engine.AddSystem(std::make_unique<NavigationSystem>());
     // Every back end, the null one too: layout and pointer routing work headless.
     auto* ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
     // render (culls and simulates particles on every back end; draws where there is GL)

@@ -30,10 +30,10 @@ MeshLibrary& MeshLibrary::Get() {
     return lib;
 }
 
-int MeshLibrary::Find(const MeshSpec& spec) {
-    std::string key = KeyOf(spec);
+int MeshLibrary::Find(const MeshSpec& desc) {
+    std::string key = KeyOf(desc);
     if (auto it = ids_.find(key); it != ids_.end()) return it->second;
-    MeshData m = BuildMesh(spec);
+    MeshData m = BuildMesh(desc);
     BoxProjectUvs(m);
     const int id = static_cast<int>(meshes_.size());
     meshes_.push_back(std::move(m));

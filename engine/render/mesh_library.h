@@ -1,6 +1,6 @@
 #pragma once
-// Every distinct mesh spec built once and kept for the life of the process: renderers with the same
-// spec share one mesh (and one GPU buffer per context), so figures of many parts stay cheap.
+// Every distinct mesh description built once and kept for the life of the process: renderers with the same
+// description share one mesh (and one GPU buffer per context), so figures of many parts stay cheap.
 #include <deque>
 #include <map>
 #include <string>
@@ -13,8 +13,8 @@ namespace engine {
 class MeshLibrary {
 public:
     static MeshLibrary& Get();
-    // The id of the mesh for `spec`, building it on first use.
-    int Find(const MeshSpec& spec);
+    // The id of the mesh for `desc`, building it on first use.
+    int Find(const MeshSpec& desc);
     // Its triangles; uvs are replaced by a box projection in metres (texture detail keeps its size
     // whatever the shape's size).
     const MeshData& mesh(int id) const { return meshes_[static_cast<size_t>(id)]; }

@@ -127,9 +127,9 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
     game.world.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
 
+    // The release's frame switches to the loading screen at its end.
     game.Tap("CanvasMenu/ArenaButton2");
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
-    game.world.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "LoadingScreen");
     game.StepUntilScene("Level2");
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
@@ -163,7 +163,6 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
 
     game.Tap("CanvasMenu/MissionButton1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
-    game.world.Step();
     game.StepUntilScene("Level1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
 }

@@ -1,0 +1,153 @@
+#pragma once
+// Private to engine/navigation: the Detour side of NavMeshInstance, shared with the crowd.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/navigation/detour_support.h"
+#include "engine/navigation/nav_mesh_instance.h"
+
+namespace engine {
+
+struct NavMeshInstance::Impl {
+    nav::NavMeshPtr mesh;
+    nav::QueryPtr query;
+    Vector3 extents{2, 3, 2};
+    Stats stats;
+    // A tree costs about as much as five searches from the start side.
+    static constexpr int kSearchesBeforeTree = 8;
+
+    dtQueryFilter Filter(int areaMask) const;
+    // The polygon under or nearest `p` within the query extents, and the point on it; 0 if none.
+    // Kept for the frame: every zombie asks about the player's position.
+    dtPolyRef Nearest(const Vector3& p, const dtQueryFilter& filter, Vector3& onMesh);
+    struct NearestKey {
+        float x, y, z;
+        unsigned short include;
+        bool operator==(const NearestKey&) const = default;
+    };
+    struct NearestHash {
+        size_t operator()(const NearestKey& k) const {
+            uint32_t b[3];
+            std::memcpy(b, &k.x, sizeof b);
+            return std::hash<uint64_t>()((uint64_t(b[0]) * 73856093u) ^ (uint64_t(b[1]) * 19349663u) ^
+                                         (uint64_t(b[2]) * 83492791u) ^ k.include);
+        }
+    };
+    std::unordered_map<NearestKey, std::pair<dtPolyRef, Vector3>, NearestHash> nearest;
+    uint64_t nearestFrame = ~uint64_t(0);
+
+    // A polygon corridor from start to end. The game asks the same question many times a frame
+    // (every zombie twice: its per-frame check and its chase routine), so answers are kept for the
+    // rest of the frame, keyed by the start point, its polygon, the end polygon and the area
+    // flags. Reachability depends on the two polygons alone, so statuses are exact; the start point
+    // is in the key because on a big polygon the best way out depends on where one stands in it.
+    struct Corridor {
+        size_t offset = 0;
+        int count = 0;
+        bool complete = false;
+    };
+    Corridor FindCorridor(dtPolyRef start, dtPolyRef end, const Vector3& startPos, const Vector3& endPos,
+                          const dtQueryFilter& filter);
+    const dtPolyRef* Polys(const Corridor& c) const { return arena.data() + c.offset; }
+
+    // A whole query from a known start polygon (an agent's): status, corners.
+    bool PathFrom(dtPolyRef startRef, const Vector3& startPos, const Vector3& target, int areaMask, NavMeshPath& out);
+    // Corners of a corridor between two points on it.
+    void Corners(const Vector3& startPos, const Vector3& endPos, const dtPolyRef* polys, int count,
+                 std::vector<Vector3>& out);
+
+    // The polygons as a dense graph, built once: Detour's own search looks every polygon up by
+    // reference, hashes its search nodes and works out each portal anew on every expansion, which
+    // across a whole level is most of a query's time.
+    struct Edge {
+        uint32_t to;
+        Vector3 mid;  // midpoint of the shared portal
+    };
+    std::vector<dtPolyRef> refs;       // dense index -> reference
+    std::vector<unsigned short> flags;  // dense index -> area flags
+    std::vector<uint32_t> firstEdge;   // dense index -> its edges, firstEdge[i] .. firstEdge[i + 1]
+    std::vector<Edge> edges;
+    std::vector<uint32_t> tileBase;    // Detour tile index -> dense index of its polygon 0
+    std::vector<Bounds> polyBounds;
+    void BuildGraph();
+    // Dense index of a reference, or -1.
+    int Index(dtPolyRef ref) const;
+    // A* over the graph with Detour's costs (portal midpoint to portal midpoint),
+    // searching until the end is found or nothing is left: `out` is start..end, or start..the
+    // visited polygon nearest the end when it cannot be reached.
+    bool Search(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,
+                std::vector<dtPolyRef>& out);
+    struct Node {
+        float g = 0, f = 0;
+        Vector3 pos{0};
+        int parent = -1;
+        uint32_t stamp = 0;
+        bool closed = false;
+    };
+    std::vector<Node> nodes;
+    uint32_t stamp = 0;
+    std::vector<std::pair<float, int>> heap;
+
+    // A horde asks from many polygons toward the one the player stands in. Once a frame has seen
+    // a few searches toward the same polygon, one search outward from it reaches every polygon
+    // that can reach it; each later question toward it is then a walk down that tree (and a start
+    // outside it, one that cannot reach the target at all, is searched as usual for its partial path).
+    struct Tree {
+        dtPolyRef end = 0;
+        unsigned short include = 0;
+        Vector3 endPos{0};
+        std::vector<int> next;      // dense index -> next polygon toward `end`, -2 when not reached
+        std::vector<float> cost;    // from the polygon's search position to the end
+        std::vector<Vector3> pos;   // the polygon's search position: its portal toward the end
+    };
+    std::vector<Tree> trees;  // this frame's
+    std::unordered_map<uint64_t, int> searchesToward;  // (end, include) -> searches this frame
+    void GrowTree(Tree& t, int end, const Vector3& endPos);
+    // A corridor to a reachable end: down a tree toward it if the frame has grown one, else searched.
+    void Reach(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,
+               std::vector<dtPolyRef>& out);
+
+    // Islands: which polygons reach which, per set of area flags (-1: not walkable with them).
+    std::vector<std::pair<unsigned short, std::vector<int>>> islands;
+    const std::vector<int>& Islands(unsigned short include);
+    // The polygon of an island nearest a point, and the point on it; kept for the frame.
+    struct NearestInIslandEntry {
+        int island;
+        unsigned short include;
+        Vector3 target;
+        int poly;
+        Vector3 point;
+    };
+    std::vector<NearestInIslandEntry> nearestInIsland;
+    int NearestInIsland(int island, const Vector3& p, unsigned short include, Vector3& onMesh);
+    // start..end down the tree, the first step chosen from where the start really is.
+    void TreeCorridor(const Tree& t, int start, const Vector3& startPos, std::vector<dtPolyRef>& out) const;
+
+    // The memo and the scratch buffers.
+    struct Key {
+        dtPolyRef start, end;
+        unsigned short flags;
+        float x, y, z;  // the start point
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint32_t b[3];
+            std::memcpy(b, &k.x, sizeof b);
+            return std::hash<uint64_t>()((uint64_t(k.start) << 32 | k.end) ^ (uint64_t(k.flags) << 48) ^
+                                         (uint64_t(b[0]) * 73856093u) ^ (uint64_t(b[1]) * 19349663u) ^
+                                         (uint64_t(b[2]) * 83492791u));
+        }
+    };
+    std::unordered_map<Key, Corridor, KeyHash> memo;
+    std::vector<dtPolyRef> arena;
+    uint64_t memoFrame = ~uint64_t(0);
+    std::vector<dtPolyRef> scratch;
+    std::vector<float> straight;
+};
+
+}  // namespace engine
