@@ -150,6 +150,9 @@ def bound(name, p0, p1, height=4.0, base=0.0, thickness=1.0):
                comps=[box_collider((thickness, height, length + thickness))])
 
 
+ROOF_LIFT = 0.1  # metres, two bake cells
+
+
 def gable_roof(name, y, w, d, mat, overhang=0.35, pitch=0.45):
     """A ridge roof on walls w x d whose top is y. Its slopes are steeper than the walkable slope,
     so nothing lands on the navigation mesh up there."""
@@ -159,7 +162,20 @@ def gable_roof(name, y, w, d, mat, overhang=0.35, pitch=0.45):
     else:
         h, taper = pitch * rw * 2 * 0.5, (0.02, 1)
     h = max(h, 0.8)
-    return solid(name, (0, y + h / 2, 0), (rw, h, rd), mat, shape="taperedBox", taper=taper)
+    # The collider floats a little above the walls: a roof's hollow sitting straight on the block's
+    # top would make the block's top a walkable loft under the ridge.
+    # The bake takes every face of a collider for a possible floor, so the hollow of the roof gets
+    # floors of its own every storey's height: no room in there is tall enough to stand in.
+    comps = [mesh_collider("taperedBox", (rw, h, rd), taper=taper)]
+    y_slab = STOREY
+    while y_slab < h - 0.2:
+        shrink = 1 - (y_slab + 0.1) / h
+        size = (rw, 0.1, rd * shrink - 0.05) if taper[0] == 1 else (rw * shrink - 0.05, 0.1, rd)
+        if min(size[0], size[2]) > 0.3:
+            comps.append(box_collider(size, (0, -h / 2 + y_slab + 0.05, 0)))
+        y_slab += STOREY
+    shell = obj("Shell", (0, ROOF_LIFT, 0), tag=tag_of(mat), comps=comps)
+    return obj(name, (0, y + h / 2, 0), comps=[renderer("taperedBox", (rw, h, rd), mat, taper=taper)], children=[shell])
 
 
 def building(name, pos, w, d, h, wall_mat, roof_mat, yaw=0.0, windows=(), doors=(), pitch=0.45, extras=()):

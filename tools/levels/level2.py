@@ -2,7 +2,7 @@
 sides and parked cars along the kerbs; a cross street runs east-west; alleys between the shops lead
 to the back yards; the petrol station fills the south-east corner. The player starts on the main
 street just south of the crossing, looking north."""
-from common import bound, building, fence_path, inst, material, obj, solid, visual
+from common import bound, building, fence_path, gable_roof, inst, material, obj, solid, visual
 
 material("l2_ground", "Ground", "#4b4a3c", "noise", 0.3, comment="Back-lot ground, scrubby")
 material("l2_asphalt", "Ground", "#37373c", "noise", 0.5, comment="Street asphalt")
@@ -82,7 +82,8 @@ def streets():
 
 def petrol_station():
     kids = [
-        solid("Canopy", (0, 5.2, 0), (14, 1.6, 9), "l2_canopy", shape="taperedBox", taper=(1, 0.06)),
+        solid("Canopy", (0, 4.65, 0), (14, 0.5, 9), "l2_canopy", closed=False),
+        gable_roof("CanopyRoof", 4.9, 13.3, 8.3, "l2_canopy", pitch=0.4),
         visual("CanopyLight", (0, 4.38, 0), (12, 0.04, 7), "prop_lamp_cold", shadows=False),
     ]
     for i, (x, z) in enumerate(((-6, -3.5), (6, -3.5), (-6, 3.5), (6, 3.5))):

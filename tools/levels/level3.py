@@ -31,7 +31,7 @@ PIERS = [("PierWest", -40.0, 8.0, 44.0), ("PierMiddle", 7.0, 6.0, 32.0), ("PierE
 def land_and_water():
     y = QUAY_Y
     g = [
-        solid("Quay", (0, y - 3, (QUAY_EDGE - 60) / 2), (120, 6, QUAY_EDGE + 60), "l3_quay", closed=False),
+        solid("Quay", (0, y - 3, (QUAY_EDGE - 60) / 2), (120, 6, QUAY_EDGE + 60), "l3_quay", shadows=False),
         visual("Hinterland", (0, y - 0.03, -100), (400, 200), "l3_quay", shape="plane", shadows=False),
         visual("Water", (0, WATER_Y, 80), (320, 150), "l3_water", shape="plane", shadows=False),
         visual("Seabed", (0, WATER_Y - 6, 80), (320, 150), "l3_seabed", shape="plane", shadows=False),
