@@ -14,7 +14,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # How every level bakes its navigation mesh. The walkable slope is kept below the roofs' pitch and
 # islands smaller than minRegionArea (tops of crates, cars, containers; the hollow inside a closed
 # container) are dropped, so only the ground one can reach stays on the mesh.
-NAV_SETTINGS = {"agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.4, "agentSlope": 35, "cellSize": 0.2,
+NAV_SETTINGS = {"agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.4, "agentSlope": 35, "cellSize": 0.25,
                 "cellHeight": 0.05, "minRegionArea": 40, "mergeRegionArea": 20, "tileSize": 0}
 
 # name -> (material fields, surface tag)
