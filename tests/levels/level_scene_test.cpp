@@ -4,6 +4,8 @@
 // that shows sky above and ground below.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/asset.h"
+#include "engine/data/scene_flatten.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
@@ -141,6 +144,27 @@ TEST_P(Levels, TheSceneCamerasStandReadyButOff) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param); });
+
+// The shot effects pick the impact by the tag of the collider's object: every static level collider
+// (no body on it or above it) is a wall, ground or wood.
+TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
+    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    for (const char* level : kLevels) {
+        engine::SceneDocument doc;
+        std::string error;
+        ASSERT_TRUE(SceneManager::ReadDocument(level, doc, error)) << error;
+        int colliders = 0;
+        engine::FlattenScene(doc, [&](const engine::FlatObject& o) {
+            bool collides = false;
+            for (const char* type : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
+                if (const engine::Json* c = o.Find(type)) collides |= !c->value("isTrigger", false);
+            if (!collides || o.Has("Rigidbody")) return;
+            ++colliders;
+            EXPECT_TRUE(o.tag == "Wall" || o.tag == "Ground" || o.tag == "Wood") << level << ": " << o.path << " is tagged '" << o.tag << "'";
+        });
+        EXPECT_GT(colliders, 50) << level;
+    }
+}
 
 TEST(LevelContent, TheLevelsPropsAndHudValidate) {
     engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
