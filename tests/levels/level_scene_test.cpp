@@ -92,7 +92,8 @@ TEST_P(Levels, TheHudHoldsTheWidgetsTheGameFills) {
     LevelWorld lw;
     lw.LoadAsync(GetParam());
     const char* const paths[] = {
-        "Canvas/GameMenu/HealthBar", "Canvas/GameMenu/HealthBar/Fill", "Canvas/GameMenu/Blood1", "Canvas/GameMenu/Blood2",
+        "Canvas/GameMenu/LookArea", "Canvas/GameMenu/HealthBar", "Canvas/GameMenu/HealthBar/Fill",
+        "Canvas/GameMenu/FireButton/BulletIcon", "Canvas/GameMenu/FireButton/KnifeIcon", "Canvas/GameMenu/Blood1", "Canvas/GameMenu/Blood2",
         "Canvas/GameMenu/Blood3", "Canvas/GameMenu/WeaponPanel/WeaponName", "Canvas/GameMenu/WeaponPanel/WeaponIcon",
         "Canvas/GameMenu/WeaponPanel/ClipText", "Canvas/GameMenu/WeaponPanel/ReserveText",
         "Canvas/GameMenu/MedkitButton/CooldownFill", "Canvas/GameMenu/GrenadeCount/Count", "Canvas/GameMenu/MedkitCount/Count",

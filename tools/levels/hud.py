@@ -41,11 +41,11 @@ def text(s, size, align="MiddleCenter", color="#ffffff", bold=True):
     return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "bold": bold}
 
 
-def round_button(name, anchor, pos, diameter, icon, extra_children=()):
+def round_button(name, anchor, pos, diameter, icon, extra_children=(), icon_name="Icon"):
     inset = round(diameter * 0.48)
     kids = [
         obj("Rim", comps=[full(), image("#ffffff90", "Ring", ringThickness=0.07)]),
-        obj("Icon", comps=[full(inset), image("#ffe9b0", icon=icon)]),
+        obj(icon_name, comps=[full(inset), image("#ffe9b0", icon=icon)]),
     ] + list(extra_children)
     return obj(name, comps=[rect(anchor, pos, (diameter, diameter), (0.5, 0.5)),
                             image("#00000080", "Circle", raycast=True), {"type": "Button"}], children=kids)
@@ -65,8 +65,13 @@ def counter(name, pos, icon, value):
 
 
 def canvas():
-    blood = [obj(f"Blood{i}", comps=[full(), image(c, "RoundedRectangle", cornerRadius=r)], active=False)
-             for i, (c, r) in enumerate((("#6a000040", 0), ("#7a000070", 120), ("#8a0000a0", 240)), start=1)]
+    # Low-health blood: splashes the health code shows below a quarter of health (it moves the
+    # first to a random place each time); the others keep these places.
+    blood = [obj(f"Blood{i}", active=False, comps=[rect((0.5, 0.5), pos, size, (0.5, 0.5)), image(c, "Circle")])
+             for i, (pos, size, c) in enumerate((((-380, 120), (560, 420), "#70000090"), ((380, -90), (620, 460), "#600000a0"),
+                                                 ((40, 230), (480, 300), "#80000080")), start=1)]
+    # The look area: dragging anywhere not covered by a control turns the view.
+    look = obj("LookArea", comps=[full(), image("#00000000", raycast=True)])
     stick = obj("Stick", comps=[
         rect((0, 0), (0, 0), (520, 420)), image("#00000000", raycast=True),
         {"type": "Joystick", "mode": "Floating", "handleRange": 80, "deadZone": 0.12,
@@ -76,7 +81,9 @@ def canvas():
             obj("Handle", comps=[rect((0.5, 0.5), (0, 0), (96, 96)), image("#ffffffb0", "Circle")])])])
     cooldown = obj("CooldownFill", comps=[full(), image("#000000b0", "Circle", fillMethod="Radial360", fillAmount=0)])
     buttons = [
-        round_button("FireButton", (1, 0), (-150, 150), 180, "fire"),
+        # The fire button shows a bullet with a firearm in hand and the knife with the melee weapon.
+        round_button("FireButton", (1, 0), (-150, 150), 180, "fire", icon_name="BulletIcon", extra_children=[
+            obj("KnifeIcon", active=False, comps=[full(86), image("#ffe9b0", icon="melee")])]),
         round_button("ReloadButton", (1, 0), (-320, 80), 100, "reload"),
         round_button("SwitchButton", (1, 0), (-440, 80), 100, "switch"),
         round_button("MeleeButton", (1, 0), (-330, 200), 100, "melee"),
@@ -86,15 +93,16 @@ def canvas():
     ]
     health = [
         obj("HealthIcon", comps=[rect((0, 1), (24, -22), (44, 44)), image("#d8342c", icon="heart")]),
-        obj("HealthBar", comps=[rect((0, 1), (80, -26), (340, 36)), image("#00000090", "RoundedRectangle", cornerRadius=8),
-                                {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "fill": "GameMenu/HealthBar/Fill"}],
-            children=[obj("Fill", comps=[full(8), image("#0f8e00", "RoundedRectangle", cornerRadius=6)])]),
+        # The health code sets the fill's amount and colour.
+        obj("HealthBar", comps=[rect((0, 1), (80, -26), (340, 36)), image("#00000090", "RoundedRectangle", cornerRadius=8)],
+            children=[obj("Fill", comps=[full(8), image("#0f8e00", "RoundedRectangle", cornerRadius=6, fillMethod="Horizontal", fillAmount=1)])]),
     ]
     weapon = obj("WeaponPanel", comps=[rect((0, 1), (24, -76), (400, 64))], children=[
         obj("WeaponIcon", comps=[rect((0, 0.5), (0, 0), (110, 56), (0, 0.5)), image("#ffe9b0", icon="weapon0")]),
         obj("WeaponName", comps=[rect((0, 1), (122, 0), (270, 30), (0, 1)), text("P9 Pistol", 24, "MiddleLeft", "#d8d8d8")]),
-        obj("ClipText", comps=[rect((0, 0), (122, 0), (80, 36), (0, 0)), text("12", 32, "MiddleLeft")]),
-        obj("ReserveText", comps=[rect((0, 0), (190, 0), (140, 36), (0, 0)), text("/ 48", 26, "MiddleLeft", "#bdbdbd")]),
+        obj("ClipText", comps=[rect((0, 0), (122, 0), (150, 36), (0, 0)), text("12 / 12", 32, "MiddleLeft")]),
+        obj("ReserveIcon", comps=[rect((0, 0), (276, 6), (24, 24), (0, 0)), image("#bdbdbd", icon="fire")]),
+        obj("ReserveText", comps=[rect((0, 0), (302, 0), (96, 36), (0, 0)), text("48", 26, "MiddleLeft", "#bdbdbd")]),
     ])
     counts = [counter("GrenadeCount", (24, -150), "grenade", "2"), counter("MedkitCount", (164, -150), "medkit", "2")]
     top = [
@@ -111,7 +119,7 @@ def canvas():
         ("UpCrosshair", (0, 22), (4, 18)), ("DownCrosshair", (0, -22), (4, 18)))]
     crosshair = obj("Crosshair", comps=[rect((0.5, 0.5), (0, 0), (80, 80))], children=arms + [
         obj("HitMarker", active=False, comps=[rect((0.5, 0.5), (0, 0), (40, 40)), image("#ff3b30", icon="close")])])
-    game_menu = obj("GameMenu", comps=[full()], children=blood + [stick] + buttons + health + [weapon] + counts + top + [crosshair])
+    game_menu = obj("GameMenu", comps=[full()], children=[look] + blood + [stick] + buttons + health + [weapon] + counts + top + [crosshair])
 
     pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
