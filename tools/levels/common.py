@@ -141,6 +141,19 @@ def visual(name, pos, size, mat, yaw=0.0, shape="box", shadows=True, rot=None, s
     return obj(name, pos, rot if rot else (0, yaw, 0), comps=[renderer(shape, size, mat, static=static, shadows=shadows, **extra)])
 
 
+def apron(mat, y, half=60.0, reach=200.0):
+    """Ground beyond the bounds, a ring round the play area, so the level's edge fades into the fog
+    rather than ending (and leaves whatever lies inside, such as a creek, alone)."""
+    w = reach * 2
+    d = reach - half
+    c = half + d / 2
+    return obj("Apron", children=[
+        visual("North", (0, y, c), (w, d), mat, shape="plane", shadows=False),
+        visual("South", (0, y, -c), (w, d), mat, shape="plane", shadows=False),
+        visual("West", (-c, y, 0), (d, half * 2), mat, shape="plane", shadows=False),
+        visual("East", (c, y, 0), (d, half * 2), mat, shape="plane", shadows=False)])
+
+
 def bound(name, p0, p1, height=4.0, base=0.0, thickness=1.0):
     """An invisible wall from p0 to p1 (x, z) standing on `base`."""
     (x0, z0), (x1, z1) = p0, p1

@@ -3,7 +3,7 @@ footbridge cross it to the fields. West of it: farmhouse, barn, the shed one can
 fenced tool yard. The player starts in the yard looking east-north-east over the bridge."""
 import math
 
-from common import (bound, building, fence_path, gable_roof, inst, material, obj, open_building, solid, spawn_points,
+from common import (apron, bound, building, fence_path, gable_roof, inst, material, obj, open_building, solid, spawn_points,
                     visual)
 
 material("l1_grass", "Ground", "#56603a", "noise", 0.25, comment="Dusk meadow grass")
@@ -47,11 +47,6 @@ def ground():
         g.append(visual(f"Hills{i + 1}", (x, 2.5, z), (w, 9, d), "l1_hills", shape="heightfield", resolution=17,
                         frequency=4, seed=11 + i, shadows=False))
     return obj("Terrain", children=g)
-
-
-def apron():
-    # Ground beyond the bounds, so the level's edge fades into fog rather than ending.
-    return visual("Apron", (0, -0.03, 0), (400, 400), "l1_grass", shape="plane", shadows=False)
 
 
 def bounds():
@@ -225,7 +220,7 @@ def scene():
         obj("Sun", rot=(14, 62, 0), comps=[{"type": "Light", "color": "#ffb283", "intensity": 1.2, "shadows": "Soft", "shadowStrength": 0.7}]),
         obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level1", "loop": True, "playOnAwake": True,
                                 "spatial": False, "volume": 0.5}]),
-        ground(), apron(), bounds(), *bridges(), *farm_buildings(), tool_yard(), *fences_and_fields(), yard_props(), trees(),
+        ground(), apron("l1_grass", -0.03), bounds(), *bridges(), *farm_buildings(), tool_yard(), *fences_and_fields(), yard_props(), trees(),
         cameras(),
     ]
     return settings, objects

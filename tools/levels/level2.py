@@ -2,7 +2,7 @@
 sides and parked cars along the kerbs; a cross street runs east-west; alleys between the shops lead
 to the back yards; the petrol station fills the south-east corner. The player starts on the main
 street just south of the crossing, looking north."""
-from common import bound, building, fence_path, gable_roof, inst, material, obj, solid, visual
+from common import apron, bound, building, fence_path, gable_roof, inst, material, obj, solid, visual
 
 material("l2_ground", "Ground", "#4b4a3c", "noise", 0.3, comment="Back-lot ground, scrubby")
 material("l2_asphalt", "Ground", "#37373c", "noise", 0.5, comment="Street asphalt")
@@ -149,11 +149,6 @@ def back_yards():
     return obj("BackYards", children=out)
 
 
-def apron():
-    # Ground beyond the bounds, so the level's edge fades into fog rather than ending.
-    return visual("Apron", (0, -0.03, 0), (400, 400), "l2_ground", shape="plane", shadows=False)
-
-
 def bounds():
     b = [bound("BoundNorth", (-60, 60), (60, 60)), bound("BoundSouth", (-60, -60), (60, -60)),
          bound("BoundWest", (-60, -60), (-60, 60)), bound("BoundEast", (60, -60), (60, 60))]
@@ -193,7 +188,7 @@ def scene():
         obj("Sun", rot=(10, -35, 0), comps=[{"type": "Light", "color": "#c8a0b8", "intensity": 0.95, "shadows": "Soft", "shadowStrength": 0.65}]),
         obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level2", "loop": True, "playOnAwake": True,
                                 "spatial": False, "volume": 0.5}]),
-        streets(), apron(), bounds(),
+        streets(), apron("l2_ground", -0.03), bounds(),
         obj("Shops", children=[shop(i, *s) for i, s in enumerate(SHOPS)]),
         *petrol_station(), street_props(), back_yards(), skyline(),
     ]
