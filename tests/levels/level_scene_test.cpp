@@ -143,6 +143,21 @@ TEST_P(Levels, TheSceneCamerasStandReadyButOff) {
     }
 }
 
+TEST(LevelContent, TheHarbourWaterLiesAtItsHeightWithBarrelsAfloat) {
+    LevelWorld lw;
+    lw.LoadAsync("Level3");
+    GameObject* water = lw.world.engine().Find("Harbour/Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_FLOAT_EQ(water->transform().position().y, 15.5f);
+    int barrels = 0;
+    for (engine::Transform* t : lw.world.engine().Find("Moorings")->transform().children())
+        if (t->gameObject().name.rfind("FloatingBarrel", 0) == 0) {
+            ++barrels;
+            EXPECT_FLOAT_EQ(t->position().y, 15.5f) << t->gameObject().name;
+        }
+    EXPECT_GE(barrels, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -84,7 +84,7 @@ def boats_and_floats():
         out.append(obj(f"FloatingBarrel{i + 1}", (x, WATER_Y, z), (80 if i % 3 == 0 else 0, i * 41, 0), children=[
             visual("Barrel", (0, 0.15, 0), (0.6, 0.9, 0.6), "prop_drum_rust" if i % 2 else "prop_drum_blue",
                    shape="cylinder", segments=10, static=False)]))
-    return obj("Water", children=out)
+    return obj("Moorings", children=out)
 
 
 def warehouses():
