@@ -13,6 +13,13 @@
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_joint.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/platform/backend.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/camera.h"
@@ -45,6 +52,13 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
+    // physics
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<CharacterJoint>("CharacterJoint");
     // ui
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
@@ -75,6 +89,8 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
         if (!backend) Log::Error("platform", error + "; running without graphics");
     }
     engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    // Physics steps in the fixed step and delivers trigger callbacks.
+    PhysicsSystem::Of(engine);
     // Before animation: root motion applied in the animation step is followed the next frame.
     engine.AddSystem(std::make_unique<NavigationSystem>());
     // Every back end, the null one too: layout and pointer routing work headless.

@@ -420,7 +420,7 @@ void Engine::RunFixedSteps() {
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ && !c->owner_->destroyed_)
                 c->FixedUpdate();
         }
-        for (auto& s : systems_) s->OnFixedStep(static_cast<float>(step));
+        ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(static_cast<float>(step)); });
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -456,7 +456,7 @@ void Engine::Frame(double realDelta) {
     // 1. Input.
     if (!backend_->PollEvents()) Application::Quit();
     Input::BeginFrame();
-    for (auto& s : systems_) s->OnInput();
+    ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
     // 2. Fixed steps.
     RunFixedSteps();
@@ -475,7 +475,7 @@ void Engine::Frame(double realDelta) {
     RunRoutines();
 
     // 6. Animation.
-    for (auto& s : systems_) s->OnAnimate(Time::deltaTime);
+    ForEachSystem([](EngineSystem& s) { s.OnAnimate(Time::deltaTime); });
 
     // 7. LateUpdate.
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
@@ -485,8 +485,8 @@ void Engine::Frame(double realDelta) {
     }
 
     // 8. Audio and rendering.
-    for (auto& s : systems_) s->OnAudio();
-    for (auto& s : systems_) s->OnRender();
+    ForEachSystem([](EngineSystem& s) { s.OnAudio(); });
+    ForEachSystem([](EngineSystem& s) { s.OnRender(); });
     backend_->Present();
 
     // 9. End of frame.
@@ -504,7 +504,7 @@ void Engine::EndOfFrame() {
     }
     DeleteMarked();
     CompactRoutines();
-    for (auto& s : systems_) s->OnEndOfFrame();
+    ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
     scenes_->EndOfFrame();
 }
 

@@ -87,6 +87,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+    // Calls f on every system by index: a system installed on first use (by a component created
+    // inside another system's hook) joins the walk safely instead of invalidating it.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
 
     SceneManager& scenes() { return *scenes_; }
 

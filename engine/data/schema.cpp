@@ -160,6 +160,39 @@ std::string ArgToString(const Arg& a) {
     return std::visit(V{}, a);
 }
 
+namespace {
+std::string NumberText(double v) {
+    if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+}  // namespace
+
+bool InRange(const Json& j, double lo, double hi, ReadContext& c) {
+    if (j.is_array()) {
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ReadContext::Segment seg(c, i);
+            ok = InRange(j[i], lo, hi, c) && ok;
+        }
+        return ok;
+    }
+    if (!j.is_number()) return true;  // the field's own reader reports the wrong type
+    const double v = j.get<double>();
+    if (v >= lo && v <= hi) return true;
+    std::string expected;
+    if (std::isinf(hi))
+        expected = "at least " + NumberText(lo);
+    else if (std::isinf(lo))
+        expected = "at most " + NumberText(hi);
+    else
+        expected = NumberText(lo) + " to " + NumberText(hi);
+    c.Error("value " + NumberText(v) + " is out of range: expected " + expected);
+    return false;
+}
+
 bool ConvertArg(const Arg& in, ArgType want, Arg& out) {
     switch (want) {
         case ArgType::None: out = std::monostate{}; return true;

@@ -180,6 +180,9 @@ struct SchemaData {
     void ReadFields(void* object, const Json& j, ReadContext& c, std::initializer_list<std::string_view> skip = {}) const;
 };
 
+// True when every number in j (itself, or the entries of an array) lies in [lo, hi]; else reports.
+bool InRange(const Json& j, double lo, double hi, ReadContext& c);
+
 // Converts a by-name argument to a method's parameter type (int <-> float, none -> default).
 bool ConvertArg(const Arg& in, ArgType want, Arg& out);
 
@@ -223,6 +226,16 @@ public:
     // The last field must be an array of exactly n entries (a per-level or per-wave table).
     Schema& Length(int n) {
         if (!d_.fields.empty()) d_.fields.back().length = n;
+        return *this;
+    }
+    // The last field's authored numbers (a number, or each number of an array such as a vector)
+    // must lie in [lo, hi]; a value outside is a content error and the field keeps its default.
+    Schema& Range(double lo, double hi) {
+        if (d_.fields.empty()) return *this;
+        FieldDesc& f = d_.fields.back();
+        f.read = [inner = std::move(f.read), lo, hi](void* o, const Json& j, ReadContext& c) {
+            if (InRange(j, lo, hi, c)) inner(o, j, c);
+        };
         return *this;
     }
 

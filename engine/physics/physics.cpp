@@ -1,0 +1,60 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace {
+PhysicsWorld* CurrentWorld() {
+    Engine* e = Engine::currentOrNull();
+    PhysicsSystem* s = e ? PhysicsSystem::Find(*e) : nullptr;
+    return s ? &s->world() : nullptr;
+}
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      RaycastHit& hit) {
+    PhysicsWorld* w = CurrentWorld();
+    return w && w->Raycast(origin, direction, maxDistance, layerMask, &hit, nullptr);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            int layerMask) {
+    std::vector<RaycastHit> hits;
+    if (PhysicsWorld* w = CurrentWorld()) w->Raycast(origin, direction, maxDistance, layerMask, nullptr, &hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, int layerMask) {
+    std::vector<Collider*> out;
+    if (PhysicsWorld* w = CurrentWorld()) w->OverlapSphere(centre, radius, layerMask, out);
+    return out;
+}
+
+Vector3 Physics::gravity() {
+    PhysicsWorld* w = CurrentWorld();
+    return w ? w->gravity() : Vector3(0, -9.81f, 0);
+}
+
+void Physics::SetGravity(const Vector3& g) {
+    if (Engine* e = Engine::currentOrNull()) PhysicsSystem::Of(*e).world().SetGravity(g);
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = CurrentWorld()) w->Sync(0, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Queries against the physics world of the current engine, for game code. Ray casts and sphere
+// overlaps see triggers too; the layer mask (bit n = layer n, ~0 = all) keeps shots off sense
+// volumes. Queries see the poses of the last physics step, plus colliders added since.
+#include <limits>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+struct RaycastHit {
+    Collider* collider = nullptr;  // valid this frame; hold a Ref<Collider> to keep it longer
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};  // unit, pointing out of the surface hit
+    float distance = 0;       // metres from the ray's origin
+
+    Rigidbody* rigidbody() const;
+    Transform* transform() const;
+};
+
+class Physics {
+public:
+    static constexpr int kAllLayers = ~0;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // The nearest collider on a layer in `layerMask` that the ray enters within maxDistance
+    // (a surface at exactly maxDistance counts). Rays starting inside a collider do not hit it.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                        RaycastHit& hit);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                        int layerMask = kAllLayers);
+    // Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance = kInfinity, int layerMask = kAllLayers);
+    // Colliders touching or inside the sphere.
+    static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, int layerMask = kAllLayers);
+
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& g);
+    // Brings the physics world up to the transforms now instead of at the next step.
+    static void SyncTransforms();
+};
+
+}  // namespace engine

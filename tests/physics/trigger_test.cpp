@@ -1,0 +1,188 @@
+// Trigger enter and exit: once per overlapping pair, on both objects, and an exit whenever
+// either side goes away.
+#include "physics_fixture.h"
+
+using namespace engine;
+using test::PhysicsTest;
+using test::TriggerLog;
+using V = std::vector<std::string>;
+
+namespace {
+
+class TriggerTest : public PhysicsTest {
+protected:
+    // A static trigger volume at the origin and a kinematic body that walks through it.
+    void SetUp() override {
+        zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        zoneLog = zone->gameObject().AddComponent<TriggerLog>();
+        walker = Ball("Walker", {-5, 0, 0}, 0.5f);
+        Body(walker, 1, true);
+        walkerLog = walker->gameObject().AddComponent<TriggerLog>();
+    }
+    void Place(float x) { walker->transform().localPosition = {x, 0, 0}; }
+
+    BoxCollider* zone = nullptr;
+    SphereCollider* walker = nullptr;
+    TriggerLog* zoneLog = nullptr;
+    TriggerLog* walkerLog = nullptr;
+};
+
+TEST_F(TriggerTest, EnterAndExitOncePerPairOnBothObjects) {
+    FixedStep(3);
+    EXPECT_TRUE(zoneLog->events.empty());
+    Place(-1.2f);  // overlapping the zone's face at x = -1
+    FixedStep();
+    EXPECT_EQ(zoneLog->events, (V{"enter Walker"}));
+    EXPECT_EQ(walkerLog->events, (V{"enter Zone"}));
+    for (float x = -1; x <= 1; x += 0.25f) {  // staying inside: nothing more
+        Place(x);
+        FixedStep();
+    }
+    EXPECT_EQ(zoneLog->events.size(), 1u);
+    Place(5);
+    FixedStep();
+    EXPECT_EQ(zoneLog->events, (V{"enter Walker", "exit Walker"}));
+    EXPECT_EQ(walkerLog->events, (V{"enter Zone", "exit Zone"}));
+    Place(0);
+    FixedStep();
+    EXPECT_EQ(zoneLog->events.back(), "enter Walker");  // a new visit is a new pair
+}
+
+TEST_F(TriggerTest, TriggerAgainstTriggerCountsButTwoStaticCollidersNeverMeet) {
+    walker->isTrigger = true;  // switched at run time: a moving trigger meets a static one
+    Place(0);
+    auto* post = Box("Post", {0, 0, 0}, {0.5f, 0.5f, 0.5f});           // static solid inside the zone
+    auto* other = Box("Other", {0.5f, 0, 0}, {1, 1, 1}, true);        // static trigger inside too
+    auto* postLog = post->gameObject().AddComponent<TriggerLog>();
+    auto* otherLog = other->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    std::vector<std::string> z = zoneLog->events;
+    std::sort(z.begin(), z.end());
+    EXPECT_EQ(z, (V{"enter Walker"}));
+    std::vector<std::string> w = walkerLog->events;
+    std::sort(w.begin(), w.end());
+    EXPECT_EQ(w, (V{"enter Other", "enter Post", "enter Zone"}));
+    EXPECT_EQ(postLog->events, (V{"enter Walker"}));
+    EXPECT_EQ(otherLog->events, (V{"enter Walker"}));
+}
+
+TEST_F(TriggerTest, ASolidBodyRestingInsideStaysInsideWhenItSleeps) {
+    Place(40);
+    Ground(-1);
+    auto* crate = Box("Crate", {0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Rigidbody* rb = Body(crate);
+    world.Step(300);  // 5 s: long enough to fall asleep
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(zoneLog->events, (V{"enter Crate"}));
+}
+
+// Every way one side of a pair can go away, from either side: one exit for the survivor.
+struct GoneCase {
+    const char* name;
+    bool zoneGoes;  // else the walker goes
+    enum How { DisableCollider, Deactivate, DestroyObject, DestroyCollider } how;
+};
+
+class TriggerGone : public TriggerTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(TriggerGone, TheOtherSideGetsOneExit) {
+    const GoneCase& c = GetParam();
+    Place(0);
+    FixedStep();
+    ASSERT_EQ(zoneLog->events, (V{"enter Walker"}));
+    Collider* going = c.zoneGoes ? static_cast<Collider*>(zone) : walker;
+    TriggerLog* survivor = c.zoneGoes ? walkerLog : zoneLog;
+    const std::string goneName = going->gameObject().name;
+    switch (c.how) {
+        case GoneCase::DisableCollider: going->SetEnabled(false); break;
+        case GoneCase::Deactivate: going->gameObject().SetActive(false); break;
+        case GoneCase::DestroyObject: engine::Destroy(&going->gameObject()); break;
+        case GoneCase::DestroyCollider: engine::Destroy(going); break;
+    }
+    world.Step(1, 0.001);  // a frame without a fixed step: destruction happens at its end
+    if (c.how == GoneCase::DestroyObject || c.how == GoneCase::DestroyCollider) {
+        EXPECT_EQ(survivor->events, (V{"enter " + goneName, "exit " + goneName}));
+    } else {
+        EXPECT_EQ(survivor->events.size(), 1u) << "switching off reports in the next fixed step";
+    }
+    FixedStep(3);
+    EXPECT_EQ(survivor->events, (V{"enter " + goneName, "exit " + goneName}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TriggerGone,
+                         ::testing::Values(GoneCase{"ZoneDisabled", true, GoneCase::DisableCollider},
+                                           GoneCase{"WalkerDisabled", false, GoneCase::DisableCollider},
+                                           GoneCase{"ZoneDeactivated", true, GoneCase::Deactivate},
+                                           GoneCase{"WalkerDeactivated", false, GoneCase::Deactivate},
+                                           GoneCase{"ZoneDestroyed", true, GoneCase::DestroyObject},
+                                           GoneCase{"WalkerDestroyed", false, GoneCase::DestroyObject},
+                                           GoneCase{"ZoneColliderDestroyed", true, GoneCase::DestroyCollider},
+                                           GoneCase{"WalkerColliderDestroyed", false, GoneCase::DestroyCollider}),
+                         [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TriggerTest, SwitchedOffAndOnAgainInsideIsAnExitAndANewEnter) {
+    Place(0);
+    FixedStep();
+    walker->SetEnabled(false);
+    walker->SetEnabled(true);
+    FixedStep();
+    EXPECT_EQ(zoneLog->events, (V{"enter Walker", "exit Walker", "enter Walker"}));
+}
+
+// A trigger on a child of a body with two solid parts names the part it touches.
+TEST_F(PhysicsTest, APartOfACompoundBodyIsReportedByItself) {
+    GameObject* body = Make("Body", {0, 0, 0});
+    Body(body->AddComponent<BoxCollider>(), 1, true);
+    GameObject* arm = world.engine().CreateObject("Arm", &body->transform());
+    arm->transform().localPosition = {3, 0, 0};
+    arm->AddComponent<BoxCollider>();
+    auto* hand = Ball("Hand", {3, 2, 0}, 0.4f, true);
+    auto* log = hand->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_TRUE(log->events.empty());
+    hand->transform().localPosition = {3, 0.6f, 0};
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter Arm"}));
+    // A trigger on the body itself never meets the body's own parts.
+    auto* sense = Make("Sense", {0, 0, 0});
+    sense->transform().SetParent(&body->transform());
+    sense->AddComponent<SphereCollider>()->isTrigger = true;
+    auto* senseLog = sense->AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_TRUE(senseLog->events.empty());
+}
+
+// Callbacks that switch things off or destroy them while the physics world delivers.
+class Disabler : public Component {
+public:
+    bool destroy = false;
+    void OnTriggerEnter(Collider& other) override {
+        if (destroy)
+            engine::Destroy(&other.gameObject());
+        else
+            other.gameObject().SetActive(false);
+    }
+};
+
+TEST_F(TriggerTest, ACallbackThatDeactivatesTheOtherSideIsSafe) {
+    zone->gameObject().AddComponent<Disabler>();
+    Place(0);
+    FixedStep();
+    EXPECT_FALSE(walker->gameObject().activeInHierarchy());
+    FixedStep();
+    EXPECT_EQ(zoneLog->events, (V{"enter Walker", "exit Walker"}));
+    EXPECT_EQ(walkerLog->events, (V{"enter Zone", "exit Zone"}));  // an inactive object still hears it left
+}
+
+TEST_F(TriggerTest, ACallbackThatDestroysTheOtherSideIsSafe) {
+    zone->gameObject().AddComponent<Disabler>()->destroy = true;
+    Ref<GameObject> gone(&walker->gameObject());
+    Place(0);
+    FixedStep();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(zoneLog->events, (V{"enter Walker", "exit Walker"}));
+    FixedStep();
+    EXPECT_EQ(zoneLog->events.size(), 2u);
+}
+
+}  // namespace
