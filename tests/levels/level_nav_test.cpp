@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
 #include "support/world.h"
@@ -131,6 +134,30 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
         }
     }
     EXPECT_GT(buildings, 1);
+}
+
+// Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
+// the start every direction ends at a collider (a wall, a prop or the invisible bounds).
+TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
+    std::vector<Vector3> points = Spawns();
+    points.insert(points.begin(), Start());
+    for (const Vector3& p : points) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 1, 0), {0, -1, 0}, 2, engine::Physics::kAllLayers, hit))
+            << GetParam().scene << ": nothing underfoot at " << p.x << "," << p.z;
+        const std::string& tag = hit.collider->gameObject().tag;
+        EXPECT_TRUE(tag == "Ground" || tag == "Wood") << GetParam().scene << ": underfoot at " << p.x << "," << p.z << " is " << tag;
+    }
+    for (int i = 0; i < 24; ++i) {
+        const float a = glm::radians(15.f * static_cast<float>(i));
+        const Vector3 dir(std::sin(a), 0, std::cos(a));
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(Start() + Vector3(0, 1, 0), dir, 200, engine::Physics::kAllLayers, hit))
+            << GetParam().scene << ": open towards " << 15 * i << " degrees";
+        EXPECT_LT(hit.distance, 90.f) << GetParam().scene;
+        const std::string& tag = hit.collider->gameObject().tag;
+        EXPECT_TRUE(tag == "Wall" || tag == "Wood") << GetParam().scene << ": " << hit.collider->gameObject().name << " is " << tag;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),

@@ -131,10 +131,10 @@ TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {
     }
 }
 
-TEST_P(Levels, TheSceneCamerasStandReadyButOff) {
-    if (std::string(GetParam()) != "Level1") GTEST_SKIP() << "the mission cameras stand in Level1";
+// The four cameras the Level1 missions switch between stand in the farmstead, switched off.
+TEST(LevelContent, TheFarmsteadCamerasStandReadyButOff) {
     LevelWorld lw;
-    lw.LoadAsync(GetParam());
+    lw.LoadAsync("Level1");
     for (const char* name : {"camShed", "camFences", "camBridge", "camTools"}) {
         GameObject* o = lw.world.engine().Find(std::string("SceneCameras/") + name);
         ASSERT_NE(o, nullptr) << name;
