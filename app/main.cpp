@@ -1,12 +1,14 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/fly_camera.h"
 #include "engine/render/render_system.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
@@ -46,6 +49,8 @@ struct Options {
     bool seeded = false;
     std::string scene = "FirstScene";
     std::string exportSoundsDir;
+    bool fly = false;
+    std::optional<engine::FlyPose> flyPose;
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
 };
 
@@ -64,6 +69,8 @@ void Usage() {
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
+        "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
+        "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
@@ -138,6 +145,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a folder");
             if (!v) return false;
             o.exportSoundsDir = v;
+        } else if (a == "--fly") {
+            o.fly = true;
+        } else if (a == "--fly-pose") {
+            const char* v = value("x,y,z,pitch,yaw");
+            engine::FlyPose pose;
+            if (!v || !engine::FlyPose::Parse(v, pose)) {
+                std::fprintf(stderr, "shamble: --fly-pose needs x,y,z,pitch,yaw in numbers\n");
+                return false;
+            }
+            o.fly = true;
+            o.flyPose = pose;
         } else if (a == "--navmesh-png") {
             const char* v = value("a file");
             if (!v) return false;
@@ -223,6 +241,7 @@ int main(int argc, char** argv) {
     auto* render = world.GetSystem<engine::RenderSystem>();
     auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
     if (!world.scenes().LoadNow(opt.scene)) return 1;
+    if (opt.fly) engine::FlyCamera::Install(world, opt.flyPose);
     if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
 
     using Clock = std::chrono::steady_clock;

@@ -1,0 +1,166 @@
+// The levels' navigation meshes as baked while the scene loads in the background: the player start
+// and every spawn point stand on the mesh, the start reaches every spawn point and the places
+// behind doorways, bridges and piers, and nothing walkable lies on roofs or inside closed blocks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/data/asset.h"
+#include "engine/data/scene_manager.h"
+#include "engine/modules.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/application.h"
+#include "engine/render/mesh_renderer.h"
+#include "support/world.h"
+
+using engine::GameObject;
+using engine::NavMesh;
+using engine::NavMeshHit;
+using engine::NavMeshPath;
+using engine::NavMeshPathStatus;
+using engine::Vector3;
+
+namespace {
+
+struct LevelCase {
+    const char* scene;
+    float lowest, highest;          // heights where walkable ground lies (ground, kerbs, bridge decks)
+    std::vector<Vector3> behind;    // places behind doorways, bridges and along piers
+};
+
+const LevelCase kCases[] = {
+    {"Level1", -0.1f, 0.75f, {{-12, 0, 24.5f}, {2, 0, 40}, {40, 0, 30}, {40, 0, -30}, {15, 0.5f, 6}, {15, 0.2f, -40}}},
+    {"Level2", -0.1f, 0.4f, {{-30, 0, -38}, {-40, 0, 45}, {50, 0, -30}, {22, 0, -36}, {40, 0, 50}}},
+    {"Level3", 17.3f, 17.9f, {{-20, 17.5f, -46}, {-40, 17.5f, 48}, {7, 17.5f, 36}, {40, 17.5f, 44}, {40, 17.5f, -56}}},
+};
+
+class NavLevel : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override {
+        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        engine::Assets::ClearCache();
+        engine::EngineOptions o;
+        o.backend = engine::EngineOptions::Backend::Null;
+        engine::InstallSystems(world.engine(), o);
+        const auto start = std::chrono::steady_clock::now();
+        auto op = engine::SceneManager::LoadSceneAsync(GetParam().scene);
+        for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.Step();
+        }
+        ASSERT_TRUE(op->isDone());
+        loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        world.Step();
+        ASSERT_NE(NavMesh::active(), nullptr) << GetParam().scene << " has no navigation mesh";
+    }
+    void TearDown() override { engine::Assets::ClearCache(); }
+
+    Vector3 Start() { return world.engine().Find("PlayerStart")->transform().position(); }
+    std::vector<Vector3> Spawns() const {
+        std::vector<Vector3> out;
+        for (engine::Transform* t : engine::FindWithTag("ArenaSpawner")->transform().children()) out.push_back(t->position());
+        return out;
+    }
+
+    test::World world;
+    double loadMs = 0;
+};
+
+TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
+    std::printf("[ info ] %s: background load with the bake %.0f ms\n", GetParam().scene, loadMs);
+    std::vector<Vector3> points = Spawns();
+    points.insert(points.begin(), Start());
+    for (const Vector3& p : points) {
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 0.6f, NavMesh::AllAreas)) << GetParam().scene << " at " << p.x << "," << p.z;
+        EXPECT_LT(std::abs(hit.position.y - p.y), 0.25f) << GetParam().scene << " at " << p.x << "," << p.z;
+        EXPECT_LT(glm::length(Vector3(hit.position.x - p.x, 0, hit.position.z - p.z)), 0.05f)
+            << GetParam().scene << ": " << p.x << "," << p.z << " is off the mesh's edge";
+    }
+}
+
+TEST_P(NavLevel, TheStartReachesEverySpawnPointAndThePlacesBeyondDoorsAndBridges) {
+    std::vector<Vector3> targets = Spawns();
+    targets.insert(targets.end(), GetParam().behind.begin(), GetParam().behind.end());
+    for (const Vector3& t : targets) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(Start(), t, NavMesh::AllAreas, path);
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << GetParam().scene << " to " << t.x << "," << t.z;
+        if (!path.corners.empty()) {
+            EXPECT_LT(glm::length(Vector3(path.corners.back().x - t.x, 0, path.corners.back().z - t.z)), 0.6f)
+                << GetParam().scene << " to " << t.x << "," << t.z;
+        }
+    }
+}
+
+TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
+    const engine::MeshData mesh = NavMesh::DebugMesh();
+    ASSERT_FALSE(mesh.indices.empty());
+    int high = 0;
+    for (const Vector3& v : mesh.positions)
+        if (v.y < GetParam().lowest || v.y > GetParam().highest) {
+            if (high++ < 5) ADD_FAILURE() << GetParam().scene << ": walkable point at height " << v.y << " (" << v.x << "," << v.z << ")";
+        }
+    EXPECT_EQ(high, 0);
+
+    // Closed buildings (a block with a roof on it): no mesh inside their walls at ground level.
+    int buildings = 0;
+    std::vector<GameObject*> stack;
+    for (GameObject* r : world.engine().RootsInSearchOrder()) stack.push_back(r);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (engine::Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        auto* block = o->GetComponent<engine::MeshRenderer>();
+        bool roofed = false;
+        for (engine::Transform* c : o->transform().children()) roofed |= c->gameObject().name == "Roof";
+        if (!block || !roofed) continue;
+        ++buildings;
+        const engine::Bounds b = block->worldBounds();
+        NavMeshHit hit;
+        const Vector3 floor(b.center().x, b.min.y, b.center().z);
+        if (NavMesh::SamplePosition(floor, hit, 1.0f, NavMesh::AllAreas)) {
+            EXPECT_FALSE(hit.position.x > b.min.x + 0.5f && hit.position.x < b.max.x - 0.5f && hit.position.z > b.min.z + 0.5f &&
+                         hit.position.z < b.max.z - 0.5f)
+                << GetParam().scene << ": walkable floor inside " << o->name;
+        }
+    }
+    EXPECT_GT(buildings, 1);
+}
+
+// Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
+// the start every direction ends at a collider (a wall, a prop or the invisible bounds).
+TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
+    std::vector<Vector3> points = Spawns();
+    points.insert(points.begin(), Start());
+    for (const Vector3& p : points) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 1, 0), {0, -1, 0}, 2, engine::Physics::kAllLayers, hit))
+            << GetParam().scene << ": nothing underfoot at " << p.x << "," << p.z;
+        const std::string& tag = hit.collider->gameObject().tag;
+        EXPECT_TRUE(tag == "Ground" || tag == "Wood") << GetParam().scene << ": underfoot at " << p.x << "," << p.z << " is " << tag;
+    }
+    for (int i = 0; i < 24; ++i) {
+        const float a = glm::radians(15.f * static_cast<float>(i));
+        const Vector3 dir(std::sin(a), 0, std::cos(a));
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(Start() + Vector3(0, 1, 0), dir, 200, engine::Physics::kAllLayers, hit))
+            << GetParam().scene << ": open towards " << 15 * i << " degrees";
+        EXPECT_LT(hit.distance, 90.f) << GetParam().scene;
+        const std::string& tag = hit.collider->gameObject().tag;
+        EXPECT_TRUE(tag == "Wall" || tag == "Wood") << GetParam().scene << ": " << hit.collider->gameObject().name << " is " << tag;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace

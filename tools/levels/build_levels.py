@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the three level scenes (assets/scenes/Level1..3.json), their materials
+(assets/materials/l1_*, l2_*, l3_*, prop_*), the shared props (assets/templates/props/) and the HUD
+canvas (assets/templates/hud/LevelCanvas.json). Those files are output: change the layout here and
+run `python3 tools/levels/build_levels.py`.
+
+Every level scene holds, beside its geometry: the game controller (so a level can be started
+directly), the sun, the ambience, "PlayerStart" (where the player goes), the camera tagged
+"MainCamera" at the start, the HUD canvas tagged "Canvas", and the empty objects tagged
+"ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children) and "MissionController".
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import common  # noqa: E402
+import hud  # noqa: E402
+import level1  # noqa: E402
+import level2  # noqa: E402
+import level3  # noqa: E402
+import props  # noqa: E402
+from common import obj, spawn_points, write_json  # noqa: E402
+
+EYE_HEIGHT = 1.6
+
+
+def level_scene(module):
+    L = module.LEVEL
+    settings, objects = module.scene()
+    sx, sy, sz = L["start"]
+    objects += [
+        obj("PlayerStart", (sx, sy, sz), (0, L["start_yaw"], 0)),
+        obj("Main Camera", (sx, sy + EYE_HEIGHT, sz), (4, L["start_yaw"], 0), tag="MainCamera", comps=[
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 200},
+            {"type": "AudioListener"}]),
+        obj("ArenaSpawner", tag="ArenaSpawner",
+            children=spawn_points(L["spawns"], L["start"], L["start_yaw"], L["base_y"], L["fog_end"])),
+        obj("MissionController", tag="MissionController"),
+        {"template": "hud/LevelCanvas", "name": "Canvas"},
+    ]
+    header = (L["header"] + "\nWritten by tools/levels/build_levels.py (" + module.__name__ +
+              ".py); change the layout there, not here.\n" + (module.__doc__ or "").strip())
+    write_json(f"scenes/{L['name']}.json", {"settings": settings, "objects": objects}, header)
+
+
+def main():
+    props.write()
+    hud.write()
+    for m in (level1, level2, level3):
+        level_scene(m)
+    common.write_materials()
+    print("wrote 3 levels, %d materials, %d props" % (len(common.MATERIALS), len(props.templates())))
+
+
+if __name__ == "__main__":
+    main()
