@@ -65,24 +65,10 @@ std::shared_ptr<T> LoadForAssets(std::shared_ptr<T> (*read)(const std::string&, 
     return asset;
 }
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> out;
-    const fs::path dir = fs::path(Application::assetsPath()) / folder;
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            out.push_back(fs::relative(it->path(), dir).replace_extension().generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 template <class T>
 void CheckFolder(const std::string& folder, std::shared_ptr<T> (*read)(const std::string&, ReadContext&),
                  std::vector<std::string>& errors) {
-    for (const std::string& name : NamesIn(folder)) {
+    for (const std::string& name : AssetNamesIn(folder)) {
         ReadContext ctx(folder + "/" + name + ".json");
         read(name, ctx);
         errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());

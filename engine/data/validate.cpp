@@ -16,8 +16,11 @@ std::vector<std::pair<std::string, ContentCheck>>& Checks() {
     return checks;
 }
 
-std::vector<std::string> JsonFilesUnder(const std::filesystem::path& dir) {
+}  // namespace
+
+std::vector<std::string> AssetNamesIn(const std::string& folder) {
     namespace fs = std::filesystem;
+    const fs::path dir = fs::path(Application::assetsPath()) / folder;
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::exists(dir, ec)) return out;
@@ -29,7 +32,6 @@ std::vector<std::string> JsonFilesUnder(const std::filesystem::path& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
-}  // namespace
 
 void AddContentCheck(std::string name, ContentCheck check) {
     auto& checks = Checks();
@@ -44,10 +46,9 @@ void AddContentCheck(std::string name, ContentCheck check) {
 std::vector<std::string> ValidateContent() {
     namespace fs = std::filesystem;
     std::vector<std::string> errors;
-    const fs::path root = Application::assetsPath();
     Engine world{Engine::Inert{}};  // objects are built and dropped without Awake
 
-    for (const std::string& name : JsonFilesUnder(root / "scenes")) {
+    for (const std::string& name : AssetNamesIn("scenes")) {
         SceneDocument doc;
         std::string error;
         if (!SceneManager::ReadDocument(name, doc, error)) {
@@ -60,7 +61,7 @@ std::vector<std::string> ValidateContent() {
         world.DestroyAllExceptPersistent();
     }
 
-    for (const std::string& name : JsonFilesUnder(root / "templates")) {
+    for (const std::string& name : AssetNamesIn("templates")) {
         std::string error;
         auto t = Assets::Load<Template>(name, error);
         if (!t) {

@@ -10,6 +10,10 @@ namespace engine {
 using ContentCheck = std::function<void(std::vector<std::string>& errors)>;
 void AddContentCheck(std::string name, ContentCheck check);
 
+// Names of the JSON files under assets/<folder> (recursively, without ".json", sorted): the assets
+// of one kind, for checks that read them all.
+std::vector<std::string> AssetNamesIn(const std::string& folder);
+
 // Every error found, in a stable order; empty when the content is sound.
 std::vector<std::string> ValidateContent();
 
