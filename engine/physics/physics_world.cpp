@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -26,6 +27,8 @@ constexpr float kMaxRayLength = 1e5f;    // metres: rays are cut here
 constexpr float kSkin = 0.005f;          // metres kept between a swept body and what stopped it
 constexpr int kSlideIterations = 3;      // a swept move slides along at most this many surfaces
 constexpr float kHullMargin = 0.01f;     // metres: Bullet puts this outside convex hulls
+constexpr float kSecondsToSleep = 1;      // seconds at rest before a body falls asleep
+constexpr float kBroadphasePrediction = 0.5f;  // share of a body's size its bounds lead it by
 constexpr float kJointErp = 0.8f;        // share of a joint's stretch corrected per step, 0..1
 // Resistance to rolling and spinning in place: without it capsule limbs and round bodies lying on
 // the ground rock against their joint limits and never fall asleep.
@@ -34,27 +37,18 @@ constexpr float kRollingFriction = 0.05f;
 // Reported distances may pass maxDistance by float rounding: a surface exactly at the end counts.
 float RayTolerance(float maxDistance) { return 1e-5f * std::max(1.f, maxDistance); }
 
-struct Side {
-    BodyState* body = nullptr;
-    bool trigger = false;
-    bool dynamic = false;
-};
-
-Side SideOf(const btCollisionObject* o) {
-    if (ColliderState* cs = PhysicsWorld::StandaloneOf(o)) return {cs->body, cs->trigger, false};
-    if (BodyState* bs = PhysicsWorld::BodyOf(o)) return {bs, false, bs->dynamic()};
-    return {};
-}
-
 // Which pairs Bullet looks at: parts of one body never meet; a trigger meets anything unless both
-// sides are static; solids meet when one of them is dynamic.
+// sides are static; solids meet when one of them is dynamic. Each collision object carries what
+// this needs in its user indices (see ObjectFlags), so the test touches nothing else.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (a.body && a.body == b.body) return false;
-        if (a.trigger || b.trigger) return a.body || b.body;
-        return a.dynamic || b.dynamic;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int body = a->getUserIndex3();
+        if (body != 0 && body == b->getUserIndex3()) return false;
+        const int flags = a->getUserIndex2() | b->getUserIndex2();
+        if (flags & kFlagTrigger) return (flags & kFlagOnBody) != 0;
+        return (flags & kFlagDynamic) != 0;
     }
 };
 
@@ -102,6 +96,47 @@ WorldFrame WorldFrameOf(const Transform& t) {
     return f;
 }
 
+WorldFrame Compose(const WorldFrame& parent, const Transform& t) {
+    WorldFrame f;
+    f.pose.position = parent.pose.position + parent.pose.rotation * (parent.scale * t.localPosition);
+    f.pose.rotation = parent.pose.rotation * t.localRotation;
+    f.scale = parent.scale * t.localScale;
+    return f;
+}
+
+void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame) {
+    const Transform* p = t.parent();
+    if (!p) {
+        t.localPosition = pose.position;
+        t.localRotation = glm::normalize(pose.rotation);
+        return;
+    }
+    const WorldFrame pf = parentFrame ? *parentFrame : WorldFrameOf(*p);
+    const Quaternion inv = glm::conjugate(glm::normalize(pf.pose.rotation));
+    const Vector3 s = pf.scale;
+    const Vector3 local = inv * (pose.position - pf.pose.position);
+    t.localPosition = {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z};
+    t.localRotation = glm::normalize(inv * pose.rotation);
+}
+
+WorldFrame PhysicsWorld::FrameOf(const BodyState& bs, bool parentFresh) {
+    const Transform& t = bs.rb->transform();
+    if (const BodyState* p = bs.parentBody; p && t.parent() == &p->rb->transform())
+        return Compose(parentFresh ? p->syncFrame : FrameOf(*p, false), t);
+    return WorldFrameOf(t);
+}
+
+void PhysicsWorld::PlaceBodyObject(BodyState& bs, const Pose& pose, bool parentFresh) {
+    Transform& t = bs.rb->transform();
+    const BodyState* p = bs.parentBody;
+    if (p && t.parent() == &p->rb->transform()) {
+        const WorldFrame pf = parentFresh ? p->syncFrame : FrameOf(*p, false);
+        SetWorldPose(t, pose, &pf);
+    } else {
+        SetWorldPose(t, pose, nullptr);
+    }
+}
+
 Pose BodyState::PhysicsPose() const {
     const btTransform& t = body->getWorldTransform();
     const Quaternion r = FromBt(t.getRotation());
@@ -132,8 +167,14 @@ PhysicsWorld::PhysicsWorld() : dispatcher_(&config_) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(engine::ToBt(gravity_));
-    // Static colliders sleep and are refreshed by hand when they move (see MoveStandalone).
+    // Static colliders sleep and are refreshed by hand when they move (see Sync).
     world_->setForceUpdateAllAabbs(false);
+    // Stretch moving bounds ahead of the motion so walking figures re-sort the broadphase tree
+    // less often.
+    broadphase_.m_prediction = kBroadphasePrediction;
+    // A body at rest this long falls asleep (Bullet's default is 2 s): dead zombies stop costing
+    // sooner. Bullet keeps this in one global; every world here wants the same.
+    gDeactivationTime = kSecondsToSleep;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -211,11 +252,15 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bs->body = std::make_unique<btRigidBody>(info);
     bs->body->setUserPointer(bs.get());
     bs->body->setUserIndex(kBodyObject);
+    bs->serial = ++bodySerial_;
+    bs->body->setUserIndex3(bs->serial);
+    bs->body->setUserIndex2(kFlagOnBody);
     bs->body->setRollingFriction(kRollingFriction);
     bs->body->setSpinningFriction(kRollingFriction);
     bs->body->setLinearVelocity(engine::ToBt(rb.velocity_));
     bs->body->setAngularVelocity(engine::ToBt(rb.angularVelocity_ * math::kDeg2Rad));
     rb.state_ = bs.get();
+    ++bodiesAddedOrRemoved_;
     BodyState* raw = bs.get();
     bodies_.push_back(std::move(bs));
     writeOrder_.push_back(raw);
@@ -251,8 +296,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     if (bs->pendingBuild) std::erase(toBuild_, bs);
     std::erase(writeOrder_, bs);
+    for (BodyState* other : writeOrder_)
+        if (other->parentBody == bs) other->parentBody = nullptr;
+    writeOrderDirty_ = true;
     if (bs->shownBlended) --blendedCount_;
     rb.state_ = nullptr;
+    ++bodiesAddedOrRemoved_;
     const size_t i = bs->index;
     bodies_[i] = std::move(bodies_.back());
     bodies_[i]->index = i;
@@ -490,6 +539,8 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
+    o.setUserIndex2((cs.trigger ? kFlagTrigger : 0) | (cs.body ? kFlagOnBody : 0));
+    o.setUserIndex3(cs.body ? cs.body->serial : 0);
     const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
@@ -503,7 +554,7 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
 
 void PhysicsWorld::RebuildBody(BodyState* bs) {
     Rigidbody& rb = *bs->rb;
-    const WorldFrame bf = WorldFrameOf(rb.transform());
+    const WorldFrame bf = FrameOf(*bs, false);
     const Pose bodyPose{bf.pose.position, glm::normalize(bf.pose.rotation)};
     const Quaternion inv = Inverse(bodyPose.rotation);
 
@@ -563,14 +614,23 @@ void PhysicsWorld::RebuildBody(BodyState* bs) {
     b.setCcdSweptSphereRadius(smallest * 0.4f);
 
     bs->lastPose = bf.pose;
+    bs->syncFrame = bf;
     bs->previous = bs->current = bf.pose;
-    bs->depth = DepthOf(rb.transform());
     writeOrderDirty_ = true;
     PutIn(bs);
 }
 
 void PhysicsWorld::SortWriteOrder() {
     writeOrderDirty_ = false;
+    std::unordered_map<const Transform*, BodyState*> byTransform;
+    for (BodyState* bs : writeOrder_) {
+        bs->depth = DepthOf(bs->rb->transform());
+        byTransform[&bs->rb->transform()] = bs;
+    }
+    for (BodyState* bs : writeOrder_) {
+        auto it = byTransform.find(bs->rb->transform().parent());
+        bs->parentBody = it == byTransform.end() ? nullptr : it->second;
+    }
     // Parents first, so a child's world pose is written after the parent it hangs from moved.
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                      [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
@@ -640,6 +700,7 @@ void PhysicsWorld::ApplySettings(BodyState& bs, bool force) {
     if (!want.kinematic && !modeChange) b.activate(true);
     bs.applied = want;
     bs.settingsApplied = true;
+    b.setUserIndex2(kFlagOnBody | (want.kinematic ? 0 : kFlagDynamic));
     if (modeChange && wasIn) PutIn(&bs);
 }
 
@@ -655,11 +716,11 @@ BodyState* PhysicsWorld::Ready(const Rigidbody& rb) {
 
 void PhysicsWorld::Sync(float dt, bool applyMoves) {
     if (dt > 0) fixedDt_ = dt;
-    // Colliders: a changed shape, size, scale or trigger flag is rebuilt; static colliders and
-    // triggers follow their objects.
+    // Static colliders and triggers: rebuilt when their shape, size, scale or trigger flag changed,
+    // else moved along with their objects. (A body's solid parts are looked at with the body.)
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& cs = *colliders_[i];
-        if (!cs.attached) continue;
+        if (!cs.attached || (cs.body && !cs.trigger)) continue;
         const Collider& c = *cs.collider;
         const WorldFrame frame = WorldFrameOf(c.transform());
         const ColliderShape shape = c.shape();
@@ -676,6 +737,20 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
             cs.lastPose = frame.pose;
         }
     }
+    // Bodies, parents first so each bone's frame builds on its parent bone's; then their parts.
+    if (writeOrderDirty_) SortWriteOrder();
+    for (BodyState* b : writeOrder_) {
+        BodyState& bs = *b;
+        bs.syncFrame = FrameOf(bs, true);
+        if (!bs.inWorld) continue;
+        for (ColliderState* cs : bs.parts) {
+            const Collider& c = *cs->collider;
+            const bool own = &c.transform() == &bs.rb->transform();
+            const WorldFrame cf = own ? bs.syncFrame : WorldFrameOf(c.transform());
+            cs->syncPose = cf.pose;
+            if (c.isTrigger != cs->trigger || NeedsBuild(*cs, c.shape(), cf.scale, false)) MarkAttach(cs);
+        }
+    }
     Flush();
 
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -683,15 +758,14 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
         if (!bs.inWorld) continue;
         Rigidbody& rb = *bs.rb;
         ApplySettings(bs, false);
-        const Pose now = WorldFrameOf(rb.transform()).pose;
-        if (!(now == bs.lastPose)) Teleport(bs, now);
+        // Active bodies get their bounds refreshed by the step itself.
+        if (!(bs.syncFrame.pose == bs.lastPose)) Teleport(bs, bs.syncFrame.pose, !applyMoves);
         if (bs.partsOnOtherObjects) {
             // Parts on child objects that an animation moves relative to the body.
             const Quaternion inv = Inverse(bs.lastPose.rotation);
             for (ColliderState* cs : bs.parts) {
-                const Transform& ct = cs->collider->transform();
-                if (&ct == &rb.transform()) continue;
-                const Pose cf = WorldFrameOf(ct).pose;
+                if (&cs->collider->transform() == &rb.transform()) continue;
+                const Pose& cf = cs->syncPose;
                 const Pose in{inv * (cf.position - bs.lastPose.position), glm::normalize(inv * cf.rotation)};
                 if (in == cs->inBodyObject) continue;
                 cs->inBodyObject = in;
@@ -713,20 +787,19 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
             b.setInterpolationWorldTransform(t);
             b.activate(true);
         }
-        world_->updateSingleAabb(&b);
         bs.movedByMove = true;
     }
 
     for (auto& js : joints_) SyncJoint(*js);
 }
 
-void PhysicsWorld::Teleport(BodyState& bs, const Pose& pose) {
+void PhysicsWorld::Teleport(BodyState& bs, const Pose& pose, bool refreshBounds) {
     const btTransform t(engine::ToBt(pose.rotation), engine::ToBt(pose.position + pose.rotation * bs.com));
     btRigidBody& b = *bs.body;
     b.setWorldTransform(t);
     b.setInterpolationWorldTransform(t);
     if (bs.dynamic()) b.activate(true);
-    world_->updateSingleAabb(&b);
+    if (refreshBounds) world_->updateSingleAabb(&b);
     bs.lastPose = pose;
     bs.previous = bs.current = pose;
 }
@@ -811,7 +884,7 @@ void PhysicsWorld::Step(float dt) {
         const bool moved = bs->movedByMove;
         bs->movedByMove = false;
         if (!bs->dynamic() && !moved) continue;
-        if (bs->dynamic() && !bs->body->isActive() && WorldFrameOf(bs->rb->transform()).pose == bs->lastPose) {
+        if (bs->dynamic() && !bs->body->isActive() && (bs->syncFrame = FrameOf(*bs, true)).pose == bs->lastPose) {
             bs->previous = bs->current;
             continue;  // asleep where we left it
         }
@@ -821,10 +894,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack(BodyState& bs, const Pose& pose) {
-    Transform& t = bs.rb->transform();
-    t.SetPosition(pose.position);
-    t.SetRotation(pose.rotation);
-    bs.lastPose = WorldFrameOf(t).pose;
+    PlaceBodyObject(bs, pose, true);
+    bs.syncFrame = FrameOf(bs, true);
+    bs.lastPose = bs.syncFrame.pose;
     bs.previous = bs.current;
     bs.current = pose;
     if (bs.shownBlended) --blendedCount_;
@@ -834,13 +906,12 @@ void PhysicsWorld::WriteBack(BodyState& bs, const Pose& pose) {
 void PhysicsWorld::BlendPoses(float alpha) {
     for (BodyState* bs : writeOrder_) {
         if (!bs->inWorld || !bs->rb->interpolate) continue;
-        Transform& t = bs->rb->transform();
         // Moved by someone since the step: theirs to keep.
-        if (!(WorldFrameOf(t).pose == bs->lastPose)) continue;
+        if (!(FrameOf(*bs, false).pose == bs->lastPose)) continue;
         if (bs->previous == bs->current) continue;
-        t.SetPosition(glm::mix(bs->previous.position, bs->current.position, alpha));
-        t.SetRotation(glm::slerp(bs->previous.rotation, bs->current.rotation, alpha));
-        bs->lastPose = WorldFrameOf(t).pose;
+        PlaceBodyObject(*bs, {glm::mix(bs->previous.position, bs->current.position, alpha),
+                              glm::slerp(bs->previous.rotation, bs->current.rotation, alpha)}, false);
+        bs->lastPose = FrameOf(*bs, false).pose;
         if (!bs->shownBlended) ++blendedCount_;
         bs->shownBlended = true;
     }
@@ -852,11 +923,9 @@ void PhysicsWorld::RestoreBlendedPoses() {
         if (!bs->shownBlended) continue;
         bs->shownBlended = false;
         --blendedCount_;
-        Transform& t = bs->rb->transform();
-        if (!(WorldFrameOf(t).pose == bs->lastPose)) continue;
-        t.SetPosition(bs->current.position);
-        t.SetRotation(bs->current.rotation);
-        bs->lastPose = WorldFrameOf(t).pose;
+        if (!(FrameOf(*bs, false).pose == bs->lastPose)) continue;
+        PlaceBodyObject(*bs, bs->current, false);
+        bs->lastPose = FrameOf(*bs, false).pose;
     }
 }
 
@@ -875,14 +944,18 @@ void PhysicsWorld::DropConstraint(JointState& js) {
 
 void PhysicsWorld::SyncJoint(JointState& js) {
     CharacterJoint& j = *js.joint;
-    Rigidbody* ra = j.GetComponent<Rigidbody>();
+    if (js.bodiesSeen != bodiesAddedOrRemoved_) {
+        js.bodiesSeen = bodiesAddedOrRemoved_;
+        js.own = j.GetComponent<Rigidbody>();
+    }
+    Rigidbody* ra = js.own;
     BodyState* a = ra ? ra->state_ : nullptr;
     const bool wantsBody = j.connectedBody.id().index != 0;  // authored, even if it is gone now
     Rigidbody* rbB = j.connectedBody.get();
     BodyState* b = rbB ? rbB->state_ : nullptr;
     const bool present = a && a->inWorld && (!wantsBody || (b && b->inWorld && b != a));
     const bool authoredChanged = j.anchor != js.builtAnchor || j.axis != js.builtAxis || j.swingAxis != js.builtSwingAxis;
-    if (present && (!j.bound_ || !(j.boundTo_ == j.connectedBody.get()) || authoredChanged)) {
+    if (present && (!j.bound_ || !(j.boundTo_.id() == j.connectedBody.id()) || authoredChanged)) {
         // The rest pose: the relative pose the two bodies have now.
         const WorldFrame af = WorldFrameOf(ra->transform());
         const Pose f = JointFrame(j, af.scale);
@@ -898,7 +971,7 @@ void PhysicsWorld::SyncJoint(JointState& js) {
             j.boundRotation_ = wr;
         }
         j.bound_ = true;
-        j.boundTo_ = j.connectedBody.get();
+        j.boundTo_ = j.connectedBody;
         DropConstraint(js);
         js.builtAnchor = j.anchor;
         js.builtAxis = j.axis;
