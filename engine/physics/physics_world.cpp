@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/physics.h"
@@ -73,6 +74,20 @@ Pose JointFrame(const CharacterJoint& j, const Vector3& scale) {
     y = glm::normalize(y);
     const Vector3 z = glm::cross(x, y);
     return {j.anchor * scale, glm::normalize(glm::quat_cast(glm::mat3(x, y, z)))};
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A transform gone NaN or infinite is not handed to Bullet, where it would spread to everything
+// near; the object stays where the physics world last had it, and the log says so once.
+bool Usable(const Pose& p, const GameObject& o) {
+    const Quaternion& q = p.rotation;
+    if (Finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        return true;
+    static thread_local const GameObject* lastWarned = nullptr;
+    if (lastWarned != &o) Log::Warning("physics", "'" + o.name + "': its transform is not a finite pose; the physics world keeps its last one");
+    lastWarned = &o;
+    return false;
 }
 
 int LayerBit(const Collider& c) {
@@ -363,8 +378,23 @@ void PhysicsWorld::PutIn(BodyState* bs) {
     bs->inWorld = true;
 }
 
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* q) override {
+            auto* obj = static_cast<btCollisionObject*>(q->m_clientObject);
+            if (const BodyState* bs = BodyOf(obj); bs && bs->dynamic() && !obj->isActive()) obj->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase_.aabbTest(p->m_aabbMin, p->m_aabbMax, waker);
+}
+
 void PhysicsWorld::Detach(ColliderState* cs) {
     if (cs->object && cs->inWorld) {
+        // Bodies asleep on a static collider would hang in the air when it goes.
+        if (!cs->trigger) WakeAround(*cs->object);
         world_->removeCollisionObject(cs->object.get());
         cs->inWorld = false;
     }
@@ -729,11 +759,14 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
             MarkAttach(&cs);
             continue;
         }
-        if (cs.object && cs.inWorld && !(frame.pose == cs.lastPose)) {
+        if (cs.object && cs.inWorld && !(frame.pose == cs.lastPose) && Usable(frame.pose, c.gameObject())) {
+            // Sleeping bodies on it, or in its new place, wake (static solids do not wake them).
+            if (!cs.trigger) WakeAround(*cs.object);
             const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
             cs.object->setWorldTransform(t);
             cs.object->setInterpolationWorldTransform(t);
             world_->updateSingleAabb(cs.object.get());
+            if (!cs.trigger) WakeAround(*cs.object);
             cs.lastPose = frame.pose;
         }
     }
@@ -759,7 +792,7 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
         Rigidbody& rb = *bs.rb;
         ApplySettings(bs, false);
         // Active bodies get their bounds refreshed by the step itself.
-        if (!(bs.syncFrame.pose == bs.lastPose)) Teleport(bs, bs.syncFrame.pose, !applyMoves);
+        if (!(bs.syncFrame.pose == bs.lastPose) && Usable(bs.syncFrame.pose, rb.gameObject())) Teleport(bs, bs.syncFrame.pose, !applyMoves);
         if (bs.partsOnOtherObjects) {
             // Parts on child objects that an animation moves relative to the body.
             const Quaternion inv = Inverse(bs.lastPose.rotation);
@@ -1242,7 +1275,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Flush();
     const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;  // also refuses NaN
+    if (!(len > 1e-12f) || !(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;  // refuses NaN too
     const Vector3 dir = direction / len;
     const float reach = std::min(maxDistance, kMaxRayLength);
     const float limit = reach + RayTolerance(reach);
@@ -1254,7 +1287,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 
 void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, std::vector<Collider*>& out) {
     Flush();
-    if (!(radius >= 0)) return;
+    if (!(radius >= 0) || !Finite(centre)) return;
     SphereGather cb(*this, centre, radius, layerMask, out);
     broadphase_.aabbTest(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)), cb);
 }

@@ -230,6 +230,7 @@ private:
     void DropConstraint(JointState& js);
     void DeleteCollider(ColliderState* cs);
     void Teleport(BodyState& bs, const Pose& pose, bool refreshBounds);
+    void WakeAround(const btCollisionObject& o);  // wakes sleeping bodies within its bounds
     Vector3 SweptMove(BodyState& bs, const Pose& from, const Vector3& move);
     void WriteBack(BodyState& bs, const Pose& pose);
     // The body object's frame, built on its parent body's frame when it hangs right under one
