@@ -438,7 +438,6 @@ static bool NeedsBuild(const ColliderState& cs, const ColliderShape& shape, cons
 }
 
 void PhysicsWorld::Attach(ColliderState* cs) {
-    Detach(cs);
     Collider& c = *cs->collider;
     Rigidbody* rb = nullptr;
     for (Transform* t = &c.transform(); t && !rb; t = t->parent())
@@ -448,7 +447,11 @@ void PhysicsWorld::Attach(ColliderState* cs) {
     const ColliderShape shape = c.shape();
     const WorldFrame frame = WorldFrameOf(c.transform());
     const bool asTriangles = !bs && !trigger && shape.kind == ColliderShape::Kind::Mesh;
-    if (NeedsBuild(*cs, shape, frame.scale, asTriangles)) BuildShape(*cs, shape, frame.scale, asTriangles);
+    const bool rebuild = NeedsBuild(*cs, shape, frame.scale, asTriangles);
+    // Looked at again because a body came or went above it, but still where it belongs.
+    if (cs->attached && !rebuild && cs->body == bs && cs->trigger == trigger) return;
+    Detach(cs);
+    if (rebuild) BuildShape(*cs, shape, frame.scale, asTriangles);
     cs->trigger = trigger;
     cs->body = bs;
     if (bs && !trigger) {
