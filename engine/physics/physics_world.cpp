@@ -1274,6 +1274,70 @@ struct SphereGather : btBroadphaseAabbCallback {
 };
 }  // namespace
 
+namespace {
+// Where a ray enters a box, within [0, limit]; negative when it misses.
+float RayBoxEntry(const btVector3& o, const btVector3& inv, const btDbvtVolume& v, float limit) {
+    float near = 0, far = limit;
+    for (int i = 0; i < 3; ++i) {
+        float t0 = (v.Mins()[i] - o[i]) * inv[i];
+        float t1 = (v.Maxs()[i] - o[i]) * inv[i];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return -1;
+    }
+    return near;
+}
+
+// Walks a broadphase tree front to back, skipping whatever lies beyond the nearest hit found so
+// far (Bullet's own walk visits everything along the whole ray).
+void WalkRay(const btDbvtNode* root, const btVector3& o, RayGather& cb) {
+    struct Item {
+        const btDbvtNode* node;
+        float t;
+    };
+    // Deeper than Bullet's trees of a level's colliders get; past it a branch is walked by
+    // recursion instead of overflowing.
+    constexpr int kDepth = 128;
+    Item stack[kDepth];
+    int top = 0;
+    const btVector3& inv = cb.m_rayDirectionInverse;
+    if (!root) return;
+    if (const float t = RayBoxEntry(o, inv, root->volume, cb.limit); t >= 0) stack[top++] = {root, t};
+    while (top > 0) {
+        const Item it = stack[--top];
+        if (it.t > cb.limit) continue;
+        if (it.node->isleaf()) {
+            cb.process(static_cast<const btBroadphaseProxy*>(it.node->data));
+            continue;
+        }
+        const btDbvtNode* a = it.node->childs[0];
+        const btDbvtNode* b = it.node->childs[1];
+        float ta = RayBoxEntry(o, inv, a->volume, cb.limit);
+        float tb = RayBoxEntry(o, inv, b->volume, cb.limit);
+        if (ta >= 0 && tb >= 0 && ta > tb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        // The nearer child goes on top, so it is looked at first.
+        if (tb >= 0) {
+            if (top == kDepth) {
+                WalkRay(b, o, cb);
+            } else {
+                stack[top++] = {b, tb};
+            }
+        }
+        if (ta >= 0) {
+            if (top == kDepth) {
+                WalkRay(a, o, cb);
+            } else {
+                stack[top++] = {a, ta};
+            }
+        }
+    }
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Flush();
@@ -1283,7 +1347,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float reach = std::min(maxDistance, kMaxRayLength);
     const float limit = reach + RayTolerance(reach);
     RayGather cb(*this, origin, dir, limit, layerMask, all == nullptr, all);
-    broadphase_.rayTest(engine::ToBt(origin), engine::ToBt(origin + dir * limit), cb);
+    // The still set (level geometry) first: its hit often hides most of the moving set.
+    WalkRay(broadphase_.m_sets[1].m_root, engine::ToBt(origin), cb);
+    WalkRay(broadphase_.m_sets[0].m_root, engine::ToBt(origin), cb);
     if (cb.found && nearest) *nearest = cb.nearest;
     return cb.found;
 }
