@@ -77,14 +77,24 @@ void BM_Raycast1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
 
-// One 0.02 s physics step with 20 ragdolls falling and settling (dropped again every 3 s) and 100
-// kinematic figures walking, all on the 2,000-triangle level.
+// One 0.02 s physics step with range(0) ragdolls falling and settling (dropped again every 3 s)
+// and range(1) kinematic figures walking, all on the 2,000-triangle level. Walkers are set up as
+// a living zombie's parts are (kinematic, frozen, no gravity, trigger colliders), or with solid
+// colliders when range(2) is 1, which makes them shove the ragdolls about. The figure of the
+// issue is 20 and 100; the other rows show what each half costs.
 void BM_StepRagdollsAndWalkers(benchmark::State& state) {
     Quiet();
     Engine world;
     BuildLevel(world);
-    std::vector<test::Figure> ragdolls = Crowd(world, 20, false, 1.5f, 2);
-    std::vector<test::Figure> walkers = Crowd(world, 100, true, 0.8f, 3);
+    std::vector<test::Figure> ragdolls = Crowd(world, static_cast<int>(state.range(0)), false, 1.5f, 2);
+    std::vector<test::Figure> walkers = Crowd(world, static_cast<int>(state.range(1)), true, 0.8f, 3);
+    const bool solidWalkers = state.range(2) != 0;
+    for (auto& f : walkers)
+        for (size_t i = 0; i < f.bones.size(); ++i) {
+            f.bodies[i]->useGravity = false;
+            f.bodies[i]->FreezeAll(true);
+            f.colliders[i]->isTrigger = !solidWalkers;
+        }
     PhysicsSystem& physics = PhysicsSystem::Of(world);
     world.Frame(0.02);
     // The rest pose of every ragdoll bone, to drop them again.
@@ -92,6 +102,7 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
     for (auto& f : ragdolls)
         for (GameObject* b : f.bones) rest.push_back({&b->transform(), {b->transform().localPosition, b->transform().localRotation}});
     int step = 0;
+    double awake = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < walkers.size(); ++i) {
             // Walking in circles, swinging an arm: every bone's world pose changes every step.
@@ -100,6 +111,10 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
             walkers[i].bones[3]->transform().localRotation = math::Euler(0, 0, 30 * std::sin(step * 0.1f));
         }
         physics.OnFixedStep(0.02f);
+        state.PauseTiming();
+        for (auto& f : ragdolls)
+            for (Rigidbody* rb : f.bodies) awake += !rb->IsSleeping();
+        state.ResumeTiming();
         if (++step % 150 == 0) {
             state.PauseTiming();
             for (auto& [t, pose] : rest) {
@@ -115,8 +130,15 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    state.counters["awake_ragdoll_bones"] = awake / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StepRagdollsAndWalkers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRagdollsAndWalkers)
+    ->ArgNames({"ragdolls", "walkers", "solid"})
+    ->Args({20, 100, 0})
+    ->Args({20, 0, 0})
+    ->Args({0, 100, 0})
+    ->Args({20, 100, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A grenade's overlap sphere of 5 m among 1,000 colliders (boxes, balls and capsules, a third of
 // them on kinematic bodies) spread over 60 x 60 m.

@@ -53,6 +53,23 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Broadphase pairs come from bounds stretched ahead of the motion; the contact test runs only
+// when the true bounds meet. A pair skipped so drops the contacts it had, or a trigger would
+// go on seeing a body that has left.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
            a.height == b.height && a.direction == b.direction;
@@ -181,6 +198,7 @@ PhysicsWorld::PhysicsWorld() : dispatcher_(&config_) {
     filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_.setNearCallback(NearCallback);
     world_->setGravity(engine::ToBt(gravity_));
     // Static colliders sleep and are refreshed by hand when they move (see Sync).
     world_->setForceUpdateAllAabbs(false);
@@ -294,8 +312,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         rb.angularVelocity_ = FromBt(bs->body->getAngularVelocity()) * math::kRad2Deg;
     }
     TakeOut(bs);
-    for (auto& js : joints_)
+    for (auto& js : joints_) {
         if (js->a == bs || js->b == bs) DropConstraint(*js);
+        if (js->apartA == bs || js->apartB == bs) KeepApart(*js, nullptr, nullptr);
+    }
     // Its colliders look for a new owner at the next flush.
     for (ColliderState* cs : bs->parts) {
         cs->body = nullptr;
@@ -336,6 +356,7 @@ void PhysicsWorld::RemoveJoint(CharacterJoint& j) {
     JointState* js = j.state_;
     if (!js) return;
     DropConstraint(*js);
+    KeepApart(*js, nullptr, nullptr);
     j.state_ = nullptr;
     const size_t i = js->index;
     joints_[i] = std::move(joints_.back());
@@ -702,7 +723,9 @@ void PhysicsWorld::ApplySettings(BodyState& bs, bool force) {
         b.setCollisionFlags(flags);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Without solid parts it touches nothing: Bullet need not look at it every step (a
+        // living zombie's bones, whose colliders are triggers, are such bodies).
+        b.forceActivationState(bs.parts.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
         const btCollisionShape* shape = b.getCollisionShape();
@@ -753,25 +776,9 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
     // else moved along with their objects. (A body's solid parts are looked at with the body.)
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& cs = *colliders_[i];
-        if (!cs.attached || (cs.body && !cs.trigger)) continue;
-        const Collider& c = *cs.collider;
-        const WorldFrame frame = WorldFrameOf(c.transform());
-        const ColliderShape shape = c.shape();
-        const bool asTriangles = !cs.body && !c.isTrigger && shape.kind == ColliderShape::Kind::Mesh;
-        if (c.isTrigger != cs.trigger || NeedsBuild(cs, shape, frame.scale, asTriangles)) {
-            MarkAttach(&cs);
-            continue;
-        }
-        if (cs.object && cs.inWorld && !(frame.pose == cs.lastPose) && Usable(frame.pose, c.gameObject())) {
-            // Sleeping bodies on it, or in its new place, wake (static solids do not wake them).
-            if (!cs.trigger) WakeAround(*cs.object);
-            const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
-            cs.object->setWorldTransform(t);
-            cs.object->setInterpolationWorldTransform(t);
-            world_->updateSingleAabb(cs.object.get());
-            if (!cs.trigger) WakeAround(*cs.object);
-            cs.lastPose = frame.pose;
-        }
+        // A body's solid parts, and triggers on a body's own object, are looked at with the body.
+        if (!cs.attached || (cs.body && (!cs.trigger || &cs.collider->transform() == &cs.body->rb->transform()))) continue;
+        SyncStandalone(cs, WorldFrameOf(cs.collider->transform()), !applyMoves);
     }
     // Bodies, parents first so each bone's frame builds on its parent bone's; then their parts.
     if (writeOrderDirty_) SortWriteOrder();
@@ -786,6 +793,8 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
             cs->syncPose = cf.pose;
             if (c.isTrigger != cs->trigger || NeedsBuild(*cs, c.shape(), cf.scale, false)) MarkAttach(cs);
         }
+        for (ColliderState* cs : bs.triggers)
+            if (&cs->collider->transform() == &bs.rb->transform()) SyncStandalone(*cs, bs.syncFrame, !applyMoves);
     }
     Flush();
 
@@ -827,6 +836,28 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
     }
 
     for (auto& js : joints_) SyncJoint(*js);
+}
+
+// A static collider or trigger: rebuilt when its shape, size, scale or trigger flag changed, else
+// moved along with its object.
+void PhysicsWorld::SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds) {
+    const Collider& c = *cs.collider;
+    const ColliderShape shape = c.shape();
+    const bool asTriangles = !cs.body && !c.isTrigger && shape.kind == ColliderShape::Kind::Mesh;
+    if (c.isTrigger != cs.trigger || NeedsBuild(cs, shape, frame.scale, asTriangles)) {
+        MarkAttach(&cs);
+        return;
+    }
+    if (!cs.object || !cs.inWorld || frame.pose == cs.lastPose || !Usable(frame.pose, c.gameObject())) return;
+    // Sleeping bodies on it, or in its new place, wake (static solids do not wake them).
+    if (!cs.trigger) WakeAround(*cs.object);
+    const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
+    cs.object->setWorldTransform(t);
+    cs.object->setInterpolationWorldTransform(t);
+    // Triggers are always awake, so the step refreshes their bounds; static solids sleep.
+    if (refreshBounds || !cs.trigger) world_->updateSingleAabb(cs.object.get());
+    if (!cs.trigger) WakeAround(*cs.object);
+    cs.lastPose = frame.pose;
 }
 
 void PhysicsWorld::Teleport(BodyState& bs, const Pose& pose, bool refreshBounds) {
@@ -978,6 +1009,20 @@ void PhysicsWorld::DropConstraint(JointState& js) {
     js.a = js.b = nullptr;
 }
 
+void PhysicsWorld::KeepApart(JointState& js, BodyState* a, BodyState* b) {
+    if (js.apartA && js.apartB) {
+        js.apartA->body->setIgnoreCollisionCheck(js.apartB->body.get(), false);
+        js.apartB->body->setIgnoreCollisionCheck(js.apartA->body.get(), false);
+    }
+    js.apartA = a;
+    js.apartB = b;
+    if (!a || !b) return;
+    a->body->setIgnoreCollisionCheck(b->body.get(), true);
+    b->body->setIgnoreCollisionCheck(a->body.get(), true);
+    // Contacts they already had would otherwise linger in the pair's manifold.
+    if (btBroadphaseProxy* proxy = a->body->getBroadphaseHandle()) world_->getPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+}
+
 void PhysicsWorld::SyncJoint(JointState& js) {
     CharacterJoint& j = *js.joint;
     if (js.bodiesSeen != bodiesAddedOrRemoved_) {
@@ -1015,6 +1060,14 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     }
     if (js.constraint && (j.swingLimit != js.builtSwing || j.twistLimit != js.builtTwist || j.enableCollision != js.builtCollision))
         DropConstraint(js);
+    // Jointed bodies never meet, triggers included, unless the joint asks for it: also while the
+    // joint does not act (both bones kinematic, as on a living zombie).
+    BodyState* keepA = present && b && !j.enableCollision ? a : nullptr;
+    BodyState* keepB = keepA ? b : nullptr;
+    if (js.apartA != keepA || js.apartB != keepB) {
+        KeepApart(js, nullptr, nullptr);
+        KeepApart(js, keepA, keepB);
+    }
     const bool active = present && j.bound_ && (a->dynamic() || (b && b->dynamic()));
     if (js.constraint && (!active || js.a != a || js.b != b)) DropConstraint(js);
     if (!active || js.constraint) return;
@@ -1030,7 +1083,7 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     // Pull a stretched joint back harder than the solver's default (0.2 of the error per step):
     // a ragdoll's limbs stay on when it lands.
     for (int axis = 0; axis < 3; ++axis) js.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
-    world_->addConstraint(js.constraint.get(), !j.enableCollision);
+    world_->addConstraint(js.constraint.get(), false);  // KeepApart does that, joint or not
     js.a = a;
     js.b = b;
     js.builtSwing = j.swingLimit;

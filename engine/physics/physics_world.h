@@ -154,6 +154,9 @@ struct JointState {
     Vector3 builtAnchor{0}, builtAxis{0}, builtSwingAxis{0};
     float builtSwing = -1, builtTwist = -1;
     bool builtCollision = false;
+    // The two bodies kept from meeting each other because of this joint.
+    BodyState* apartA = nullptr;
+    BodyState* apartB = nullptr;
     // The body on the joint's own object, looked up again whenever bodies come or go.
     Rigidbody* own = nullptr;
     uint64_t bodiesSeen = ~uint64_t(0);
@@ -227,8 +230,10 @@ private:
     void RebuildBody(BodyState* bs);
     void RemoveJointsOf(BodyState* bs);
     void SyncJoint(JointState& js);
+    void KeepApart(JointState& js, BodyState* a, BodyState* b);
     void DropConstraint(JointState& js);
     void DeleteCollider(ColliderState* cs);
+    void SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds);
     void Teleport(BodyState& bs, const Pose& pose, bool refreshBounds);
     void WakeAround(const btCollisionObject& o);  // wakes sleeping bodies within its bounds
     Vector3 SweptMove(BodyState& bs, const Pose& from, const Vector3& move);
