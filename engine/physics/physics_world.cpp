@@ -1244,6 +1244,20 @@ struct RayGather : btBroadphaseRayCallback {
     bool found = false;
     RaycastHit nearest;
     std::vector<RaycastHit>* all;
+    // Meshes cost most to test: with the nearest hit wanted they wait until the solids had their
+    // chance to shorten the ray.
+    std::vector<ColliderState*>& meshes = Meshes();
+    static std::vector<ColliderState*>& Meshes() {
+        thread_local std::vector<ColliderState*> list;  // kept between rays: no allocation each time
+        list.clear();
+        return list;
+    }
+
+    bool testingMeshes = false;
+    void TestMeshes() {
+        testingMeshes = true;
+        for (ColliderState* cs : meshes) Test(*cs);
+    }
 
     RayGather(PhysicsWorld& w, const Vector3& o, const Vector3& d, float l, int m, bool n, std::vector<RaycastHit>* a)
         : world(w), origin(o), dir(d), limit(l), mask(m), nearestOnly(n), all(a) {
@@ -1262,6 +1276,10 @@ struct RayGather : btBroadphaseRayCallback {
 
     void Test(ColliderState& cs) {
         if (!(mask & LayerBit(*cs.collider))) return;
+        if (cs.isMesh && nearestOnly && !testingMeshes) {
+            meshes.push_back(&cs);
+            return;
+        }
         const btTransform t = world.ColliderTransform(cs);
         const Vector3 lo = FromBt(t.invXform(ToBt(origin)));
         const Vector3 ld = FromBt(t.getBasis().transpose() * ToBt(dir));
@@ -1403,6 +1421,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     // The still set (level geometry) first: its hit often hides most of the moving set.
     WalkRay(broadphase_.m_sets[1].m_root, engine::ToBt(origin), cb);
     WalkRay(broadphase_.m_sets[0].m_root, engine::ToBt(origin), cb);
+    cb.TestMeshes();
     if (cb.found && nearest) *nearest = cb.nearest;
     return cb.found;
 }
