@@ -216,6 +216,28 @@ TEST_F(PhysicsTest, AKinematicMovePushesADynamicBodyAndCarriesItsVelocity) {
     EXPECT_LT(pusher->transform().position().x, crate->transform().position().x - 0.9f);
 }
 
+TEST_F(PhysicsTest, MoveRotationTurnsAKinematicBodyWithTheSpinOfTheTurn) {
+    Rigidbody* door = Body(Box("Door", {0, 1, 0}, {1, 2, 0.1f}), 1, true);
+    for (int i = 0; i < 25; ++i) {  // 90 degrees a second, for half a second
+        door->MoveRotation(door->rotation() * math::Euler(0, 90 * kDt, 0));
+        FixedStep();
+    }
+    EXPECT_NEAR(door->transform().eulerAngles().y, 45, 1e-2f);
+    EXPECT_NEAR(door->angularVelocity().y, 90, 0.1f);
+}
+
+TEST_F(PhysicsTest, APushAboveTheCentreTipsTheBodyTheWayItIsPushed) {
+    Rigidbody* post = Body(Box("Post", {0, 0, 0}, {0.2f, 2, 0.2f}), 1, false, false);
+    post->angularDrag = 0;
+    post->AddForceAtPosition({1, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(post->velocity().x, 1, 1e-4f);  // the whole impulse moves the centre too
+    FixedStep(5);
+    // The top has gone ahead of the centre, the bottom behind it.
+    const Vector3 top = post->transform().TransformPoint({0, 1, 0}) - post->transform().position();
+    EXPECT_GT(top.x, 0.01f);
+    EXPECT_LT(post->transform().TransformPoint({0, -1, 0}).x - post->transform().position().x, -0.01f);
+}
+
 TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectWhenMoved) {
     Ground(-10);
     auto* lift = Box("Lift", {0, 0, 0}, {4, 0.2f, 4});
