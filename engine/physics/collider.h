@@ -1,9 +1,17 @@
 #pragma once
 // Base of the collider components. A collider belongs to the nearest enabled Rigidbody on its
 // object or a parent and moves with it; without one it is static and follows its object whenever
-// the object is moved. Triggers collide with nothing but report enter and exit to the components
-// of both objects (Component::OnTriggerEnter / OnTriggerExit) during the fixed step. Everything
-// here may be changed at run time: the physics step notices and rebuilds what changed.
+// the object is moved (waking bodies asleep on it).
+//
+// Triggers collide with nothing but report each overlapping pair once, with enter and exit, to
+// every component of both objects (Component::OnTriggerEnter / OnTriggerExit), during the fixed
+// step: exits first, then enters. A pair counts when at least one side is a trigger and not both
+// sides are static; the colliders of one body never pair with each other. When a side is switched
+// off or its object deactivated, the exit comes in the next fixed step (the switched-off side
+// hears it too); when a side is destroyed, it comes at the end of that frame, before it is gone.
+//
+// Everything here may be changed at run time (shape, size, isTrigger, enabled, the object's
+// scale): the next physics step, or the next query, notices and rebuilds what changed.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/schema.h"

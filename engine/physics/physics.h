@@ -1,7 +1,8 @@
 #pragma once
 // Queries against the physics world of the current engine, for game code. Ray casts and sphere
-// overlaps see triggers too; the layer mask (bit n = layer n, ~0 = all) keeps shots off sense
-// volumes. Queries see the poses of the last physics step, plus colliders added since.
+// overlaps see triggers too; the layer mask (bit n = the object's layer n, ~0 = all) keeps shots
+// off sense volumes. Layers matter to queries only: every layer collides with every other.
+// Queries see the poses of the last physics step, plus colliders added or changed since.
 #include <limits>
 #include <vector>
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/physics.h"
@@ -26,6 +28,8 @@ constexpr float kMaxRayLength = 1e5f;    // metres: rays are cut here
 constexpr float kSkin = 0.005f;          // metres kept between a swept body and what stopped it
 constexpr int kSlideIterations = 3;      // a swept move slides along at most this many surfaces
 constexpr float kHullMargin = 0.01f;     // metres: Bullet puts this outside convex hulls
+constexpr float kSecondsToSleep = 1;      // seconds at rest before a body falls asleep
+constexpr float kBroadphasePrediction = 0.5f;  // share of a body's size its bounds lead it by
 constexpr float kJointErp = 0.8f;        // share of a joint's stretch corrected per step, 0..1
 // Resistance to rolling and spinning in place: without it capsule limbs and round bodies lying on
 // the ground rock against their joint limits and never fall asleep.
@@ -34,29 +38,37 @@ constexpr float kRollingFriction = 0.05f;
 // Reported distances may pass maxDistance by float rounding: a surface exactly at the end counts.
 float RayTolerance(float maxDistance) { return 1e-5f * std::max(1.f, maxDistance); }
 
-struct Side {
-    BodyState* body = nullptr;
-    bool trigger = false;
-    bool dynamic = false;
-};
-
-Side SideOf(const btCollisionObject* o) {
-    if (ColliderState* cs = PhysicsWorld::StandaloneOf(o)) return {cs->body, cs->trigger, false};
-    if (BodyState* bs = PhysicsWorld::BodyOf(o)) return {bs, false, bs->dynamic()};
-    return {};
-}
-
 // Which pairs Bullet looks at: parts of one body never meet; a trigger meets anything unless both
-// sides are static; solids meet when one of them is dynamic.
+// sides are static; solids meet when one of them is dynamic. Each collision object carries what
+// this needs in its user indices (see ObjectFlags), so the test touches nothing else.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (a.body && a.body == b.body) return false;
-        if (a.trigger || b.trigger) return a.body || b.body;
-        return a.dynamic || b.dynamic;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int body = a->getUserIndex3();
+        if (body != 0 && body == b->getUserIndex3()) return false;
+        const int flags = a->getUserIndex2() | b->getUserIndex2();
+        if (flags & kFlagTrigger) return (flags & kFlagOnBody) != 0;
+        return (flags & kFlagDynamic) != 0;
     }
 };
+
+// Broadphase pairs come from bounds stretched ahead of the motion; the contact test runs only
+// when the true bounds meet. A pair skipped so drops the contacts it had, or a trigger would
+// go on seeing a body that has left.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
@@ -81,6 +93,20 @@ Pose JointFrame(const CharacterJoint& j, const Vector3& scale) {
     return {j.anchor * scale, glm::normalize(glm::quat_cast(glm::mat3(x, y, z)))};
 }
 
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A transform gone NaN or infinite is not handed to Bullet, where it would spread to everything
+// near; the object stays where the physics world last had it, and the log says so once.
+bool Usable(const Pose& p, const GameObject& o) {
+    const Quaternion& q = p.rotation;
+    if (Finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        return true;
+    static thread_local const GameObject* lastWarned = nullptr;
+    if (lastWarned != &o) Log::Warning("physics", "'" + o.name + "': its transform is not a finite pose; the physics world keeps its last one");
+    lastWarned = &o;
+    return false;
+}
+
 int LayerBit(const Collider& c) {
     const int layer = std::clamp(c.gameObject().layer, 0, 31);
     return static_cast<int>(1u << static_cast<unsigned>(layer));
@@ -100,6 +126,47 @@ WorldFrame WorldFrameOf(const Transform& t) {
         f.scale = p->localScale * f.scale;
     }
     return f;
+}
+
+WorldFrame Compose(const WorldFrame& parent, const Transform& t) {
+    WorldFrame f;
+    f.pose.position = parent.pose.position + parent.pose.rotation * (parent.scale * t.localPosition);
+    f.pose.rotation = parent.pose.rotation * t.localRotation;
+    f.scale = parent.scale * t.localScale;
+    return f;
+}
+
+void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame) {
+    const Transform* p = t.parent();
+    if (!p) {
+        t.localPosition = pose.position;
+        t.localRotation = glm::normalize(pose.rotation);
+        return;
+    }
+    const WorldFrame pf = parentFrame ? *parentFrame : WorldFrameOf(*p);
+    const Quaternion inv = glm::conjugate(glm::normalize(pf.pose.rotation));
+    const Vector3 s = pf.scale;
+    const Vector3 local = inv * (pose.position - pf.pose.position);
+    t.localPosition = {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z};
+    t.localRotation = glm::normalize(inv * pose.rotation);
+}
+
+WorldFrame PhysicsWorld::FrameOf(const BodyState& bs, bool parentFresh) {
+    const Transform& t = bs.rb->transform();
+    if (const BodyState* p = bs.parentBody; p && t.parent() == &p->rb->transform())
+        return Compose(parentFresh ? p->syncFrame : FrameOf(*p, false), t);
+    return WorldFrameOf(t);
+}
+
+void PhysicsWorld::PlaceBodyObject(BodyState& bs, const Pose& pose, bool parentFresh) {
+    Transform& t = bs.rb->transform();
+    const BodyState* p = bs.parentBody;
+    if (p && t.parent() == &p->rb->transform()) {
+        const WorldFrame pf = parentFresh ? p->syncFrame : FrameOf(*p, false);
+        SetWorldPose(t, pose, &pf);
+    } else {
+        SetWorldPose(t, pose, nullptr);
+    }
 }
 
 Pose BodyState::PhysicsPose() const {
@@ -131,9 +198,16 @@ PhysicsWorld::PhysicsWorld() : dispatcher_(&config_) {
     filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_.setNearCallback(NearCallback);
     world_->setGravity(engine::ToBt(gravity_));
-    // Static colliders sleep and are refreshed by hand when they move (see MoveStandalone).
+    // Static colliders sleep and are refreshed by hand when they move (see Sync).
     world_->setForceUpdateAllAabbs(false);
+    // Stretch moving bounds ahead of the motion so walking figures re-sort the broadphase tree
+    // less often.
+    broadphase_.m_prediction = kBroadphasePrediction;
+    // A body at rest this long falls asleep (Bullet's default is 2 s): dead zombies stop costing
+    // sooner. Bullet keeps this in one global; every world here wants the same.
+    gDeactivationTime = kSecondsToSleep;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -211,11 +285,15 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bs->body = std::make_unique<btRigidBody>(info);
     bs->body->setUserPointer(bs.get());
     bs->body->setUserIndex(kBodyObject);
+    bs->serial = ++bodySerial_;
+    bs->body->setUserIndex3(bs->serial);
+    bs->body->setUserIndex2(kFlagOnBody);
     bs->body->setRollingFriction(kRollingFriction);
     bs->body->setSpinningFriction(kRollingFriction);
     bs->body->setLinearVelocity(engine::ToBt(rb.velocity_));
     bs->body->setAngularVelocity(engine::ToBt(rb.angularVelocity_ * math::kDeg2Rad));
     rb.state_ = bs.get();
+    ++bodiesAddedOrRemoved_;
     BodyState* raw = bs.get();
     bodies_.push_back(std::move(bs));
     writeOrder_.push_back(raw);
@@ -234,8 +312,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         rb.angularVelocity_ = FromBt(bs->body->getAngularVelocity()) * math::kRad2Deg;
     }
     TakeOut(bs);
-    for (auto& js : joints_)
+    for (auto& js : joints_) {
         if (js->a == bs || js->b == bs) DropConstraint(*js);
+        if (js->apartA == bs || js->apartB == bs) KeepApart(*js, nullptr, nullptr);
+    }
     // Its colliders look for a new owner at the next flush.
     for (ColliderState* cs : bs->parts) {
         cs->body = nullptr;
@@ -251,8 +331,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     if (bs->pendingBuild) std::erase(toBuild_, bs);
     std::erase(writeOrder_, bs);
+    for (BodyState* other : writeOrder_)
+        if (other->parentBody == bs) other->parentBody = nullptr;
+    writeOrderDirty_ = true;
     if (bs->shownBlended) --blendedCount_;
     rb.state_ = nullptr;
+    ++bodiesAddedOrRemoved_;
     const size_t i = bs->index;
     bodies_[i] = std::move(bodies_.back());
     bodies_[i]->index = i;
@@ -272,6 +356,7 @@ void PhysicsWorld::RemoveJoint(CharacterJoint& j) {
     JointState* js = j.state_;
     if (!js) return;
     DropConstraint(*js);
+    KeepApart(*js, nullptr, nullptr);
     j.state_ = nullptr;
     const size_t i = js->index;
     joints_[i] = std::move(joints_.back());
@@ -314,8 +399,23 @@ void PhysicsWorld::PutIn(BodyState* bs) {
     bs->inWorld = true;
 }
 
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* q) override {
+            auto* obj = static_cast<btCollisionObject*>(q->m_clientObject);
+            if (const BodyState* bs = BodyOf(obj); bs && bs->dynamic() && !obj->isActive()) obj->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase_.aabbTest(p->m_aabbMin, p->m_aabbMax, waker);
+}
+
 void PhysicsWorld::Detach(ColliderState* cs) {
     if (cs->object && cs->inWorld) {
+        // Bodies asleep on a static collider would hang in the air when it goes.
+        if (!cs->trigger) WakeAround(*cs->object);
         world_->removeCollisionObject(cs->object.get());
         cs->inWorld = false;
     }
@@ -359,7 +459,6 @@ static bool NeedsBuild(const ColliderState& cs, const ColliderShape& shape, cons
 }
 
 void PhysicsWorld::Attach(ColliderState* cs) {
-    Detach(cs);
     Collider& c = *cs->collider;
     Rigidbody* rb = nullptr;
     for (Transform* t = &c.transform(); t && !rb; t = t->parent())
@@ -369,7 +468,11 @@ void PhysicsWorld::Attach(ColliderState* cs) {
     const ColliderShape shape = c.shape();
     const WorldFrame frame = WorldFrameOf(c.transform());
     const bool asTriangles = !bs && !trigger && shape.kind == ColliderShape::Kind::Mesh;
-    if (NeedsBuild(*cs, shape, frame.scale, asTriangles)) BuildShape(*cs, shape, frame.scale, asTriangles);
+    const bool rebuild = NeedsBuild(*cs, shape, frame.scale, asTriangles);
+    // Looked at again because a body came or went above it, but still where it belongs.
+    if (cs->attached && !rebuild && cs->body == bs && cs->trigger == trigger) return;
+    Detach(cs);
+    if (rebuild) BuildShape(*cs, shape, frame.scale, asTriangles);
     cs->trigger = trigger;
     cs->body = bs;
     if (bs && !trigger) {
@@ -490,6 +593,8 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
+    o.setUserIndex2((cs.trigger ? kFlagTrigger : 0) | (cs.body ? kFlagOnBody : 0));
+    o.setUserIndex3(cs.body ? cs.body->serial : 0);
     const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
@@ -503,7 +608,7 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
 
 void PhysicsWorld::RebuildBody(BodyState* bs) {
     Rigidbody& rb = *bs->rb;
-    const WorldFrame bf = WorldFrameOf(rb.transform());
+    const WorldFrame bf = FrameOf(*bs, false);
     const Pose bodyPose{bf.pose.position, glm::normalize(bf.pose.rotation)};
     const Quaternion inv = Inverse(bodyPose.rotation);
 
@@ -563,14 +668,23 @@ void PhysicsWorld::RebuildBody(BodyState* bs) {
     b.setCcdSweptSphereRadius(smallest * 0.4f);
 
     bs->lastPose = bf.pose;
+    bs->syncFrame = bf;
     bs->previous = bs->current = bf.pose;
-    bs->depth = DepthOf(rb.transform());
     writeOrderDirty_ = true;
     PutIn(bs);
 }
 
 void PhysicsWorld::SortWriteOrder() {
     writeOrderDirty_ = false;
+    std::unordered_map<const Transform*, BodyState*> byTransform;
+    for (BodyState* bs : writeOrder_) {
+        bs->depth = DepthOf(bs->rb->transform());
+        byTransform[&bs->rb->transform()] = bs;
+    }
+    for (BodyState* bs : writeOrder_) {
+        auto it = byTransform.find(bs->rb->transform().parent());
+        bs->parentBody = it == byTransform.end() ? nullptr : it->second;
+    }
     // Parents first, so a child's world pose is written after the parent it hangs from moved.
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                      [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
@@ -609,7 +723,9 @@ void PhysicsWorld::ApplySettings(BodyState& bs, bool force) {
         b.setCollisionFlags(flags);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Without solid parts it touches nothing: Bullet need not look at it every step (a
+        // living zombie's bones, whose colliders are triggers, are such bodies).
+        b.forceActivationState(bs.parts.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
         const btCollisionShape* shape = b.getCollisionShape();
@@ -640,6 +756,7 @@ void PhysicsWorld::ApplySettings(BodyState& bs, bool force) {
     if (!want.kinematic && !modeChange) b.activate(true);
     bs.applied = want;
     bs.settingsApplied = true;
+    b.setUserIndex2(kFlagOnBody | (want.kinematic ? 0 : kFlagDynamic));
     if (modeChange && wasIn) PutIn(&bs);
 }
 
@@ -655,26 +772,29 @@ BodyState* PhysicsWorld::Ready(const Rigidbody& rb) {
 
 void PhysicsWorld::Sync(float dt, bool applyMoves) {
     if (dt > 0) fixedDt_ = dt;
-    // Colliders: a changed shape, size, scale or trigger flag is rebuilt; static colliders and
-    // triggers follow their objects.
+    // Static colliders and triggers: rebuilt when their shape, size, scale or trigger flag changed,
+    // else moved along with their objects. (A body's solid parts are looked at with the body.)
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& cs = *colliders_[i];
-        if (!cs.attached) continue;
-        const Collider& c = *cs.collider;
-        const WorldFrame frame = WorldFrameOf(c.transform());
-        const ColliderShape shape = c.shape();
-        const bool asTriangles = !cs.body && !c.isTrigger && shape.kind == ColliderShape::Kind::Mesh;
-        if (c.isTrigger != cs.trigger || NeedsBuild(cs, shape, frame.scale, asTriangles)) {
-            MarkAttach(&cs);
-            continue;
+        // A body's solid parts, and triggers on a body's own object, are looked at with the body.
+        if (!cs.attached || (cs.body && (!cs.trigger || &cs.collider->transform() == &cs.body->rb->transform()))) continue;
+        SyncStandalone(cs, WorldFrameOf(cs.collider->transform()), !applyMoves);
+    }
+    // Bodies, parents first so each bone's frame builds on its parent bone's; then their parts.
+    if (writeOrderDirty_) SortWriteOrder();
+    for (BodyState* b : writeOrder_) {
+        BodyState& bs = *b;
+        bs.syncFrame = FrameOf(bs, true);
+        if (!bs.inWorld) continue;
+        for (ColliderState* cs : bs.parts) {
+            const Collider& c = *cs->collider;
+            const bool own = &c.transform() == &bs.rb->transform();
+            const WorldFrame cf = own ? bs.syncFrame : WorldFrameOf(c.transform());
+            cs->syncPose = cf.pose;
+            if (c.isTrigger != cs->trigger || NeedsBuild(*cs, c.shape(), cf.scale, false)) MarkAttach(cs);
         }
-        if (cs.object && cs.inWorld && !(frame.pose == cs.lastPose)) {
-            const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
-            cs.object->setWorldTransform(t);
-            cs.object->setInterpolationWorldTransform(t);
-            world_->updateSingleAabb(cs.object.get());
-            cs.lastPose = frame.pose;
-        }
+        for (ColliderState* cs : bs.triggers)
+            if (&cs->collider->transform() == &bs.rb->transform()) SyncStandalone(*cs, bs.syncFrame, !applyMoves);
     }
     Flush();
 
@@ -683,15 +803,14 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
         if (!bs.inWorld) continue;
         Rigidbody& rb = *bs.rb;
         ApplySettings(bs, false);
-        const Pose now = WorldFrameOf(rb.transform()).pose;
-        if (!(now == bs.lastPose)) Teleport(bs, now);
+        // Active bodies get their bounds refreshed by the step itself.
+        if (!(bs.syncFrame.pose == bs.lastPose) && Usable(bs.syncFrame.pose, rb.gameObject())) Teleport(bs, bs.syncFrame.pose, !applyMoves);
         if (bs.partsOnOtherObjects) {
             // Parts on child objects that an animation moves relative to the body.
             const Quaternion inv = Inverse(bs.lastPose.rotation);
             for (ColliderState* cs : bs.parts) {
-                const Transform& ct = cs->collider->transform();
-                if (&ct == &rb.transform()) continue;
-                const Pose cf = WorldFrameOf(ct).pose;
+                if (&cs->collider->transform() == &rb.transform()) continue;
+                const Pose& cf = cs->syncPose;
                 const Pose in{inv * (cf.position - bs.lastPose.position), glm::normalize(inv * cf.rotation)};
                 if (in == cs->inBodyObject) continue;
                 cs->inBodyObject = in;
@@ -713,20 +832,41 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
             b.setInterpolationWorldTransform(t);
             b.activate(true);
         }
-        world_->updateSingleAabb(&b);
         bs.movedByMove = true;
     }
 
     for (auto& js : joints_) SyncJoint(*js);
 }
 
-void PhysicsWorld::Teleport(BodyState& bs, const Pose& pose) {
+// A static collider or trigger: rebuilt when its shape, size, scale or trigger flag changed, else
+// moved along with its object.
+void PhysicsWorld::SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds) {
+    const Collider& c = *cs.collider;
+    const ColliderShape shape = c.shape();
+    const bool asTriangles = !cs.body && !c.isTrigger && shape.kind == ColliderShape::Kind::Mesh;
+    if (c.isTrigger != cs.trigger || NeedsBuild(cs, shape, frame.scale, asTriangles)) {
+        MarkAttach(&cs);
+        return;
+    }
+    if (!cs.object || !cs.inWorld || frame.pose == cs.lastPose || !Usable(frame.pose, c.gameObject())) return;
+    // Sleeping bodies on it, or in its new place, wake (static solids do not wake them).
+    if (!cs.trigger) WakeAround(*cs.object);
+    const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
+    cs.object->setWorldTransform(t);
+    cs.object->setInterpolationWorldTransform(t);
+    // Triggers are always awake, so the step refreshes their bounds; static solids sleep.
+    if (refreshBounds || !cs.trigger) world_->updateSingleAabb(cs.object.get());
+    if (!cs.trigger) WakeAround(*cs.object);
+    cs.lastPose = frame.pose;
+}
+
+void PhysicsWorld::Teleport(BodyState& bs, const Pose& pose, bool refreshBounds) {
     const btTransform t(engine::ToBt(pose.rotation), engine::ToBt(pose.position + pose.rotation * bs.com));
     btRigidBody& b = *bs.body;
     b.setWorldTransform(t);
     b.setInterpolationWorldTransform(t);
     if (bs.dynamic()) b.activate(true);
-    world_->updateSingleAabb(&b);
+    if (refreshBounds) world_->updateSingleAabb(&b);
     bs.lastPose = pose;
     bs.previous = bs.current = pose;
 }
@@ -811,7 +951,7 @@ void PhysicsWorld::Step(float dt) {
         const bool moved = bs->movedByMove;
         bs->movedByMove = false;
         if (!bs->dynamic() && !moved) continue;
-        if (bs->dynamic() && !bs->body->isActive() && WorldFrameOf(bs->rb->transform()).pose == bs->lastPose) {
+        if (bs->dynamic() && !bs->body->isActive() && (bs->syncFrame = FrameOf(*bs, true)).pose == bs->lastPose) {
             bs->previous = bs->current;
             continue;  // asleep where we left it
         }
@@ -821,10 +961,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack(BodyState& bs, const Pose& pose) {
-    Transform& t = bs.rb->transform();
-    t.SetPosition(pose.position);
-    t.SetRotation(pose.rotation);
-    bs.lastPose = WorldFrameOf(t).pose;
+    PlaceBodyObject(bs, pose, true);
+    bs.syncFrame = FrameOf(bs, true);
+    bs.lastPose = bs.syncFrame.pose;
     bs.previous = bs.current;
     bs.current = pose;
     if (bs.shownBlended) --blendedCount_;
@@ -834,13 +973,12 @@ void PhysicsWorld::WriteBack(BodyState& bs, const Pose& pose) {
 void PhysicsWorld::BlendPoses(float alpha) {
     for (BodyState* bs : writeOrder_) {
         if (!bs->inWorld || !bs->rb->interpolate) continue;
-        Transform& t = bs->rb->transform();
         // Moved by someone since the step: theirs to keep.
-        if (!(WorldFrameOf(t).pose == bs->lastPose)) continue;
+        if (!(FrameOf(*bs, false).pose == bs->lastPose)) continue;
         if (bs->previous == bs->current) continue;
-        t.SetPosition(glm::mix(bs->previous.position, bs->current.position, alpha));
-        t.SetRotation(glm::slerp(bs->previous.rotation, bs->current.rotation, alpha));
-        bs->lastPose = WorldFrameOf(t).pose;
+        PlaceBodyObject(*bs, {glm::mix(bs->previous.position, bs->current.position, alpha),
+                              glm::slerp(bs->previous.rotation, bs->current.rotation, alpha)}, false);
+        bs->lastPose = FrameOf(*bs, false).pose;
         if (!bs->shownBlended) ++blendedCount_;
         bs->shownBlended = true;
     }
@@ -852,11 +990,9 @@ void PhysicsWorld::RestoreBlendedPoses() {
         if (!bs->shownBlended) continue;
         bs->shownBlended = false;
         --blendedCount_;
-        Transform& t = bs->rb->transform();
-        if (!(WorldFrameOf(t).pose == bs->lastPose)) continue;
-        t.SetPosition(bs->current.position);
-        t.SetRotation(bs->current.rotation);
-        bs->lastPose = WorldFrameOf(t).pose;
+        if (!(FrameOf(*bs, false).pose == bs->lastPose)) continue;
+        PlaceBodyObject(*bs, bs->current, false);
+        bs->lastPose = FrameOf(*bs, false).pose;
     }
 }
 
@@ -873,16 +1009,34 @@ void PhysicsWorld::DropConstraint(JointState& js) {
     js.a = js.b = nullptr;
 }
 
+void PhysicsWorld::KeepApart(JointState& js, BodyState* a, BodyState* b) {
+    if (js.apartA && js.apartB) {
+        js.apartA->body->setIgnoreCollisionCheck(js.apartB->body.get(), false);
+        js.apartB->body->setIgnoreCollisionCheck(js.apartA->body.get(), false);
+    }
+    js.apartA = a;
+    js.apartB = b;
+    if (!a || !b) return;
+    a->body->setIgnoreCollisionCheck(b->body.get(), true);
+    b->body->setIgnoreCollisionCheck(a->body.get(), true);
+    // Contacts they already had would otherwise linger in the pair's manifold.
+    if (btBroadphaseProxy* proxy = a->body->getBroadphaseHandle()) world_->getPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+}
+
 void PhysicsWorld::SyncJoint(JointState& js) {
     CharacterJoint& j = *js.joint;
-    Rigidbody* ra = j.GetComponent<Rigidbody>();
+    if (js.bodiesSeen != bodiesAddedOrRemoved_) {
+        js.bodiesSeen = bodiesAddedOrRemoved_;
+        js.own = j.GetComponent<Rigidbody>();
+    }
+    Rigidbody* ra = js.own;
     BodyState* a = ra ? ra->state_ : nullptr;
     const bool wantsBody = j.connectedBody.id().index != 0;  // authored, even if it is gone now
     Rigidbody* rbB = j.connectedBody.get();
     BodyState* b = rbB ? rbB->state_ : nullptr;
     const bool present = a && a->inWorld && (!wantsBody || (b && b->inWorld && b != a));
     const bool authoredChanged = j.anchor != js.builtAnchor || j.axis != js.builtAxis || j.swingAxis != js.builtSwingAxis;
-    if (present && (!j.bound_ || !(j.boundTo_ == j.connectedBody.get()) || authoredChanged)) {
+    if (present && (!j.bound_ || !(j.boundTo_.id() == j.connectedBody.id()) || authoredChanged)) {
         // The rest pose: the relative pose the two bodies have now.
         const WorldFrame af = WorldFrameOf(ra->transform());
         const Pose f = JointFrame(j, af.scale);
@@ -898,7 +1052,7 @@ void PhysicsWorld::SyncJoint(JointState& js) {
             j.boundRotation_ = wr;
         }
         j.bound_ = true;
-        j.boundTo_ = j.connectedBody.get();
+        j.boundTo_ = j.connectedBody;
         DropConstraint(js);
         js.builtAnchor = j.anchor;
         js.builtAxis = j.axis;
@@ -906,6 +1060,14 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     }
     if (js.constraint && (j.swingLimit != js.builtSwing || j.twistLimit != js.builtTwist || j.enableCollision != js.builtCollision))
         DropConstraint(js);
+    // Jointed bodies never meet, triggers included, unless the joint asks for it: also while the
+    // joint does not act (both bones kinematic, as on a living zombie).
+    BodyState* keepA = present && b && !j.enableCollision ? a : nullptr;
+    BodyState* keepB = keepA ? b : nullptr;
+    if (js.apartA != keepA || js.apartB != keepB) {
+        KeepApart(js, nullptr, nullptr);
+        KeepApart(js, keepA, keepB);
+    }
     const bool active = present && j.bound_ && (a->dynamic() || (b && b->dynamic()));
     if (js.constraint && (!active || js.a != a || js.b != b)) DropConstraint(js);
     if (!active || js.constraint) return;
@@ -921,7 +1083,7 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     // Pull a stretched joint back harder than the solver's default (0.2 of the error per step):
     // a ragdoll's limbs stay on when it lands.
     for (int axis = 0; axis < 3; ++axis) js.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
-    world_->addConstraint(js.constraint.get(), !j.enableCollision);
+    world_->addConstraint(js.constraint.get(), false);  // KeepApart does that, joint or not
     js.a = a;
     js.b = b;
     js.builtSwing = j.swingLimit;
@@ -1082,6 +1244,20 @@ struct RayGather : btBroadphaseRayCallback {
     bool found = false;
     RaycastHit nearest;
     std::vector<RaycastHit>* all;
+    // Meshes cost most to test: with the nearest hit wanted they wait until the solids had their
+    // chance to shorten the ray.
+    std::vector<ColliderState*>& meshes = Meshes();
+    static std::vector<ColliderState*>& Meshes() {
+        thread_local std::vector<ColliderState*> list;  // kept between rays: no allocation each time
+        list.clear();
+        return list;
+    }
+
+    bool testingMeshes = false;
+    void TestMeshes() {
+        testingMeshes = true;
+        for (ColliderState* cs : meshes) Test(*cs);
+    }
 
     RayGather(PhysicsWorld& w, const Vector3& o, const Vector3& d, float l, int m, bool n, std::vector<RaycastHit>* a)
         : world(w), origin(o), dir(d), limit(l), mask(m), nearestOnly(n), all(a) {
@@ -1100,6 +1276,10 @@ struct RayGather : btBroadphaseRayCallback {
 
     void Test(ColliderState& cs) {
         if (!(mask & LayerBit(*cs.collider))) return;
+        if (cs.isMesh && nearestOnly && !testingMeshes) {
+            meshes.push_back(&cs);
+            return;
+        }
         const btTransform t = world.ColliderTransform(cs);
         const Vector3 lo = FromBt(t.invXform(ToBt(origin)));
         const Vector3 ld = FromBt(t.getBasis().transpose() * ToBt(dir));
@@ -1165,23 +1345,90 @@ struct SphereGather : btBroadphaseAabbCallback {
 };
 }  // namespace
 
+namespace {
+// Where a ray enters a box, within [0, limit]; negative when it misses.
+float RayBoxEntry(const btVector3& o, const btVector3& inv, const btDbvtVolume& v, float limit) {
+    float near = 0, far = limit;
+    for (int i = 0; i < 3; ++i) {
+        float t0 = (v.Mins()[i] - o[i]) * inv[i];
+        float t1 = (v.Maxs()[i] - o[i]) * inv[i];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return -1;
+    }
+    return near;
+}
+
+// Walks a broadphase tree front to back, skipping whatever lies beyond the nearest hit found so
+// far (Bullet's own walk visits everything along the whole ray).
+void WalkRay(const btDbvtNode* root, const btVector3& o, RayGather& cb) {
+    struct Item {
+        const btDbvtNode* node;
+        float t;
+    };
+    // Deeper than Bullet's trees of a level's colliders get; past it a branch is walked by
+    // recursion instead of overflowing.
+    constexpr int kDepth = 128;
+    Item stack[kDepth];
+    int top = 0;
+    const btVector3& inv = cb.m_rayDirectionInverse;
+    if (!root) return;
+    if (const float t = RayBoxEntry(o, inv, root->volume, cb.limit); t >= 0) stack[top++] = {root, t};
+    while (top > 0) {
+        const Item it = stack[--top];
+        if (it.t > cb.limit) continue;
+        if (it.node->isleaf()) {
+            cb.process(static_cast<const btBroadphaseProxy*>(it.node->data));
+            continue;
+        }
+        const btDbvtNode* a = it.node->childs[0];
+        const btDbvtNode* b = it.node->childs[1];
+        float ta = RayBoxEntry(o, inv, a->volume, cb.limit);
+        float tb = RayBoxEntry(o, inv, b->volume, cb.limit);
+        if (ta >= 0 && tb >= 0 && ta > tb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        // The nearer child goes on top, so it is looked at first.
+        if (tb >= 0) {
+            if (top == kDepth) {
+                WalkRay(b, o, cb);
+            } else {
+                stack[top++] = {b, tb};
+            }
+        }
+        if (ta >= 0) {
+            if (top == kDepth) {
+                WalkRay(a, o, cb);
+            } else {
+                stack[top++] = {a, ta};
+            }
+        }
+    }
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Flush();
     const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;  // also refuses NaN
+    if (!(len > 1e-12f) || !(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;  // refuses NaN too
     const Vector3 dir = direction / len;
     const float reach = std::min(maxDistance, kMaxRayLength);
     const float limit = reach + RayTolerance(reach);
     RayGather cb(*this, origin, dir, limit, layerMask, all == nullptr, all);
-    broadphase_.rayTest(engine::ToBt(origin), engine::ToBt(origin + dir * limit), cb);
+    // The still set (level geometry) first: its hit often hides most of the moving set.
+    WalkRay(broadphase_.m_sets[1].m_root, engine::ToBt(origin), cb);
+    WalkRay(broadphase_.m_sets[0].m_root, engine::ToBt(origin), cb);
+    cb.TestMeshes();
     if (cb.found && nearest) *nearest = cb.nearest;
     return cb.found;
 }
 
 void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, std::vector<Collider*>& out) {
     Flush();
-    if (!(radius >= 0)) return;
+    if (!(radius >= 0) || !Finite(centre)) return;
     SphereGather cb(*this, centre, radius, layerMask, out);
     broadphase_.aabbTest(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)), cb);
 }

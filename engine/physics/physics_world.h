@@ -54,9 +54,17 @@ struct WorldFrame {
     Vector3 scale{1, 1, 1};
 };
 WorldFrame WorldFrameOf(const Transform& t);
+// The frame of `t` on top of its parent's frame.
+WorldFrame Compose(const WorldFrame& parent, const Transform& t);
+// Places an object at a world pose, given its parent's frame (walked up when null), without
+// building matrices.
+void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame);
 
 // What kind of thing a Bullet collision object stands for (its user index).
 enum ObjectKind : int { kStandaloneObject = 1, kBodyObject = 2 };
+// What the overlap filter needs to know of an object (its user index 2); user index 3 holds the
+// serial number of the body it belongs to, 0 for none.
+enum ObjectFlags : int { kFlagTrigger = 1, kFlagDynamic = 2, kFlagOnBody = 4 };
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -89,6 +97,8 @@ struct ColliderState {
     bool inWorld = false;
     Pose lastPose;
 
+    Pose syncPose;  // the object's pose read at the start of this step
+
     // Solid parts of a body: the collider frame in the body's centre-of-mass frame.
     btTransform inBody = btTransform::getIdentity();
     Pose inBodyObject;  // the same in the body object's frame, to notice animated parts
@@ -109,6 +119,7 @@ struct BodySettings {
 struct BodyState {
     Rigidbody* rb = nullptr;
     size_t index = 0;
+    int serial = 0;  // unique while the world lasts; never 0
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -121,7 +132,9 @@ struct BodyState {
     BodySettings applied;
     bool settingsApplied = false;
     int depth = 0;
+    BodyState* parentBody = nullptr;  // the body on this object's parent, if any
 
+    WorldFrame syncFrame;   // the object's frame read at the start of this step
     Pose lastPose;          // the transform's pose as last read or written
     Pose previous, current; // the two latest physics poses, for interpolation
     bool shownBlended = false;
@@ -141,6 +154,12 @@ struct JointState {
     Vector3 builtAnchor{0}, builtAxis{0}, builtSwingAxis{0};
     float builtSwing = -1, builtTwist = -1;
     bool builtCollision = false;
+    // The two bodies kept from meeting each other because of this joint.
+    BodyState* apartA = nullptr;
+    BodyState* apartB = nullptr;
+    // The body on the joint's own object, looked up again whenever bodies come or go.
+    Rigidbody* own = nullptr;
+    uint64_t bodiesSeen = ~uint64_t(0);
 };
 
 class PhysicsWorld {
@@ -211,11 +230,19 @@ private:
     void RebuildBody(BodyState* bs);
     void RemoveJointsOf(BodyState* bs);
     void SyncJoint(JointState& js);
+    void KeepApart(JointState& js, BodyState* a, BodyState* b);
     void DropConstraint(JointState& js);
     void DeleteCollider(ColliderState* cs);
-    void Teleport(BodyState& bs, const Pose& pose);
+    void SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds);
+    void Teleport(BodyState& bs, const Pose& pose, bool refreshBounds);
+    void WakeAround(const btCollisionObject& o);  // wakes sleeping bodies within its bounds
     Vector3 SweptMove(BodyState& bs, const Pose& from, const Vector3& move);
     void WriteBack(BodyState& bs, const Pose& pose);
+    // The body object's frame, built on its parent body's frame when it hangs right under one
+    // (from that body's frame of this step when parentFresh). Every comparison of a body's pose
+    // with the pose last seen goes through here, so the numbers always agree.
+    static WorldFrame FrameOf(const BodyState& bs, bool parentFresh);
+    static void PlaceBodyObject(BodyState& bs, const Pose& pose, bool parentFresh);
     void SortWriteOrder();
     void FindTriggerPairs(std::map<PairKey, PairState>& found);
     void DeliverTriggers();
@@ -247,6 +274,8 @@ private:
     float fixedDt_ = 0.02f;
     int steps_ = 0;
     int blendedCount_ = 0;
+    uint64_t bodiesAddedOrRemoved_ = 0;
+    int bodySerial_ = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
@@ -14,7 +16,20 @@ BodyState* ReadyState(const Rigidbody& rb) {
     PhysicsSystem* s = PhysicsSystem::Find(rb.gameObject().engine());
     return s ? s->world().Ready(rb) : nullptr;
 }
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quaternion& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 }  // namespace
+
+// A NaN or infinity handed to Bullet spreads through everything the body touches; refuse it
+// and say so once per body.
+bool Rigidbody::Refuse(bool finite, const char* what) {
+    if (finite) return false;
+    if (!warnedNonFinite_)
+        Log::Warning("physics", "'" + gameObject().name + "': ignored a non-finite " + what + " (said once per body)");
+    warnedNonFinite_ = true;
+    return true;
+}
 
 void Rigidbody::Describe(Schema<Rigidbody>& s) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -53,6 +68,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
+    if (Refuse(Finite(v), "velocity")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs) {
         velocity_ = v;
@@ -69,6 +85,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
+    if (Refuse(Finite(degreesPerSecond), "angular velocity")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs) {
         angularVelocity_ = degreesPerSecond;
@@ -95,16 +112,19 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
+    if (Refuse(Finite(p), "position")) return;
     hasMovePosition_ = true;
     movePosition_ = p;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
+    if (Refuse(Finite(q) && glm::length(q) > 1e-6f, "rotation")) return;
     hasMoveRotation_ = true;
     moveRotation_ = q;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (Refuse(Finite(force), "force")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs || !bs->dynamic()) return;
     btRigidBody& b = *bs->body;
@@ -119,6 +139,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (Refuse(Finite(torque), "torque")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs || !bs->dynamic()) return;
     btRigidBody& b = *bs->body;
@@ -138,6 +159,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+    if (Refuse(Finite(force) && Finite(worldPoint), "force")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs || !bs->dynamic()) return;
     btRigidBody& b = *bs->body;
@@ -154,6 +176,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    if (Refuse(std::isfinite(force) && Finite(centre) && std::isfinite(upwardsModifier), "explosion")) return;
     BodyState* bs = ReadyState(*this);
     if (!bs || !bs->dynamic() || !(radius > 0)) return;
     const Vector3 com = FromBt(bs->body->getCenterOfMassPosition());

@@ -4,7 +4,12 @@
 // each step; kinematic bodies follow their transform (a teleport, carrying no velocity) or move by
 // MovePosition / MoveRotation (carrying the velocity of the move, and stopped by solid static and
 // kinematic colliders in the way). The authored fields may be changed at any time; the next
-// physics step, or the next call below, applies them.
+// physics step, or the next call below, applies them. Switching the component off takes the body
+// out of the world (its colliders turn static) until it is switched on again.
+//
+// The centre of mass is the volume-weighted centre of the solid colliders; bodies fall asleep
+// after a second at rest and wake when touched, pushed or moved. Fast small bodies are swept
+// between steps so they do not pass through thin walls.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/schema.h"
@@ -74,7 +79,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    bool Refuse(bool finite, const char* what);
     BodyState* state_ = nullptr;
+    bool warnedNonFinite_ = false;
     // Kept while the body is not in the physics world, handed to it when it enters.
     Vector3 velocity_{0, 0, 0};
     Vector3 angularVelocity_{0, 0, 0};

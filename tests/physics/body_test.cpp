@@ -1,6 +1,7 @@
 // Rigid bodies: switching modes at run time, forces, explosions, swept moves, static colliders
 // that follow their objects, sleeping and interpolation.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/time.h"
 #include "physics_fixture.h"
@@ -215,6 +216,28 @@ TEST_F(PhysicsTest, AKinematicMovePushesADynamicBodyAndCarriesItsVelocity) {
     EXPECT_LT(pusher->transform().position().x, crate->transform().position().x - 0.9f);
 }
 
+TEST_F(PhysicsTest, MoveRotationTurnsAKinematicBodyWithTheSpinOfTheTurn) {
+    Rigidbody* door = Body(Box("Door", {0, 1, 0}, {1, 2, 0.1f}), 1, true);
+    for (int i = 0; i < 25; ++i) {  // 90 degrees a second, for half a second
+        door->MoveRotation(door->rotation() * math::Euler(0, 90 * kDt, 0));
+        FixedStep();
+    }
+    EXPECT_NEAR(door->transform().eulerAngles().y, 45, 1e-2f);
+    EXPECT_NEAR(door->angularVelocity().y, 90, 0.1f);
+}
+
+TEST_F(PhysicsTest, APushAboveTheCentreTipsTheBodyTheWayItIsPushed) {
+    Rigidbody* post = Body(Box("Post", {0, 0, 0}, {0.2f, 2, 0.2f}), 1, false, false);
+    post->angularDrag = 0;
+    post->AddForceAtPosition({1, 0, 0}, {0, 1, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(post->velocity().x, 1, 1e-4f);  // the whole impulse moves the centre too
+    FixedStep(5);
+    // The top has gone ahead of the centre, the bottom behind it.
+    const Vector3 top = post->transform().TransformPoint({0, 1, 0}) - post->transform().position();
+    EXPECT_GT(top.x, 0.01f);
+    EXPECT_LT(post->transform().TransformPoint({0, -1, 0}).x - post->transform().position().x, -0.01f);
+}
+
 TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectWhenMoved) {
     Ground(-10);
     auto* lift = Box("Lift", {0, 0, 0}, {4, 0.2f, 4});
@@ -242,6 +265,27 @@ TEST_F(PhysicsTest, SwitchingAColliderToATriggerOrOffLetsBodiesThrough) {
     floor->SetEnabled(false);
     world.Step(30);
     EXPECT_LT(crate->transform().position().y, -3.5f);
+}
+
+TEST_F(PhysicsTest, ABodyAsleepOnAStaticColliderWakesWhenItMovesOrGoes) {
+    auto* lift = Box("Lift", {0, 0, 0}, {4, 0.2f, 4});
+    auto* floor = Box("Floor", {0, -3, 0}, {4, 0.2f, 4});
+    Rigidbody* crate = Body(Box("Crate", {0, 1, 0}, {1, 1, 1}));
+    world.Step(240);
+    ASSERT_TRUE(crate->IsSleeping());
+    lift->transform().localPosition = {0, -1.5f, 0};
+    world.Step(90);
+    EXPECT_NEAR(crate->transform().position().y, -0.9f, 0.02f);
+    world.Step(240);
+    ASSERT_TRUE(crate->IsSleeping());
+    lift->gameObject().SetActive(false);
+    world.Step(90);
+    EXPECT_NEAR(crate->transform().position().y, -2.4f, 0.02f);
+    world.Step(240);
+    ASSERT_TRUE(crate->IsSleeping());
+    floor->isTrigger = true;
+    world.Step(30);
+    EXPECT_LT(crate->transform().position().y, -3);
 }
 
 TEST_F(PhysicsTest, SettingTheTransformTeleportsADynamicBodyAndKeepsItsVelocity) {
@@ -323,6 +367,32 @@ TEST_F(PhysicsTest, InterpolatedBodiesAreShownBetweenSteps) {
     rb->interpolate = false;
     world.Step(1, 0.005);  // the step at 0.04 s
     EXPECT_NEAR(probe->lateX, 0.04f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, NonFiniteInputIsRefusedAndNamedOnce) {
+    Ground();
+    Rigidbody* rb = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}));
+    Rigidbody* other = Body(Box("Other", {0, 1.5f, 0}, {1, 1, 1}));
+    const float nan = std::nanf("");
+    rb->AddForce({nan, 0, 0}, ForceMode::Impulse);
+    rb->SetVelocity({0, std::numeric_limits<float>::infinity(), 0});
+    rb->AddExplosionForce(nan, {0, 0, 0}, 5);
+    EXPECT_FALSE(Physics::Raycast({nan, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, nan, 0}, 1).empty());
+    world.Step(30);
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(std::isfinite(other->transform().position().y));
+    int said = 0;
+    for (const auto& l : world.logLines()) said += l.find("'Crate': ignored a non-finite") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    // A transform gone bad: the world keeps the last good pose instead of spreading the NaN.
+    rb->transform().localPosition = {nan, 0, 0};
+    world.Step(30);
+    EXPECT_TRUE(world.LogContains("'Crate': its transform is not a finite pose"));
+    EXPECT_NEAR(other->transform().position().y, 1.5f, 0.01f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Other");
 }
 
 TEST_F(PhysicsTest, NoFixedStepsWhileTimeStandsStill) {

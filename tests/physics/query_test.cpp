@@ -159,6 +159,19 @@ TEST_F(PhysicsTest, QueriesSeeCollidersMadeThisFrameAndPosesOfTheLastStep) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
 }
 
+TEST_F(PhysicsTest, QueriesFindAFastBodyWhereTheLastStepLeftIt) {
+    Rigidbody* rb = Body(Ball("Shrapnel", {0, 0, 0}, 0.05f), 0.1f, false, false);
+    rb->SetVelocity({40, 0, 0});  // 0.8 m per step, sixteen times its size
+    for (int i = 0; i < 3; ++i) {
+        FixedStep();
+        const Vector3 at = rb->transform().position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 10, Physics::kAllLayers, hit)) << "step " << i;
+        EXPECT_NEAR(hit.distance, 4.95f, 1e-4f);
+        EXPECT_EQ(Physics::OverlapSphere(at, 0.01f).size(), 1u);
+    }
+}
+
 // ---- sphere overlaps ---------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesOrContainsIt) {
