@@ -1,6 +1,7 @@
 // The levels' navigation meshes as baked while the scene loads in the background: the player start
-// and every spawn point stand on the mesh, the start reaches every spawn point and the places
-// behind doorways, bridges and piers, and nothing walkable lies on roofs or inside closed blocks.
+// and every spawn point stand on the mesh, the player stands there on the ground, the start reaches
+// every spawn point and the places behind doorways, bridges and piers, and nothing walkable lies on
+// roofs or inside closed blocks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
@@ -137,13 +139,15 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 }
 
 // Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
-// the start every direction ends at a collider (a wall, a prop or the invisible bounds).
+// the start every direction ends at a collider (a wall, a prop or the invisible bounds). The rays
+// leave out the player's body and aim volume (layers 8 and 9), as shots do.
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
+    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
         engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 1, 0), {0, -1, 0}, 2, engine::Physics::kAllLayers, hit))
+        ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 1, 0), {0, -1, 0}, 2, notPlayer, hit))
             << GetParam().scene << ": nothing underfoot at " << p.x << "," << p.z;
         const std::string& tag = hit.collider->gameObject().tag;
         EXPECT_TRUE(tag == "Ground" || tag == "Wood") << GetParam().scene << ": underfoot at " << p.x << "," << p.z << " is " << tag;
@@ -152,12 +156,38 @@ TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
         const float a = glm::radians(15.f * static_cast<float>(i));
         const Vector3 dir(std::sin(a), 0, std::cos(a));
         engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(Start() + Vector3(0, 1, 0), dir, 200, engine::Physics::kAllLayers, hit))
+        ASSERT_TRUE(engine::Physics::Raycast(Start() + Vector3(0, 1, 0), dir, 200, notPlayer, hit))
             << GetParam().scene << ": open towards " << 15 * i << " degrees";
         EXPECT_LT(hit.distance, 90.f) << GetParam().scene;
         const std::string& tag = hit.collider->gameObject().tag;
         EXPECT_TRUE(tag == "Wall" || tag == "Wood") << GetParam().scene << ": " << hit.collider->gameObject().name << " is " << tag;
     }
+}
+
+// The player template stands at the start: one body tagged "Player" and one camera tagged
+// "MainCamera" (its own), its feet on the mesh; a second of physics leaves it standing there rather
+// than falling through the floor or being thrown out of the ground.
+TEST_P(NavLevel, OnePlayerStandsOnTheGroundAtTheStart) {
+    ASSERT_EQ(engine::FindObjectsWithTag("Player").size(), 1u) << GetParam().scene;
+    ASSERT_EQ(engine::FindObjectsWithTag("MainCamera").size(), 1u) << GetParam().scene;
+    GameObject* player = engine::FindWithTag("Player");
+    GameObject* camera = engine::FindWithTag("MainCamera");
+    EXPECT_EQ(&camera->transform().parent()->gameObject(), player) << GetParam().scene << ": the main camera is not the player's";
+    ASSERT_NE(player->GetComponent<engine::CapsuleCollider>(), nullptr);
+
+    const Vector3 start = Start();
+    const Vector3 at = player->transform().position();
+    EXPECT_LT(glm::length(Vector3(at.x - start.x, 0, at.z - start.z)), 0.01f) << GetParam().scene;
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(start, hit, 0.6f, NavMesh::AllAreas)) << GetParam().scene;
+    const float height = at.y - hit.position.y;
+    EXPECT_GT(height, 0.8f) << GetParam().scene << ": the player starts sunk in the ground";
+    EXPECT_LT(height, 1.3f) << GetParam().scene << ": the player starts in the air";
+
+    world.Step(60);
+    const Vector3 after = player->transform().position();
+    EXPECT_LT(std::abs(after.y - at.y), 0.5f) << GetParam().scene << ": the player moved from " << at.y << " to " << after.y;
+    EXPECT_LT(glm::length(Vector3(after.x - at.x, 0, after.z - at.z)), 0.5f) << GetParam().scene << ": the player slid away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),

@@ -1,7 +1,7 @@
 // The three level scenes as the game loads them: through the background loader, with the objects
-// the game components look for, surfaces tagged for the shot effects, the HUD widgets the player,
-// weapon, arena and mission code reference, spawn points out of the start view, and a start view
-// that shows sky above and ground below.
+// the game components look for, surfaces tagged for the shot effects, the level's canvas with the
+// widgets the arena, mission and pause code reference beside the player's own HUD, spawn points out
+// of the start view, and a start view that shows sky above and ground below.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +23,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
 #include "support/world.h"
 
 using engine::GameObject;
@@ -91,24 +92,36 @@ TEST_P(Levels, LoadInTheBackgroundWithWhatTheGameLooksFor) {
 TEST_P(Levels, TheHudHoldsTheWidgetsTheGameFills) {
     LevelWorld lw;
     lw.LoadAsync(GetParam());
+    // The level's canvas: what the level and its game mode fill, and the menus.
     const char* const paths[] = {
-        "Canvas/GameMenu/LookArea", "Canvas/GameMenu/HealthBar", "Canvas/GameMenu/HealthBar/Fill",
-        "Canvas/GameMenu/FireButton/BulletIcon", "Canvas/GameMenu/FireButton/KnifeIcon", "Canvas/GameMenu/Blood1", "Canvas/GameMenu/Blood2",
-        "Canvas/GameMenu/Blood3", "Canvas/GameMenu/WeaponPanel/WeaponName", "Canvas/GameMenu/WeaponPanel/WeaponIcon",
-        "Canvas/GameMenu/WeaponPanel/ClipText", "Canvas/GameMenu/WeaponPanel/ReserveText",
-        "Canvas/GameMenu/MedkitButton/CooldownFill", "Canvas/GameMenu/GrenadeCount/Count", "Canvas/GameMenu/MedkitCount/Count",
         "Canvas/GameMenu/WavePanel/WaveText", "Canvas/GameMenu/RemainingZombiesPanel/RemainingZombiesText",
-        "Canvas/GameMenu/Stick", "Canvas/GameMenu/FireButton", "Canvas/GameMenu/ReloadButton", "Canvas/GameMenu/GrenadeButton",
-        "Canvas/GameMenu/MedkitButton", "Canvas/GameMenu/SwitchButton", "Canvas/GameMenu/MeleeButton",
-        "Canvas/GameMenu/ChargeButton", "Canvas/GameMenu/PauseButton", "Canvas/GameMenu/Crosshair/LeftCrosshair",
-        "Canvas/GameMenu/Crosshair/RightCrosshair", "Canvas/GameMenu/Crosshair/UpCrosshair",
-        "Canvas/GameMenu/Crosshair/DownCrosshair", "Canvas/GameMenu/Crosshair/HitMarker", "Canvas/CashText",
-        "Canvas/PickupNotice", "Canvas/PauseMenu", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseMenu/MainMenuButton",
+        "Canvas/GameMenu/PauseButton", "Canvas/CashText", "Canvas/PickupNotice", "Canvas/PickupNotice/Text",
+        "Canvas/PauseMenu", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseMenu/MainMenuButton",
         "Canvas/GameEndMenu", "Canvas/GameEndMenu/SurviveWaveText", "Canvas/GameEndMenu/KillCountText",
-        "Canvas/GameEndMenu/CashCountText", "Canvas/GameEndMenu/NextMissionButton", "Canvas/GameEndMenu/MainMenuButton"};
+        "Canvas/GameEndMenu/CashCountText", "Canvas/GameEndMenu/NextMissionButton", "Canvas/GameEndMenu/MainMenuButton",
+        // The player's own HUD, which came with it (these were on the level's canvas before).
+        "Player/HUD/LookArea", "Player/HUD/HealthBar", "Player/HUD/HealthBar/Fill", "Player/HUD/FireButton/BulletIcon",
+        "Player/HUD/FireButton/KnifeIcon", "Player/HUD/Blood/Blood1", "Player/HUD/Blood/Blood2", "Player/HUD/Blood/Blood3",
+        "Player/HUD/WeaponPanel/WeaponName", "Player/HUD/WeaponPanel/Icon0", "Player/HUD/Firearm/ClipText",
+        "Player/HUD/Firearm/AmmoText", "Player/HUD/MedkitButton/CoolDown", "Player/HUD/GrenadeButton/Count/Text",
+        "Player/HUD/MedkitButton/Count/Text", "Player/HUD/Stick", "Player/HUD/FireButton", "Player/HUD/Firearm/ReloadButton",
+        "Player/HUD/GrenadeButton", "Player/HUD/MedkitButton", "Player/HUD/SwitchButton", "Player/HUD/MeleeButton",
+        "Player/HUD/ChargeButton", "Player/HUD/Crosshair/Left", "Player/HUD/Crosshair/Right", "Player/HUD/Crosshair/Up",
+        "Player/HUD/Crosshair/Down", "Player/HUD/Crosshair/HitMarker"};
     for (const char* p : paths) EXPECT_NE(lw.world.engine().Find(p), nullptr) << GetParam() << ": " << p;
     EXPECT_FALSE(lw.world.engine().Find("Canvas/PauseMenu")->activeSelf());
     EXPECT_FALSE(lw.world.engine().Find("Canvas/GameEndMenu")->activeSelf());
+    // One set of controls: the level's canvas holds none of the player's widgets.
+    for (const char* gone : {"Canvas/GameMenu/LookArea", "Canvas/GameMenu/Stick", "Canvas/GameMenu/FireButton",
+                             "Canvas/GameMenu/HealthBar", "Canvas/GameMenu/Crosshair", "Canvas/GameMenu/WeaponPanel"})
+        EXPECT_EQ(lw.world.engine().Find(gone), nullptr) << GetParam() << ": " << gone;
+    // The level's canvas sorts above the player's so its pause button and menus take presses
+    // through the player's full-screen look area.
+    auto* level = lw.world.engine().Find("Canvas")->GetComponent<engine::Canvas>();
+    auto* player = lw.world.engine().Find("Player/HUD")->GetComponent<engine::Canvas>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_GT(level->sortingOrder, player->sortingOrder);
 }
 
 TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {

@@ -5,8 +5,9 @@ canvas (assets/templates/hud/LevelCanvas.json). Those files are output: change t
 run `python3 tools/levels/build_levels.py`.
 
 Every level scene holds, beside its geometry: the game controller (so a level can be started
-directly), the sun, the ambience, "PlayerStart" (where the player goes), the camera tagged
-"MainCamera" at the start, the HUD canvas tagged "Canvas", and the empty objects tagged
+directly), the sun, the ambience, "PlayerStart" (where the player goes), the player (the
+player/Player template, tagged "Player", with its camera tagged "MainCamera" and its own HUD)
+standing at the start, the level's canvas tagged "Canvas", and the empty objects tagged
 "ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children) and "MissionController".
 """
 import os
@@ -22,7 +23,8 @@ import level3  # noqa: E402
 import props  # noqa: E402
 from common import obj, spawn_points, write_json  # noqa: E402
 
-EYE_HEIGHT = 1.6
+# The player's origin stands this high above its feet (the bottom of its capsule).
+PLAYER_FEET = 1.0
 
 
 def level_scene(module):
@@ -31,9 +33,7 @@ def level_scene(module):
     sx, sy, sz = L["start"]
     objects += [
         obj("PlayerStart", (sx, sy, sz), (0, L["start_yaw"], 0)),
-        obj("Main Camera", (sx, sy + EYE_HEIGHT, sz), (4, L["start_yaw"], 0), tag="MainCamera", comps=[
-            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 200},
-            {"type": "AudioListener"}]),
+        {"template": "player/Player", "position": [sx, sy + PLAYER_FEET, sz], "rotation": [0, L["start_yaw"], 0]},
         obj("ArenaSpawner", tag="ArenaSpawner",
             children=spawn_points(L["spawns"], L["start"], L["start_yaw"], L["base_y"], L["fog_end"])),
         obj("MissionController", tag="MissionController"),
