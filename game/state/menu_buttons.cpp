@@ -1,6 +1,7 @@
 #include "game/state/menu_buttons.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/data/scene_manager.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
@@ -8,7 +9,10 @@
 namespace game {
 
 void MenuButtons::Describe(engine::Schema<MenuButtons>& s) {
-    s.Method("LoadWave", &MenuButtons::LoadWave).Method("LoadMission", &MenuButtons::LoadMission);
+    s.Field("mainMenu", &MenuButtons::mainMenu)
+        .Field("screenPanel", &MenuButtons::screenPanel)
+        .Method("LoadWave", &MenuButtons::LoadWave)
+        .Method("LoadMission", &MenuButtons::LoadMission);
 }
 
 void MenuButtons::Awake() {
@@ -30,6 +34,22 @@ void MenuButtons::Start() {
         playerStats = controller->GetComponent<PlayerStats>();
         saveData = controller->GetComponent<SaveData>();
     }
+}
+
+void MenuButtons::Update() {
+    auto show = [](const engine::Ref<engine::GameObject>& panel, bool on) {
+        if (panel) panel->SetActive(on);
+    };
+    if (engine::SceneManager::ActiveSceneName() != "MainMenu") {
+        show(screenPanel, false);
+        show(mainMenu, false);
+        return;
+    }
+    show(screenPanel, true);
+    if (engine::Time::timeScale != 1) engine::Time::timeScale = 1;
+    // The sub-menus (shop, items, settings, missions) come with the rest of the menu; until then the
+    // main menu is the only panel.
+    show(mainMenu, true);
 }
 
 SaveData* MenuButtons::Record() {

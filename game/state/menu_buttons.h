@@ -25,9 +25,15 @@ public:
     int loadedArenaNum = 0;  // arena 1-3, 0 in a mission game
     int loadedSceneNum = 0;  // level scene 1-3
 
+    engine::Ref<engine::GameObject> mainMenu;     // the main menu panel
+    engine::Ref<engine::GameObject> screenPanel;  // the panel that covers the screen behind the menus
+
     static void Describe(engine::Schema<MenuButtons>& s);
     void Awake() override;
     void Start() override;
+    // Outside "MainMenu" the whole menu is hidden; in it the screen panel and (with no sub-menu
+    // open) the main menu show, and the game runs at normal speed.
+    void Update() override;
     void OnDestroy() override;
 
     // The arena choice: 1 and 2 pick those arenas, any other number arena 3.
