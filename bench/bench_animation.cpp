@@ -2,6 +2,8 @@
 // Goal: under 0.5 ms per frame (median) for the animation step.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -43,13 +45,7 @@ const fs::path& BenchAssets() {
 }
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    auto& r = engine::ComponentRegistry::Global();
-    engine::RegisterEngine(r);
-    game::RegisterGame(r);
+    if (!bench::SetupGame()) return;
     engine::Application::SetAssetsPath(BenchAssets().string());
     engine::Assets::ClearCache();
 }

@@ -2,6 +2,8 @@
 // audio step of a frame with 32 voices playing around the listener.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <cstdlib>
 
 #include "engine/audio/audio_listener.h"
@@ -17,11 +19,7 @@
 namespace {
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::RegisterEngine(engine::ComponentRegistry::Global());
+    bench::SetupGame();
 }
 
 void BM_SynthesiseLibrary(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // Engine core costs: update dispatch, waiting routines, scene file loading.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,14 +34,8 @@ struct Sleeper : engine::Component {
 };
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    auto& r = engine::ComponentRegistry::Global();
-    engine::RegisterEngine(r);
-    game::RegisterGame(r);
-    r.Register<Counter>("BenchCounter");
+    if (!bench::SetupGame()) return;
+    engine::ComponentRegistry::Global().Register<Counter>("BenchCounter");
 }
 
 // Per Update call over 10,000 components on 10,000 objects.

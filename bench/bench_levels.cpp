@@ -3,6 +3,8 @@
 // same with the baked mesh read back from the disk cache, as on every later visit.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -25,13 +27,7 @@ namespace fs = std::filesystem;
 const char* const kLevels[] = {"Level1", "Level2", "Level3"};
 
 void Register() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    auto& registry = engine::ComponentRegistry::Global();
-    engine::RegisterEngine(registry);
-    game::RegisterGame(registry);
+    if (!bench::SetupGame()) return;
     engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
 }
 

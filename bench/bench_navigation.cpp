@@ -2,6 +2,8 @@
 // chasing one target, and a zombie horde's per-frame queries.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -28,13 +30,7 @@ namespace {
 using engine::Vector3;
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    auto& r = engine::ComponentRegistry::Global();
-    engine::RegisterEngine(r);
-    game::RegisterGame(r);
+    bench::SetupGame();
 }
 
 struct Rng {

@@ -7,6 +7,8 @@
 // a phone's driver costs; prepare_ms is the part that is ours on every device.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -25,13 +27,7 @@ namespace {
 using namespace engine;
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Log::SetMinimumLevel(LogLevel::Warning);
-    auto& r = ComponentRegistry::Global();
-    RegisterEngine(r);
-    game::RegisterGame(r);
+    bench::SetupGame();
 }
 
 MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec desc, const std::shared_ptr<Material>& m, bool isStatic) {

@@ -2,6 +2,8 @@
 // list of a screen of widgets, and the layout pass that pointer routing runs every frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -25,13 +27,7 @@ namespace {
 using namespace engine;
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Log::SetMinimumLevel(LogLevel::Warning);
-    auto& r = ComponentRegistry::Global();
-    RegisterEngine(r);
-    game::RegisterGame(r);
+    bench::SetupGame();
 }
 
 struct Scene {
