@@ -61,14 +61,14 @@ def short(path):
 # ---- materials -------------------------------------------------------------------------------
 
 MATERIALS = {
-    "zombie_skin_a": ({"color": "#7a8a62", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the darker variant"),
-    "zombie_skin_b": ({"color": "#93a083", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the pale variant"),
+    "zombie_skin_a": ({"color": "#687f52", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the darker variant"),
+    "zombie_skin_b": ({"color": "#7f9670", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the pale variant"),
     "zombie_flesh": ({"color": "#5e2a26", "texture": "skin", "textureScale": 4}, "Torn flesh and gums"),
     "zombie_mouth": ({"color": "#1a0f0d"}, "Inside of the mouth, eye sockets"),
     "zombie_blood": ({"color": "#4e0c0c", "texture": "noise", "textureScale": 6}, "Dried blood stains"),
     "zombie_shirt": ({"color": "#3b4653", "texture": "noise", "textureScale": 5}, "A faded work shirt"),
     "zombie_shirt_red": ({"color": "#6a2f2a", "texture": "noise", "textureScale": 5}, "A faded red flannel"),
-    "zombie_vest": ({"color": "#c9c1ad", "texture": "noise", "textureScale": 5}, "A dirty vest"),
+    "zombie_vest": ({"color": "#8a8270", "texture": "noise", "textureScale": 5}, "A dirty vest"),
     "zombie_trousers": ({"color": "#3d3428", "texture": "noise", "textureScale": 5}, "Brown trousers"),
     "zombie_jeans": ({"color": "#2c3648", "texture": "noise", "textureScale": 5}, "Worn jeans"),
     "zombie_boot": ({"color": "#1e1a17", "texture": "noise", "textureScale": 4}, "Boots"),
@@ -265,7 +265,8 @@ def part_shape(path, b):
         return s, (0, -0.02, 0), None
     if n == "Spine":
         s = b["torso"]
-        return s, (0, s[1] / 2 + 0.02, 0), b["torsoTaper"]
+        # Reaches a little below the spine joint, into the pelvis, so that no gap opens as it bends.
+        return s, (0, s[1] / 2 - 0.05, 0), b["torsoTaper"]
     if n == "Head":
         s = b["head"]
         return s, (0, s[1] / 2 + 0.02, 0.02 + b["headForward"] * 0.5), (0.9, 0.9)
@@ -283,7 +284,14 @@ def part_shape(path, b):
 
 
 def collider(path, b):
-    """The bone's hit volume, a little inside its piece so that shots hit what is drawn."""
+    """The bone's hit volume, a little inside its piece so that shots hit what is drawn. Authored as the
+    living zombie has it (a trigger on a kinematic body, which `Die` makes solid and dynamic at death)."""
+    c = solid_collider(path, b)
+    c["isTrigger"] = True
+    return c
+
+
+def solid_collider(path, b):
     n = limb(path)
     (w, h, d), c, _ = part_shape(path, b)
     if n == "Spine" and b["belly"]:
@@ -310,7 +318,8 @@ def bone_object(path, offsets, b, kind, children):
     n = short(path)
     parent = RIG[path][1]
     comps = [collider(path, b),
-             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05, "angularDrag": 0.5},
+             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05, "angularDrag": 0.5,
+              "isKinematic": True, "useGravity": False},
              {"type": "Base", "baseParent": "."}]
     if parent is not None:
         comps.append(joint(path, parent, b))
@@ -397,6 +406,7 @@ def piece(path, kind, offsets, world):
         for s, name in ((-1, "EyeLeft"), (1, "EyeRight")):
             kids.append(mr("box", (e, e * 0.75, 0.03), eyes, (s * w * 0.24, cy + h * 0.12, cz + d / 2 * 0.92), name=name, shadows=False))
         kids.append(mr("box", (w * 0.62, h * 0.2, d * 0.5), skin, (0, cy - h * 0.42, cz + d * 0.2), (12, 0, 0), name="Jaw"))
+        kids.append(mr("box", (w * 0.45, 0.16, d * 0.45), skin, (0, 0.0, 0), name="Neck"))
         kids.append(mr("box", (w * 0.44, h * 0.1, 0.03), "zombie_mouth", (0, cy - h * 0.3, cz + d * 0.45), (12, 0, 0), name="Mouth",
                        shadows=False))
         kids.append(mr("box", (w * 0.3, h * 0.22, 0.02), "zombie_flesh", (w * 0.28, cy + h * 0.3, cz + d * 0.2), (0, 60, 0),
@@ -573,7 +583,7 @@ ORDER = ["Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute
 
 def lineup():
     objects = [
-        obj("Main Camera", (0, 2.2, -8.5), (9, 0, 0), tag="MainCamera",
+        obj("Main Camera", (0, 1.8, -10.5), (4, 0, 0), tag="MainCamera",
             comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}]),
         obj("Sun", None, (28, 35, 0), comps=[{"type": "Light", "color": "#ffb98a", "intensity": 1.25, "shadows": "Soft",
                                                "shadowStrength": 0.7}]),
@@ -581,13 +591,12 @@ def lineup():
             {"type": "MeshRenderer", "isStatic": True, "material": "demo_ground", "mesh": {"shape": "box", "size": [60, 0.1, 40]}},
             {"type": "BoxCollider", "size": [60, 0.1, 40]}]),
     ]
-    x = -10.0
-    for name in ORDER:
-        s = KINDS[name]["scale"]
-        x += 1.05 * s
-        o = {"template": "enemies/" + name, "name": name, "position": vec(x, 0, 0), "rotation": [0, 180, 0]}
-        objects.append(o)
-        x += 1.05 * s + 0.15
+    widths = [2.1 * KINDS[n]["scale"] + 0.15 for n in ORDER]
+    x = -sum(widths) / 2
+    for name, w in zip(ORDER, widths):
+        x += w / 2
+        objects.append({"template": "enemies/" + name, "name": name, "position": vec(x, 0, 0), "rotation": [0, 180, 0]})
+        x += w / 2
     settings = {"render": {"ambient": "#5d5a7c", "ambientGround": "#3a3026", "fogColor": "#c98a66", "fogStart": 25,
                            "fogEnd": 90, "skyTop": "#262a52", "skyHorizon": "#d9906a"}}
     return {"settings": settings, "objects": objects}
