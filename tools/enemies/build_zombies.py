@@ -79,7 +79,7 @@ MATERIALS = {
     "zombie_eye_amber": ({"color": "#ffd070", "emission": "#ffa000"}, "Glowing eyes: brute"),
     "zombie_eye_yellow": ({"color": "#ffff90", "emission": "#f0e020"}, "Glowing eyes: bloater"),
     "zombie_eye_boss": ({"color": "#ff6060", "emission": "#ff1a1a"}, "Glowing eyes: bosses"),
-    "zombie_pustule": ({"color": "#a8a050", "emission": "#302a00", "texture": "skin", "textureScale": 5}, "The bloater's swollen belly"),
+    "zombie_pustule": ({"color": "#959a5a", "texture": "skin", "textureScale": 5}, "The bloater's swollen belly"),
 }
 
 
@@ -170,7 +170,7 @@ KINDS = {
         voice="bloater", overrides="", skin="zombie_skin_b", eyes="zombie_eye_yellow", scale=1.05,
         build=build(pelvis=(0.42, 0.24, 0.3), torso=(0.44, 0.56, 0.3), torsoTaper=(1.05, 1.0),
                     upperArm=(0.13, 0.3, 0.13), lowerArm=(0.11, 0.3, 0.11), upperLeg=(0.19, 0.46, 0.19),
-                    lowerLeg=(0.15, 0.45, 0.15), shoulderX=0.3, hipX=0.15, belly=(0.6, 0.56, 0.5)),
+                    lowerLeg=(0.15, 0.45, 0.15), shoulderX=0.3, hipX=0.15, belly=(0.7, 0.62, 0.58)),
         shirt=None, trousers="zombie_trousers",
         enemy=dict(normalSpeed=0.9, stopDistance=1.2, attackDistance=1.6),
         health=health(150, 1350), weapon=(10, 1.2),
@@ -583,7 +583,7 @@ ORDER = ["Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute
 
 def lineup():
     objects = [
-        obj("Main Camera", (0, 1.8, -10.5), (4, 0, 0), tag="MainCamera",
+        obj("Main Camera", (0, 1.7, -12.5), (3, 0, 0), tag="MainCamera",
             comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}]),
         obj("Sun", None, (28, 35, 0), comps=[{"type": "Light", "color": "#ffb98a", "intensity": 1.25, "shadows": "Soft",
                                                "shadowStrength": 0.7}]),
