@@ -210,7 +210,9 @@ KINDS["BossBloater"] = boss("Bloater", 1.45, 5, die=dict(powerfulDamage=300, wea
 BONE_PHYSICS = {
     "Hips": dict(mass=12),
     "Spine": dict(mass=16, swing=30, twist=20),
-    "Head": dict(mass=5, swing=35, twist=35),
+    # The head hangs at the end of its cone when the zombie lies on its back: damped, so that it
+    # settles against the ground instead of bouncing between the limit and the floor.
+    "Head": dict(mass=5, swing=35, twist=35, angularDrag=4),
     "UpperArm": dict(mass=2.5, swing=75, twist=35),
     "LowerArm": dict(mass=1.8, swing=60, twist=10),
     "UpperLeg": dict(mass=7, swing=50, twist=15),
@@ -294,11 +296,14 @@ def collider(path, b):
 def solid_collider(path, b):
     n = limb(path)
     (w, h, d), c, _ = part_shape(path, b)
+    # The torso stays clear of the forearms hanging beside it: bones that are not joined collide,
+    # and a ragdoll whose parts start inside each other never comes to rest.
+    room = 2 * (b["shoulderX"] - min(b["lowerArm"][0], b["lowerArm"][2]) * 0.55 - 0.03)
     if n == "Spine" and b["belly"]:
         bw, bh, bd = b["belly"]
-        return {"type": "BoxCollider", "center": vec(0, c[1], 0.06), "size": vec(max(w * 1.1, bw), h, bd + 0.12)}
+        return {"type": "BoxCollider", "center": vec(0, c[1], 0.06), "size": vec(min(max(w * 1.1, bw), room), h, bd + 0.12)}
     if n in ("Hips", "Spine", "Head"):
-        tw = w * (1 + (b["torsoTaper"][0] - 1) * 0.5) if n == "Spine" else w
+        tw = min(w * (1 + (b["torsoTaper"][0] - 1) * 0.5), room) if n == "Spine" else w
         return {"type": "BoxCollider", "center": vec(*c), "size": vec(tw * 0.95, h * 0.95, d * 0.95)}
     radius = min(w, d) * 0.55
     length = h + (b["hand"][1] if n == "LowerArm" else b["foot"][1] if n == "LowerLeg" else 0)
@@ -318,7 +323,8 @@ def bone_object(path, offsets, b, kind, children):
     n = short(path)
     parent = RIG[path][1]
     comps = [collider(path, b),
-             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05, "angularDrag": 0.5,
+             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05,
+              "angularDrag": BONE_PHYSICS[limb(path)].get("angularDrag", 0.5),
               "isKinematic": True, "useGravity": False},
              {"type": "Base", "baseParent": "."}]
     if parent is not None:
