@@ -176,7 +176,8 @@ TEST_F(ZombieAttackClips, EveryKindsAttacksRaiseTheirEventsInAWorkingOrder) {
             EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.special)), 1);
         }
         for (const char* other : {"AreaHit", "VomitAttack"}) {
-            if (std::string(other) != c.special) EXPECT_FALSE(Has(calls, other)) << other;
+            if (std::string(other) == c.special) continue;
+            EXPECT_FALSE(Has(calls, other)) << other;
         }
     }
 }
