@@ -8,6 +8,7 @@
 #include "game/enemies/enemy_hear_detection.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
+#include "game/enemies/kill_zombies.h"
 #include "game/enemies/vomit.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void RegisterEnemies(engine::ComponentRegistry& registry) {
     registry.Register<DetectionEnemy>("DetectionEnemy");
     registry.Register<EnemyHearDetection>("EnemyHearDetection");
     registry.Register<Vomit>("Vomit");
+    registry.Register<KillZombies>("KillZombies");  // viewing scenes only
 }
 
 }  // namespace game

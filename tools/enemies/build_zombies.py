@@ -6,6 +6,7 @@
     assets/templates/effects/Explosion.json, GroundHit.json, Vomit.json
     assets/materials/zombie_*.json         skins, clothes, eyes
     assets/scenes/ZombieLineup.json        the nine kinds in a row at dusk, to look at
+    assets/scenes/ZombieRagdolls.json      the nine kinds killed half a second in, fallen
 
     python3 tools/enemies/build_zombies.py            # from the repository root
 
@@ -608,6 +609,20 @@ def lineup():
     return {"settings": settings, "objects": objects}
 
 
+def ragdolls():
+    """The nine kinds in three rows under a camera looking down, all killed half a second in, all
+    within 10 m of the camera so that none is removed unseen."""
+    scene = lineup()
+    objects = [o for o in scene["objects"] if "template" not in o]
+    objects[0] = obj("Main Camera", (0, 7.5, -2.6), (58, 0, 0), tag="MainCamera",
+                     comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}])
+    for i, name in enumerate(ORDER):
+        x, z = (i % 3 - 1) * 3.2, (i // 3) * 3.0
+        objects.append({"template": "enemies/" + name, "name": name, "position": vec(x, 0, z), "rotation": [0, 150 + 25 * i, 0]})
+    objects.append(obj("Killer", comps=[{"type": "KillZombies", "delay": 0.5}]))
+    return {"settings": scene["settings"], "objects": objects}
+
+
 def main():
     write_materials()
     for name, kind in KINDS.items():
@@ -617,6 +632,9 @@ def main():
     write_json(os.path.join("scenes", "ZombieLineup.json"), lineup(),
                "The nine zombie kinds in a row at dusk, facing the camera, to look at:\n"
                "  shamble --offscreen --scene ZombieLineup --frames 60 --screenshot lineup.png\n" + GENERATED)
+    write_json(os.path.join("scenes", "ZombieRagdolls.json"), ragdolls(),
+               "The nine zombie kinds, killed 0.5 s in, fallen as ragdolls (the bloaters burst 3 s later):\n"
+               "  shamble --offscreen --scene ZombieRagdolls --frames 150 --screenshot ragdolls.png\n" + GENERATED)
     print("wrote %d zombies, %d effects, %d materials" % (len(KINDS), len(effects()), len(MATERIALS)))
 
 
