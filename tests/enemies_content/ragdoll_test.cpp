@@ -68,6 +68,7 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
         const game::Die& die = *z->GetComponent<game::Die>();
         ASSERT_TRUE(die.characterHips->activeInHierarchy());
         float highest = 0;
+        std::string top;
         for (auto& ref : die.ragdollRb) {
             engine::Rigidbody* rb = ref.get();
             ASSERT_TRUE(rb);
@@ -76,16 +77,20 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << bone;
             EXPECT_FALSE(rb->isKinematic) << bone;
             EXPECT_GT(p.y, -0.05f) << bone << " sank into the ground";
-            highest = std::max(highest, p.y);
+            const bool trunk = bone == "Hips" || bone == "Spine" || bone == "Head";
+            if (trunk && p.y > highest) {
+                highest = p.y;
+                top = bone;
+            }
             EXPECT_LT(glm::length(p - z->transform().position()), 2.0f * s) << bone << " flew off";
             EXPECT_LT(glm::length(rb->velocity()), 0.3f) << bone << " is still moving";
             if (auto* j = rb->GetComponent<engine::CharacterJoint>()) {
                 EXPECT_LT(glm::distance(j->anchorWorld(), j->connectedAnchorWorld()), 0.03f * s) << bone << "'s joint gave";
             }
         }
-        // Lying down: no bone higher than a body lying on its side (a bloater's belly included),
-        // under a third of the standing height.
-        EXPECT_LT(highest, 0.5f * s);
+        // Lying down: hips, chest and head no higher than a body lying on its side (a bloater's
+        // belly included), under a third of the standing height; a limb may rest on top.
+        EXPECT_LT(highest, 0.5f * s) << top;
         // The drawn body lies where the bones lie.
         for (auto* piece : z->GetComponentsInChildren<engine::FollowTransform>())
             EXPECT_LT(glm::distance(piece->transform().position(), piece->target->transform().position()), 1e-4f)

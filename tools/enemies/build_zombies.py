@@ -169,9 +169,10 @@ KINDS = {
         blurb="Bulky; bullets never make it flinch; slams the ground (30 at its centre, less to 4 m)."),
     "Bloater": dict(
         voice="bloater", overrides="", skin="zombie_skin_b", eyes="zombie_eye_yellow", scale=1.05,
-        build=build(pelvis=(0.42, 0.24, 0.3), torso=(0.44, 0.56, 0.3), torsoTaper=(1.05, 1.0),
-                    upperArm=(0.13, 0.3, 0.13), lowerArm=(0.11, 0.3, 0.11), upperLeg=(0.19, 0.46, 0.19),
-                    lowerLeg=(0.15, 0.45, 0.15), shoulderX=0.3, hipX=0.15, belly=(0.7, 0.62, 0.58)),
+        build=build(pelvis=(0.5, 0.26, 0.36), torso=(0.54, 0.56, 0.36), torsoTaper=(0.92, 0.95),
+                    head=(0.24, 0.25, 0.25), upperArm=(0.14, 0.3, 0.14), lowerArm=(0.12, 0.3, 0.12),
+                    upperLeg=(0.2, 0.46, 0.2), lowerLeg=(0.16, 0.45, 0.16), shoulderX=0.36, hipX=0.15,
+                    headY=0.6, belly=(0.8, 0.66, 0.62)),
         shirt=None, trousers="zombie_trousers",
         enemy=dict(normalSpeed=0.9, stopDistance=1.2, attackDistance=1.6),
         health=health(150, 1350), weapon=(10, 1.2),
