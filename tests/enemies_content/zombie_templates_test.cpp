@@ -23,6 +23,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "game/enemies/base.h"
 #include "game/enemies/detection_enemy.h"
 #include "game/enemies/die.h"
@@ -333,6 +335,36 @@ TEST_F(ZombieTemplates, TheBodyStaysDrawnWithTheHipsOffAndFollowsTheBones) {
         EXPECT_TRUE(z->GetComponent<engine::Animator>()->CurrentClip());
         engine::Destroy(z);
         world.Step();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The zombies' effects are one-shot copies nobody removes: each must go by itself once it is over,
+// and not before it has been seen.
+TEST(ZombieEffects, EachEffectPlaysAndThenRemovesItself) {
+    test::World world;
+    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    engine::Assets::ClearCache();
+    world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine()));
+    struct Case {
+        const char* name;
+        float seen;  // seconds in: still there, with particles
+        float gone;  // seconds in: removed
+    };
+    for (const Case& c : {Case{"effects/Explosion", 1.0f, 5.0f}, Case{"effects/GroundHit", 0.3f, 3.0f},
+                          Case{"effects/Vomit", 2.5f, 6.0f}}) {
+        engine::Ref<GameObject> fx(engine::Instantiate(c.name, {0, 0, 0}, engine::Quaternion(1, 0, 0, 0)));
+        ASSERT_TRUE(fx.get()) << c.name;
+        world.Step(static_cast<int>(c.seen * 60));
+        ASSERT_TRUE(fx.get()) << c.name << " went too soon";
+        int particles = 0;
+        for (auto* ps : fx->GetComponentsInChildren<engine::ParticleSystem>()) particles += ps->particleCount();
+        EXPECT_GT(particles, 0) << c.name;
+        world.Step(static_cast<int>((c.gone - c.seen) * 60));
+        EXPECT_FALSE(fx.get()) << c.name << " is still there";
     }
 }
 
