@@ -191,6 +191,8 @@ def boss(base, scale, healthFactor, **overrides):
     dmg, threshold = k["weapon"]
     k["weapon"] = (int(round(dmg * 1.5)), threshold)
     k["agent"] = dict(k["agent"], radius=round(k["agent"]["radius"] * scale, 2))
+    # Stopping and striking distances stay those of the kind: the blow's reach grows with the arms,
+    # but so does the body in front of it, and a boss that stops farther off swings at the air.
     for key, v in overrides.items():
         if isinstance(v, dict):
             k[key].update(v)
