@@ -323,7 +323,7 @@ def joint(path, parent, b):
             "swingAxis": [1, 0, 0], "swingLimit": p["swing"], "twistLimit": p["twist"]}
 
 
-def bone_object(path, offsets, b, kind, children):
+def bone_object(path, offsets, b, children):
     n = short(path)
     parent = RIG[path][1]
     comps = [collider(path, b),
@@ -338,7 +338,7 @@ def bone_object(path, offsets, b, kind, children):
     return o
 
 
-def hit_volume(name, kind, side):
+def hit_volume(name, kind):
     dmg, threshold = kind["weapon"]
     b = kind["build"]
     hand = b["hand"]
@@ -355,12 +355,12 @@ def rig_tree(kind):
     """The bones as nested objects, with the hit volumes on the lower arms."""
     b = kind["build"]
     offsets = bone_offsets(b)
-    extra = {"Hips/Spine/RightUpperArm/RightLowerArm": [hit_volume("Weapon1", kind, 1)],
-             "Hips/Spine/LeftUpperArm/LeftLowerArm": [hit_volume("Weapon2", kind, -1)]}
+    extra = {"Hips/Spine/RightUpperArm/RightLowerArm": [hit_volume("Weapon1", kind)],
+             "Hips/Spine/LeftUpperArm/LeftLowerArm": [hit_volume("Weapon2", kind)]}
 
     def make(path):
         kids = [make(c) for c in BONES if RIG[c][1] == path] + extra.get(path, [])
-        return bone_object(path, offsets, b, kind, kids)
+        return bone_object(path, offsets, b, kids)
 
     return make("Hips")
 
@@ -386,7 +386,6 @@ def piece(path, kind, offsets, world):
     kids.append(mesh_obj)
     shirt, trousers = kind.get("shirt"), kind.get("trousers")
     if n == "Spine":
-        tw = w * b["torsoTaper"][0]
         if shirt:
             # A shirt torn off at the belly, with a strip hanging loose.
             kids.append(mr("taperedBox", (w * 1.12, h * 0.62, d * 1.15), shirt, (centre[0], centre[1] + h * 0.2, centre[2]),
@@ -407,7 +406,6 @@ def piece(path, kind, offsets, world):
                 mr("sphere", (bw * 0.3, bh * 0.28, 0.1), "zombie_flesh", (-bw * 0.2, bh * 0.1, bd * 0.44), name="Sore1"),
                 mr("sphere", (bw * 0.22, bh * 0.2, 0.08), "zombie_flesh", (bw * 0.24, -bh * 0.18, bd * 0.45), name="Sore2")])
             kids.append(belly)
-        _ = tw
     elif n == "Head":
         cx, cy, cz = centre
         eyes = kind["eyes"]
@@ -446,8 +444,7 @@ def piece(path, kind, offsets, world):
             # One trouser leg torn off above the knee shows the shin.
             kids.append(mr("taperedBox", (w * 1.2, h * 0.7, d * 1.2), trousers, (0, -h * 0.35, 0), name="ClothShin", taper=(1.15, 1.15)))
         kids.append(mr("box", (fw, fh, fd), "zombie_boot", (0, -h - fh / 2 + 0.01, fd * 0.22), name="Foot"))
-    p = obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=kids)
-    return p
+    return obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=kids)
 
 
 def bind_pose_positions(offsets):
