@@ -369,3 +369,34 @@ TEST(ZombieEffects, EachEffectPlaysAndThenRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spitter's mouth point is turned about so that the stream, which the vomit attack turns a half
+// turn against it, pours out ahead of the zombie, whichever way the zombie faces.
+TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
+    test::World world;
+    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    engine::Assets::ClearCache();
+    for (float yaw : {0.0f, 90.0f, 200.0f}) {
+        GameObject* z = engine::Instantiate("enemies/Spitter", {0, 0, 0}, engine::math::Euler(0, yaw, 0));
+        ASSERT_TRUE(z);
+        world.Step(2);
+        auto* e = z->GetComponent<game::Enemy>();
+        e->StartRoutine(e->VomitAttack());
+        world.Step(2);
+        auto* stream = e->vomitSpawnPoint->GetComponentInChildren<engine::ParticleSystem>();
+        ASSERT_TRUE(stream) << yaw;
+        const engine::Vector3 ahead = z->transform().forward();
+        const engine::Vector3 pours = stream->transform().forward();
+        EXPECT_GT(glm::dot(glm::normalize(engine::Vector3(pours.x, 0, pours.z)), ahead), 0.9f) << yaw;
+        // From the mouth, at head height and in front of the face.
+        const engine::Vector3 from = stream->transform().position() - z->transform().position();
+        EXPECT_GT(from.y, 1.3f) << yaw;
+        EXPECT_GT(glm::dot(from, ahead), 0.1f) << yaw;
+        engine::Destroy(z);
+        world.Step();
+    }
+}
+
+}  // namespace

@@ -142,7 +142,7 @@ KINDS = {
                     upperLeg=(0.11, 0.5, 0.11), lowerLeg=(0.09, 0.5, 0.09), foot=(0.11, 0.06, 0.3),
                     elbow=0.36, hipX=0.11),
         shirt=None, trousers="zombie_trousers",
-        enemy=dict(normalSpeed=2.4, hasJumpAttack=True, canJumpAttack=True, jumpAttackDistance=5,
+        enemy=dict(normalSpeed=2.8, hasJumpAttack=True, canJumpAttack=True, jumpAttackDistance=5,
                    jumpAttackTimeLimit=4, stopDistance=5, attackDistance=1.6),
         health=health(80, 720), weapon=(12, 1.0),
         agent=dict(radius=0.4, acceleration=10, angularSpeed=300),
