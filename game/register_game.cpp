@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
+#include "game/enemies/register_enemies.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
 #include "game/state/register_state.h"
@@ -13,6 +14,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterState(registry);
     RegisterWeapons(registry);
     RegisterPlayer(registry);
+    RegisterEnemies(registry);
     RegisterModes(registry);
 }
 
