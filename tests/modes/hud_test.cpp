@@ -73,6 +73,21 @@ TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
     EXPECT_TRUE(shown("Player/HUD"));
 }
 
+TEST_F(LevelCanvas, AFingerLiftedWhilePausedDoesNotKeepTheFireButtonHeld) {
+    world.Step(2);
+    const Vector2 fire = Centre(kFire);
+    engine::Input::QueueTouchDown(4, fire);
+    world.Step();
+    ASSERT_TRUE(wc().fireButton);
+    Tap("Canvas/GameMenu/PauseButton");
+    world.Step();
+    engine::Input::QueueTouchUp(4, fire);  // under the pause panel, the HUD hidden
+    world.Step();
+    Tap("Canvas/PauseMenu/ResumeButton");
+    world.Step();
+    EXPECT_FALSE(wc().fireButton);
+}
+
 TEST_F(LevelCanvas, ThePausePanelsMainMenuButtonLeavesTheLevel) {
     world.WriteScene("MainMenu", R"({"objects": []})");
     world.Step(2);
