@@ -205,6 +205,11 @@ TEST_F(ModesWorld, EscapeDuringTheEndDoesNothing) {
     EXPECT_FALSE(pm().paused);
     EXPECT_EQ(Time::timeScale, 0.3f);
     EXPECT_FALSE(shown("Canvas/PauseMenu"));
+    // Nor does the pause button, still on the HUD while the end slows down.
+    auto* crosshair = Find("Player/HUD/Crosshair")->GetComponent<game::TheCrosshair>();
+    pm().PauseGame();
+    EXPECT_FALSE(pm().paused);
+    EXPECT_TRUE(crosshair->enabled());
 }
 
 // The ways out of a level.
