@@ -10,42 +10,11 @@
 namespace playertest {
 namespace {
 
-class LevelCanvas : public ::testing::Test {
+class LevelCanvas : public PlayerWorld {
 protected:
-    LevelCanvas() {
-        engine::Screen::SetActualSize(1280, 720);
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
-        engine::Assets::ClearCache();
-        ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
-        engine::AnimationSystem::Of(world.engine());
-        engine::Random::InitState(7);
-        EXPECT_TRUE(world.LoadScene("Level1"));
-    }
-    ~LevelCanvas() override { engine::Assets::ClearCache(); }
-
-    GameObject* Find(const std::string& path) {
-        GameObject* o = world.engine().Find(path);
-        EXPECT_TRUE(o) << path;
-        return o;
-    }
-    game::WeaponController& wc() { return *Find("Player")->GetComponent<game::WeaponController>(); }
-    Vector2 Centre(const std::string& path) {
-        ui->Layout();
-        return Find(path)->GetComponent<engine::RectTransform>()->screenRect.center();
-    }
-    void Tap(const std::string& button, int finger = 3) {
-        const Vector2 at = Centre(button);
-        engine::Input::QueueTouchDown(finger, at);
-        world.Step();
-        engine::Input::QueueTouchUp(finger, at);
-        world.Step();
-    }
-
+    LevelCanvas() : PlayerWorld("Level1") {}
     game::PauseMenu& pm() { return *Find("Canvas")->GetComponent<game::PauseMenu>(); }
     bool shown(const std::string& path) { return Find(path)->activeInHierarchy(); }
-
-    test::World world;
-    engine::UiSystem* ui = nullptr;
 };
 
 TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
@@ -75,14 +44,11 @@ TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
 
 TEST_F(LevelCanvas, AFingerLiftedWhilePausedDoesNotKeepTheFireButtonHeld) {
     world.Step(2);
-    const Vector2 fire = Centre(kFire);
-    engine::Input::QueueTouchDown(4, fire);
-    world.Step();
+    Press(kFire, 4);
     ASSERT_TRUE(wc().fireButton);
     Tap("Canvas/GameMenu/PauseButton");
     world.Step();
-    engine::Input::QueueTouchUp(4, fire);  // under the pause panel, the HUD hidden
-    world.Step();
+    Release(kFire, 4);  // under the pause panel, the HUD hidden
     Tap("Canvas/PauseMenu/ResumeButton");
     world.Step();
     EXPECT_FALSE(wc().fireButton);
