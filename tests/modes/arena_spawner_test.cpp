@@ -133,7 +133,7 @@ TEST_F(ModesWorld, AfterWaveTwentyTheArenaEndsAndNothingIsSpawned) {
     spawner().curKillCount = 2;
     world.Step();
     EXPECT_EQ(spawner().wave, 21);
-    EXPECT_EQ(text("Canvas/GameMenu/WavePanel/WaveText"), "Wave 21/20");
+    EXPECT_EQ(text("Canvas/GameMenu/WavePanel/WaveText"), "Wave 20/20") << "no wave 21 on the HUD";
     EXPECT_FALSE(pm().ended()) << "the end call comes in the following frame";
     world.Step();
     EXPECT_TRUE(pm().ended());
