@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE]
 //   shamble --save-dump FILE | --save-write JSON FILE
@@ -43,6 +43,12 @@ struct Options {
         float x, y;  // screen pixels, origin bottom-left
     };
     std::vector<Tap> taps;  // a finger down before this frame and up before the next
+    struct Key {
+        long frame;
+        engine::KeyCode key;
+    };
+    std::vector<Key> keys;  // a key down before this frame and up before the next
+    int width = 1280, height = 720;  // window or offscreen frame, pixels
     bool validate = false;
     long frames = -1;  // run until quit
     uint64_t seed = 0;
@@ -53,6 +59,24 @@ struct Options {
     std::optional<engine::FlyPose> flyPose;
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
 };
+
+// Key names for --key: the named keys, letters and digits.
+engine::KeyCode KeyFromName(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},         {"Return", KeyCode::Return},
+        {"Tab", KeyCode::Tab},       {"Backspace", KeyCode::Backspace}, {"LeftShift", KeyCode::LeftShift},
+    };
+    for (const auto& [n, k] : named)
+        if (name == n) return k;
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+    }
+    return KeyCode::None;
+}
 
 void Usage() {
     std::puts(
@@ -66,6 +90,8 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
+        "  --size WxH        window or offscreen frame size in pixels (default 1280x720)\n"
+        "  --key F:NAME      key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
@@ -141,6 +167,28 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.taps.push_back({f, x, y});
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            if (!v) return false;
+            int w = 0, h = 0;
+            char tail;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "shamble: --size needs WIDTHxHEIGHT (64-8192 each), not '%s'\n", v);
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--key") {
+            const char* v = value("FRAME:NAME");
+            if (!v) return false;
+            long f = -1;
+            char name[32] = {0};
+            const engine::KeyCode key = std::sscanf(v, "%ld:%31s", &f, name) == 2 ? KeyFromName(name) : engine::KeyCode::None;
+            if (f < 0 || key == engine::KeyCode::None) {
+                std::fprintf(stderr, "shamble: --key needs FRAME:NAME with a known key name, not '%s'\n", v);
+                return false;
+            }
+            o.keys.push_back({f, key});
         } else if (a == "--export-sounds") {
             const char* v = value("a folder");
             if (!v) return false;
@@ -234,6 +282,8 @@ int main(int argc, char** argv) {
                                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::Engine world;
     engine::EngineOptions eo;
+    eo.width = opt.width;
+    eo.height = opt.height;
     eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
                               : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
     engine::InstallSystems(world, eo);
@@ -262,6 +312,10 @@ int main(int argc, char** argv) {
             constexpr int kTapFinger = 9;
             if (t.frame == frame) engine::Input::QueueTouchDown(kTapFinger, {t.x, t.y});
             if (t.frame + 1 == frame) engine::Input::QueueTouchUp(kTapFinger, {t.x, t.y});
+        }
+        for (const auto& k : opt.keys) {
+            if (k.frame == frame) engine::Input::QueueKey(k.key, true);
+            if (k.frame + 1 == frame) engine::Input::QueueKey(k.key, false);
         }
         world.Frame(dt);
         ++frame;

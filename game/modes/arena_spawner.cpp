@@ -1,8 +1,12 @@
 #include "game/modes/arena_spawner.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_level.h"
 #include "game/modes/pause_menu.h"
 #include "game/state/menu_buttons.h"
 
@@ -45,7 +49,9 @@ void ArenaSpawner::Describe(engine::Schema<ArenaSpawner>& s) {
         .Method("SpawnWave", &ArenaSpawner::SpawnWave);
 }
 
-std::string ArenaSpawner::WaveLabel(int w) { return "Wave " + std::to_string(w) + "/20"; }
+// After the last wave the number is 21 while the end of the game plays out; the HUD keeps showing
+// the last wave rather than "Wave 21/20".
+std::string ArenaSpawner::WaveLabel(int w) { return "Wave " + std::to_string(std::min(w, kWaveCount)) + "/20"; }
 
 void ArenaSpawner::Start() {
     int arena = 0;
@@ -101,7 +107,12 @@ engine::Routine ArenaSpawner::SpawnWave() {
 }
 
 void ArenaSpawner::Prepare(engine::GameObject& zombie) {
-    (void)zombie;  // target and level come with the zombie components
+    if (auto* e = zombie.GetComponent<Enemy>()) e->target = engine::FindWithTag("Player");
+    if (wave < 1 || static_cast<size_t>(wave) > zombieLevel.size()) return;  // wave 21: no level to give
+    if (auto* level = zombie.GetComponent<EnemyLevel>()) {
+        level->zombieLevel = zombieLevel[wave - 1];
+        level->SetValues();
+    }
 }
 
 }  // namespace game

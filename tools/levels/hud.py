@@ -10,6 +10,10 @@ centre). It sorts above the player's HUD so the pause button takes presses throu
 full-screen look area and the menus cover the controls. The panels the pause and end-of-game code
 switches are GameMenu (the level's part of the HUD in play), PauseMenu and GameEndMenu. Names are
 what the arena, mission and pause components reference by path.
+
+The canvas root carries PauseMenu; its buttons call it: the pause button and RESUME PauseGame, MAIN
+MENU GoMainMenu, NEXT MISSION GoNextMission (shown only after a won mission with one after it).
+PauseMenu hides the player's own HUD with GameMenu; it finds it under the object tagged "Player".
 """
 from common import obj, write_json
 
@@ -77,8 +81,8 @@ def canvas():
         obj("SurviveWaveText", comps=[rect((0.5, 0.5), (0, 190), (1000, 90)), text("SURVIVED FOR 1 WAVES", 60)]),
         obj("KillCountText", comps=[rect((0.5, 0.5), (0, 100), (800, 56)), text("0 ZOMBIES KILLED", 40, color="#e0e0e0")]),
         obj("CashCountText", comps=[rect((0.5, 0.5), (0, 40), (800, 56)), text("0 CASH EARNED", 40, color="#ffe28a")]),
-        panel_button("NextMissionButton", (0, -90), "NEXT MISSION", "#2c6e2a", "GoNextMission"),
-        panel_button("MainMenuButton", (0, -210), "MAIN MENU", "#8a2e26", "GoMainMenu")])
+        panel_button("NextMissionButton", (0, -210), "NEXT MISSION", "#2c6e2a", "GoNextMission"),
+        panel_button("MainMenuButton", (0, -90), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     # The cash line and the pickup notice stay where the counters look for them: straight under the
     # canvas, left of the pause button; the wave panels end short of them.
     cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
