@@ -81,7 +81,7 @@ HOLDER = OBJ + "/WeaponHolder"
 
 def muzzle_flash():
     return {"type": "ParticleSystem", "duration": 0.06, "looping": False, "playOnAwake": False,
-            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.16, "sizeOverLifetime": [1, 1.8],
+            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.07, "sizeOverLifetime": [1, 1.8],
             "startColor": "#ffd27aff", "endColor": "#ff8a2000", "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 6}], "shape": "Cone", "radius": 0.01, "angle": 18,
             "simulationSpace": "Local", "blend": "Additive", "maxParticles": 24}
