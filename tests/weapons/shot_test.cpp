@@ -130,6 +130,7 @@ TEST_P(ShotDamage, DependsOnThePartTheWeaponAndTheDistance) {
     z.enemy->curHealth = c.health;
     FireOnce(c.weapon);
     EXPECT_EQ(z.enemy->curHealth, c.health - c.lost);
+    EXPECT_TRUE(z.enemy->takeHit) << "the hit reaction follows the damage";
     EXPECT_TRUE(marker());
     if (c.weapon == kShotgun) {
         // The last pellet's deviation stays: whole degrees from -5 to 4, no roll.
