@@ -203,5 +203,20 @@ TEST_F(Shots, AVolleyPushesOnlyThePartHitLast) {
     EXPECT_LT(left.enemy->curHealth + right.enemy->curHealth, 200);
 }
 
+// Content that breaks the rule that every part names its zombie: the part is still hit (marker,
+// push), and nothing else is touched.
+TEST_F(Shots, APartWithoutItsZombieIsHitButHurtsNobody) {
+    Arm(kPistol, 40, 90, 100);
+    Begin();
+    Zombie z = AddZombie("EnemyPart", 10);
+    engine::Destroy(z.part->GetComponent<game::Base>());
+    world.Step();
+    FireOnce(kPistol);
+    EXPECT_EQ(z.enemy->curHealth, 100);
+    EXPECT_TRUE(marker());
+    Seconds(0.1);
+    EXPECT_GT(z.part->GetComponent<engine::Rigidbody>()->velocity().z, 0);
+}
+
 }  // namespace
 }  // namespace playertest
