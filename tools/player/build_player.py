@@ -50,7 +50,7 @@ def gun_parts(i):
               mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.19), name="Stock")]
         muzzle = 0.51
     elif i == 4:  # revolver
-        p += [mr("cylinder", (0.07, 0.06, 0.07), STEEL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
+        p += [mr("cylinder", (0.07, 0.06, 0.07), METAL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
               mr("cylinder", (0.03, 0.2, 0.03), STEEL, (0, 0.035, 0.15), BARREL, name="Barrel"),
               mr("box", (0.04, 0.12, 0.05), WOOD, (0, -0.06, -0.04), (20, 0, 0), name="Grip")]
         muzzle = 0.25
