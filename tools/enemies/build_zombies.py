@@ -7,6 +7,7 @@
     assets/materials/zombie_*.json         skins, clothes, eyes
     assets/scenes/ZombieLineup.json        the nine kinds in a row at dusk, to look at
     assets/scenes/ZombieRagdolls.json      the nine kinds killed half a second in, fallen
+    assets/scenes/ZombieEffects.json       the three effects side by side
 
     python3 tools/enemies/build_zombies.py            # from the repository root
 
@@ -573,9 +574,9 @@ def effects():
     # The stream follows the mouth for 3 s, then lies where it is while its last drops fall; then
     # the effect is over and goes, and with it the harm of its Vomit.
     vomit = obj("Vomit", comps=[
-        particles(duration=3.2, startLifetime=0.8, startSpeed=5.5, startSize=0.16, sizeOverLifetime=[0.7, 1.8],
-                  startColor="#9aa040f0", endColor="#6a702800", gravity=9.81, drag=0.4, shape="Cone", angle=7,
-                  radius=0.04, rateOverTime=70, maxParticles=80, stopAction="Destroy"),
+        particles(duration=3.2, startLifetime=0.8, startSpeed=5.5, startSize=0.26, sizeOverLifetime=[0.8, 2.4],
+                  startColor="#9aa040f0", endColor="#6a702800", gravity=9.81, drag=0.4, shape="Cone", angle=9,
+                  radius=0.05, rateOverTime=120, maxParticles=120, stopAction="Destroy"),
         {"type": "Vomit"},
         {"type": "AudioSource", "clip": "vomit", "playOnAwake": True, "minDistance": 2, "maxDistance": 30}])
     return {"Explosion": (explosion, "The bloater's burst: fire, smoke, gore and bile, and its bang. Removes itself."),
@@ -623,6 +624,18 @@ def ragdolls():
     return {"settings": scene["settings"], "objects": objects}
 
 
+def effects_scene():
+    """The three zombie effects side by side, each playing once from the first frame."""
+    scene = lineup()
+    objects = [o for o in scene["objects"] if "template" not in o]
+    objects[0] = obj("Main Camera", (0, 1.6, -6.5), (6, 0, 0), tag="MainCamera",
+                     comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}])
+    objects += [{"template": "effects/Explosion", "name": "Explosion", "position": [-3.2, 0.6, 0]},
+                {"template": "effects/GroundHit", "name": "GroundHit", "position": [0, 0.02, 0]},
+                {"template": "effects/Vomit", "name": "Vomit", "position": [2.2, 1.5, 0.5], "rotation": [0, 100, 0]}]
+    return {"settings": scene["settings"], "objects": objects}
+
+
 def main():
     write_materials()
     for name, kind in KINDS.items():
@@ -635,6 +648,9 @@ def main():
     write_json(os.path.join("scenes", "ZombieRagdolls.json"), ragdolls(),
                "The nine zombie kinds, killed 0.5 s in, fallen as ragdolls (the bloaters burst 3 s later):\n"
                "  shamble --offscreen --scene ZombieRagdolls --frames 150 --screenshot ragdolls.png\n" + GENERATED)
+    write_json(os.path.join("scenes", "ZombieEffects.json"), effects_scene(),
+               "The zombies' effects (burst, ground hit, vomit) playing once side by side:\n"
+               "  shamble --offscreen --scene ZombieEffects --frames 15 --screenshot effects.png\n" + GENERATED)
     print("wrote %d zombies, %d effects, %d materials" % (len(KINDS), len(effects()), len(MATERIALS)))
 
 
