@@ -102,8 +102,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     }
     // The new file is in place; flushing the folder makes the rename survive a power cut. Some file
     // systems cannot flush a folder, which leaves the write as safe as they allow.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    std::filesystem::path folderPath = std::filesystem::path(path).parent_path();
+    if (folderPath.empty()) folderPath = std::filesystem::path(".");
+    const std::string folder = folderPath.string();
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -17,7 +17,12 @@ void PickupItemText::Start() {
 }
 
 void PickupItemText::EnableText(int value) {
-    if (engine::Text* t = pickupText.get()) t->text = "+" + std::to_string(value);
+    if (engine::Text* t = pickupText.get()) {
+        // Appended rather than "+" + to_string(...): GCC 12 warns falsely about the latter.
+        std::string line(1, '+');
+        line += std::to_string(value);
+        t->text = line;
+    }
     if (pickup) pickup->SetActive(true);
     SetNoticeState(1);
     // Each pickup starts its own timer; the first to end hides the notice.
