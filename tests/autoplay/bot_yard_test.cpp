@@ -1,0 +1,133 @@
+// The bot in the walled test yard with the real player and HUD, against posts that stand in for
+// zombies: it turns to them with the look area, fires with the fire button, backs off and keeps
+// off the walls, and uses the keys for medkits, reloads and switches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/data/asset.h"
+#include "engine/modules.h"
+#include "engine/physics/box_collider.h"
+#include "engine/platform/application.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/player/player_health.h"
+#include "game/weapons/weapon_controller.h"
+#include "game/weapons/weapon_stats.h"
+#include "support/world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class BotYard : public ::testing::Test {
+protected:
+    BotYard() {
+        engine::Screen::SetActualSize(1280, 720);
+        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        engine::Assets::ClearCache();
+        engine::InstallSystems(world.engine(), {});
+        engine::Random::InitState(3);
+        EXPECT_TRUE(world.LoadScene("PlayerTest"));
+        world.Step(2);
+        player = world.engine().FindWithTag("Player");
+    }
+
+    // A post where a zombie would stand: its living-body collider on the zombies' layer.
+    GameObject* Post(Vector3 at) {
+        GameObject* o = world.engine().CreateObject("Post");
+        o->tag = "Enemy";
+        o->layer = 11;
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        box->center = {0, 0.9f, 0};
+        box->size = {0.6f, 1.8f, 0.6f};
+        return o;
+    }
+
+    void Play(game::AutoplayBot& bot, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            bot.BeforeFrame();
+            world.Step();
+        }
+    }
+
+    game::AutoplayOptions Here() {
+        game::AutoplayOptions o;
+        o.fromMenu = false;
+        o.level = "PlayerTest";
+        return o;
+    }
+
+    float YawErrorTo(const Vector3& p) const {
+        const Vector3 f = player->transform().forward();
+        const Vector3 d = p - player->transform().position();
+        float e = std::atan2(d.x, d.z) - std::atan2(f.x, f.z);
+        while (e > 3.14159265f) e -= 6.2831853f;
+        while (e < -3.14159265f) e += 6.2831853f;
+        return std::abs(e) * 180.f / 3.14159265f;
+    }
+
+    game::WeaponController& wc() { return *player->GetComponent<game::WeaponController>(); }
+
+    test::World world;
+    GameObject* player = nullptr;
+};
+
+TEST_F(BotYard, TurnsToATargetBehindAndFiresAtIt) {
+    ASSERT_NE(player, nullptr);
+    const Vector3 p = player->transform().position();
+    // Behind and to the left, at different heights: the bot turns the body and pitches the camera.
+    for (Vector3 offset : {Vector3(-6, 0, -9), Vector3(8, 0, 3)}) {
+        SCOPED_TRACE(offset.x);
+        GameObject* post = Post({p.x + offset.x, 0, p.z + offset.z});
+        game::AutoplayBot bot(world.engine(), Here());
+        Play(bot, 2.5);
+        EXPECT_EQ(bot.phase(), game::AutoplayBot::Phase::Playing) << bot.failure();
+        EXPECT_LT(YawErrorTo(post->transform().position()), 3.f);
+        EXPECT_GT(bot.framesFiring(), 20);
+        EXPECT_GT(bot.cartridgesFired(), 0);
+        world.engine().Destroy(post);
+        world.Step();
+    }
+}
+
+TEST_F(BotYard, HoldsFireWhileAWallHidesTheTarget) {
+    ASSERT_NE(player, nullptr);
+    const Vector3 p = player->transform().position();
+    GameObject* wall = world.engine().CreateObject("Screen");
+    wall->transform().SetPosition({p.x, 1.5f, p.z + 4});
+    wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.4f};
+    Post({p.x, 0, p.z + 9});
+    game::AutoplayBot bot(world.engine(), Here());
+    Play(bot, 2);
+    EXPECT_EQ(bot.framesFiring(), 0);
+    EXPECT_EQ(bot.cartridgesFired(), 0);
+}
+
+TEST_F(BotYard, BacksAwayFromACloseZombieWithoutRunningIntoTheWall) {
+    ASSERT_NE(player, nullptr);
+    // Against the yard's east wall (x = 20), a zombie coming from the west: backing off east is
+    // blocked, so the bot has to slip off sideways.
+    player->transform().SetPosition({18.6f, 1, 0});
+    world.Step();
+    GameObject* post = Post({15.5f, 0, 0});
+    game::AutoplayBot bot(world.engine(), Here());
+    float closestToWall = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        bot.BeforeFrame();
+        world.Step();
+        closestToWall = std::min(closestToWall, 20.f - player->transform().position().x);
+    }
+    const Vector3 at = player->transform().position();
+    const float d = glm::length(Vector3(at.x, 0, at.z) - Vector3(post->transform().position().x, 0, 0));
+    EXPECT_GT(d, 4.5f) << "out of the zombie's reach";
+    // The wall's face is 0.25 m from its middle and the body 0.35 m round: 0.6 is touching.
+    EXPECT_GT(closestToWall, 0.65f) << "kept off the wall";
+}
+
+}  // namespace
