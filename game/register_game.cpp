@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
+#include "game/enemies/register_enemies.h"
 #include "game/player/register_player.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
@@ -12,6 +13,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterState(registry);
     RegisterWeapons(registry);
     RegisterPlayer(registry);
+    RegisterEnemies(registry);
 }
 
 }  // namespace game

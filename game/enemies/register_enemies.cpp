@@ -1,0 +1,26 @@
+#include "game/enemies/register_enemies.h"
+
+#include "engine/data/component_registry.h"
+#include "game/enemies/base.h"
+#include "game/enemies/detection_enemy.h"
+#include "game/enemies/die.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_hear_detection.h"
+#include "game/enemies/enemy_level.h"
+#include "game/enemies/enemy_weapon.h"
+#include "game/enemies/vomit.h"
+
+namespace game {
+
+void RegisterEnemies(engine::ComponentRegistry& registry) {
+    registry.Register<Enemy>("Enemy");
+    registry.Register<EnemyLevel>("EnemyLevel");
+    registry.Register<Die>("Die");
+    registry.Register<Base>("Base");
+    registry.Register<EnemyWeapon>("EnemyWeapon");
+    registry.Register<DetectionEnemy>("DetectionEnemy");
+    registry.Register<EnemyHearDetection>("EnemyHearDetection");
+    registry.Register<Vomit>("Vomit");
+}
+
+}  // namespace game
