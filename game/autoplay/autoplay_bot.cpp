@@ -19,10 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#if __has_include("game/enemies/enemy.h")
 #include "game/enemies/enemy.h"
-#define HAVE_ENEMY 1
-#endif
 #if __has_include("game/modes/pause_menu.h")
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
@@ -75,11 +72,7 @@ GameObject* LivingZombieOf(const engine::Collider* c) {
     if (!c) return nullptr;
     for (const engine::Transform* t = &c->gameObject().transform(); t; t = t->parent()) {
         GameObject& o = const_cast<GameObject&>(t->gameObject());
-#ifdef HAVE_ENEMY
         if (auto* e = o.GetComponent<Enemy>()) return e->curHealth > 0 && !o.markedForDestroy() ? &o : nullptr;
-#else
-        if (o.CompareTag("Enemy")) return &o;
-#endif
     }
     return nullptr;
 }
@@ -239,10 +232,8 @@ void AutoplayBot::Observe() {
     const Vector3 eye = camera_->transform().position();
     zombies_.clear();
     for (GameObject* o : engine_.FindObjectsWithTag("Enemy")) {
-#ifdef HAVE_ENEMY
         auto* e = o->GetComponent<Enemy>();
         if (!e || e->curHealth <= 0 || o->markedForDestroy()) continue;
-#endif
         Zombie z;
         z.root = o;
         engine::Transform* chest = o->transform().Find("Hips/Spine");

@@ -14,7 +14,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/platform/application.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
+#include "game/state/player_stats.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "support/world.h"
@@ -33,11 +35,13 @@ protected:
         engine::InstallSystems(world.engine(), {});
         engine::Random::InitState(3);
         EXPECT_TRUE(world.LoadScene("PlayerTest"));
+        world.engine().FindWithTag("GameController")->GetComponent<game::PlayerStats>()->medkitCount = 1;
         world.Step(2);
         player = world.engine().FindWithTag("Player");
     }
 
-    // A post where a zombie would stand: its living-body collider on the zombies' layer.
+    // A post where a zombie would stand: a living zombie's health and body collider on the
+    // zombies' layer, and no behaviour (it neither walks nor hits).
     GameObject* Post(Vector3 at) {
         GameObject* o = world.engine().CreateObject("Post");
         o->tag = "Enemy";
@@ -46,6 +50,7 @@ protected:
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->center = {0, 0.9f, 0};
         box->size = {0.6f, 1.8f, 0.6f};
+        o->AddComponent<game::Enemy>()->SetEnabled(false);
         return o;
     }
 
@@ -128,6 +133,53 @@ TEST_F(BotYard, BacksAwayFromACloseZombieWithoutRunningIntoTheWall) {
     EXPECT_GT(d, 4.5f) << "out of the zombie's reach";
     // The wall's face is 0.25 m from its middle and the body 0.35 m round: 0.6 is touching.
     EXPECT_GT(closestToWall, 0.65f) << "kept off the wall";
+}
+
+TEST_F(BotYard, MedkitAtLowHealthReloadOnlyWhenNobodyIsClose) {
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* what;
+        float health;
+        int medkits;
+        int clip;           // rounds left in the clip
+        float zombieAway;   // metres; 0: no zombie
+        bool heals, reloads;
+    } cases[] = {
+        {"hurt, a medkit", 30, 1, -1, 0, true, false},
+        {"hurt, no medkit", 30, 0, -1, 0, false, false},
+        {"barely hurt", 80, 1, -1, 0, false, false},
+        {"clip low, alone", 100, 1, 1, 0, false, true},
+        {"clip low, zombie close", 100, 1, 1, 3.5f, false, false},
+        {"clip full", 100, 1, -1, 0, false, false},
+    };
+    game::PlayerHealth& health = *player->GetComponent<game::PlayerHealth>();
+    const Vector3 p = player->transform().position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        health.curHealth = c.health;
+        wc().healthKitCount = c.medkits;
+        wc().healTimer = 0;
+        game::WeaponStats& inHand = *wc().curWeapon->GetComponent<game::WeaponStats>();
+        inHand.curClipAmmo = c.clip < 0 ? inHand.maxClipAmmo : c.clip;
+        inHand.curAmmo = 60;
+        GameObject* post = c.zombieAway > 0 ? Post({p.x, 0, p.z + c.zombieAway}) : nullptr;
+        world.Step();
+        {
+            game::AutoplayBot bot(world.engine(), Here());
+            Play(bot, 0.5);
+            EXPECT_EQ(bot.medkitsPressed() > 0, c.heals);
+            EXPECT_EQ(bot.reloadsPressed() > 0, c.reloads);
+            if (c.heals) {
+                EXPECT_FLOAT_EQ(health.curHealth, c.health + wc().healAmount);
+            }
+            if (c.reloads) {
+                EXPECT_TRUE(wc().reloadingNow() || inHand.curClipAmmo == inHand.maxClipAmmo);
+            }
+        }
+        if (post) world.engine().Destroy(post);
+        player->transform().SetPosition(p);
+        world.Step(90);  // lets a reload or a swap finish
+    }
 }
 
 }  // namespace
