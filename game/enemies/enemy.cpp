@@ -1,9 +1,21 @@
 #include "game/enemies/enemy.h"
 
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_path.h"
 #include "engine/physics/collider.h"
+#include "game/enemies/die.h"
+#include "game/enemies/enemy_level.h"
+#include "game/enemies/enemy_weapon.h"
+#include "game/player/player_health.h"
+#include "game/state/menu_buttons.h"
 
 namespace game {
 
@@ -71,28 +83,312 @@ void Enemy::Describe(engine::Schema<Enemy>& s) {
 
 engine::NavMeshAgent* Enemy::agent() const { return mNavMeshAgent.get(); }
 
-void Enemy::Start() {}
-void Enemy::Update() {}
-engine::Routine Enemy::AgentChase() { co_return; }
-bool Enemy::RandomPoint(const engine::Vector3&, engine::Vector3& result) {
+namespace {
+
+using engine::NavMeshPathStatus;
+using engine::Vector3;
+
+// Beyond this straight-line distance from the player every zombie hurries at kFarSpeed.
+constexpr float kFarDistance = 50;
+constexpr float kFarSpeed = 5;
+// A charge is armed at this path distance or farther and starts within it.
+constexpr float kChargeDistance = 10;
+// Die shows the body parts within this distance of the player.
+constexpr float kCloseDistance = 10;
+// The jump window of leapers, in metres of remaining path, and their stopping distances.
+constexpr float kJumpMin = 3.3f;
+constexpr float kJumpMax = 6;
+constexpr float kJumpReadyStop = 5;
+constexpr float kJumpCoolingStop = 3.3f;
+
+}  // namespace
+
+void Enemy::Start() {
+    anim = GetComponent<engine::Animator>();
+    mNavMeshAgent = GetComponent<engine::NavMeshAgent>();
+    aSource = GetComponent<engine::AudioSource>();
+    curHealth = maxHealth;
+    StartRoutine(AgentChase());
+    StartRoutine(PlaySound());
+    // In a mission the level would come from the mission controller's table; that controller is
+    // not part of the game yet, so a mission zombie keeps the level it was given (1 unless a
+    // spawner set another).
+    startSpeed = normalSpeed;
+}
+
+void Enemy::SetState(int value) {
+    if (engine::Animator* a = anim.get()) a->SetInteger("state", value);
+}
+
+void Enemy::SetStopped(bool stopped) {
+    if (engine::NavMeshAgent* a = mNavMeshAgent.get()) a->isStopped = stopped;
+}
+
+void Enemy::SetWeaponActive(const engine::Ref<engine::GameObject>& volume, bool active) {
+    if (engine::GameObject* v = volume.get())
+        if (EnemyWeapon* w = v->GetComponent<EnemyWeapon>()) w->weaponIsActive = active;
+}
+
+void Enemy::Update() {
+    engine::NavMeshAgent* nav = mNavMeshAgent.get();
+    engine::Transform& self = transform();
+
+    // 1. The dead hold still until Die removes them.
+    if (curHealth < 0) curHealth = 0;
+    if (curHealth == 0) {
+        SetStopped(true);
+        if (engine::Collider* c = characterCollider.get()) c->SetEnabled(false);
+        if (engine::AudioSource* a = aSource.get()) a->volume = 0;
+        if (engine::GameObject* icon = minimapIcon.get()) icon->SetActive(false);
+        return;
+    }
+
+    // 2. The animation follows last frame's flags; attacks and hit reactions own the parameter.
+    if (!takeHit) {
+        if (attacking) {
+            SetStopped(true);
+        } else if (charging) {
+            SetState(6);
+            SetStopped(false);
+        } else if (walking) {
+            SetState(1);
+            SetStopped(false);
+        } else {
+            SetState(0);
+        }
+    }
+
+    // 3.
+    const Vector3 here = self.position();
+    float playerDistance = -1;  // unknown without a player
+    if (engine::GameObject* player = engine::FindWithTag("Player"))
+        playerDistance = glm::length(player->transform().position() - here);
+    if (Die* die = GetComponent<Die>()) die->closeToPlayer = playerDistance >= 0 && playerDistance <= kCloseDistance;
+
+    // 4.
+    if (!takeHit && !attacking && pathAvailable) walking = true;
+
+    const bool pending = nav && nav->pathPending();
+    const float remaining = nav ? nav->remainingDistance() : 0;
+
+    // 5.
+    if (!pending) normalSpeed = playerDistance > kFarDistance ? kFarSpeed : startSpeed;
+
+    // 6.
+    if (nav && !pending && remaining <= nav->stoppingDistance) {
+        walking = false;
+        const Vector3 v = nav->velocity();
+        if (!nav->hasPath() || (v.x == 0 && v.y == 0 && v.z == 0)) nav->isStopped = true;
+    }
+
+    // 7, 8.
+    engine::GameObject* tgt = target.get();
+    if (tgt) {
+        const Vector3 toTarget = tgt->transform().position() - here;
+        facing = engine::math::Angle(self.forward(), toTarget) < facingAngle;
+    }
+    if (nav) nav->stoppingDistance = facing ? stopDistance : 0.5f;
+
+    // 9. Speed and charging from a fresh path test; the destination is the chase routine's.
+    if (tgt && nav) {
+        engine::NavMeshPath path;
+        nav->CalculatePath(tgt->transform().position(), path);
+        if (!nav->pathPending()) {
+            if (path.status != NavMeshPathStatus::PathComplete) {
+                charging = false;
+                nav->speed = normalSpeed;
+            } else {
+                const float d = nav->remainingDistance();
+                if (d >= kChargeDistance && !attacking) canCharge = true;
+                if (d > kChargeDistance || attacking) {
+                    charging = false;
+                    nav->speed = normalSpeed;
+                } else if (hasCharge && canCharge) {
+                    canCharge = false;
+                    charging = true;
+                    nav->speed = chargeSpeed;
+                }
+            }
+        }
+    }
+
+    // 10.
+    if (hasJumpAttack) stopDistance = canJumpAttack ? kJumpReadyStop : kJumpCoolingStop;
+
+    // 11. The jump's push: forward at 4 m/s, turning to the target.
+    if (moveForward && nav && nav->remainingDistance() > 2) {
+        const float dt = engine::Time::deltaTime;
+        self.SetPosition(self.position() + self.forward() * (4 * dt));
+        if (tgt) {
+            Vector3 v = tgt->transform().position() - self.position();
+            v.y = 0;
+            if (glm::length(v) > 1e-6f) {
+                const float t = engine::math::Clamp01(99 * dt);
+                self.SetRotation(glm::slerp(self.rotation(), engine::math::LookRotation(v), t));
+            }
+        }
+    }
+
+    // 12. The attack choice.
+    if (!walking && facing && !takeHit && pathAvailable && !attacking && nav) {
+        const float d = nav->remainingDistance();
+        if (hasJumpAttack) {
+            if (d >= kJumpMin && d <= kJumpMax && canJumpAttack) {
+                SetState(3);
+                attacking = true;
+                if (engine::Animator* a = anim.get()) a->applyRootMotion = true;
+                StartRoutine(JumpAttackDelay());
+                StartRoutine(JumpForward());
+            } else {
+                SetState(4);
+                attacking = true;
+            }
+        } else if (d <= attackDistance) {
+            attacking = true;
+            SetState(combo != 0 ? 4 : 3);
+        }
+    }
+}
+
+engine::Routine Enemy::AgentChase() {
+    engine::NavMeshAgent* nav = mNavMeshAgent.get();
+    if (engine::GameObject* tgt = target.get(); tgt && nav) {
+        const Vector3 goal = tgt->transform().position();
+        engine::NavMeshPath path;
+        nav->CalculatePath(goal, path);
+        if (path.status == NavMeshPathStatus::PathComplete && !nav->pathPending()) {
+            nav->SetDestination(goal);
+            pathAvailable = true;
+            reposition = false;
+        } else {
+            Vector3 point;
+            RandomPoint(goal, point);
+        }
+    }
+    co_await engine::WaitSeconds(0.5);
+    StartRoutine(AgentChase());
+}
+
+bool Enemy::RandomPoint(const Vector3& center, Vector3& result) {
+    constexpr int kTries = 30;
+    constexpr float kRadius = 10;
+    constexpr float kSnap = 1.0f;
+    for (int i = 0; i < kTries; ++i) {
+        const Vector3 p = center + engine::Random::insideUnitSphere() * kRadius;
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(p, hit, kSnap, engine::NavMesh::AllAreas)) {
+            result = hit.position;
+            if (engine::NavMeshAgent* nav = mNavMeshAgent.get()) nav->SetDestination(result);
+            reposition = true;
+            return true;
+        }
+    }
     result = {0, 0, 0};
     return false;
 }
-engine::Routine Enemy::PlaySound() { co_return; }
-void Enemy::TakeHit() {}
-void Enemy::EndAttack() {}
-void Enemy::EndTakeHit() {}
-void Enemy::AttackWeapon1() {}
-void Enemy::AttackWeapon2() {}
-void Enemy::PlayAttackSound() {}
-void Enemy::PlayAttackSound2() {}
-void Enemy::ChargeSound() {}
-void Enemy::AreaHit() {}
-engine::Routine Enemy::VomitAttack() { co_return; }
-engine::Routine Enemy::JumpAttackDelay() { co_return; }
-engine::Routine Enemy::JumpForward() { co_return; }
-void Enemy::SetState(int) {}
-void Enemy::SetStopped(bool) {}
-void Enemy::SetWeaponActive(const engine::Ref<engine::GameObject>&, bool) {}
+
+engine::Routine Enemy::PlaySound() {
+    co_await engine::WaitSeconds(engine::Random::Range(6, 16));
+    engine::AudioSource* a = aSource.get();
+    if (a && !a->isPlaying() && curHealth > 0) {
+        if (engine::Random::Range(0, 2) == 0) a->PlayOneShot(normalSound1);
+        else a->PlayOneShot(normalSound2);
+    }
+    StartRoutine(PlaySound());
+}
+
+void Enemy::TakeHit() {
+    if (engine::AudioSource* b = bloodSource.get()) {
+        b->Stop();
+        b->PlayOneShot(bloodSound);
+    }
+    if (!target.get())
+        if (engine::GameObject* player = engine::FindWithTag("Player")) target = player;
+    if (toughForBullets) return;
+    takeHit = true;
+    SetState(5);
+    SetStopped(true);
+    EndAttack();
+}
+
+void Enemy::EndAttack() {
+    attacking = false;
+    canHit = false;
+    SetWeaponActive(weapon1, false);
+    SetWeaponActive(weapon2, false);
+    if (!hasRootMotion)
+        if (engine::Animator* a = anim.get()) a->applyRootMotion = false;
+    combo = combo == 0 ? 1 : 0;
+}
+
+void Enemy::EndTakeHit() {
+    takeHit = false;
+    SetStopped(false);
+    EndAttack();
+}
+
+void Enemy::AttackWeapon1() { SetWeaponActive(weapon1, true); }
+void Enemy::AttackWeapon2() { SetWeaponActive(weapon2, true); }
+
+void Enemy::PlayAttackSound() {
+    if (engine::AudioSource* a = aSource.get()) {
+        a->Stop();
+        a->PlayOneShot(attackSound1);
+    }
+}
+
+void Enemy::PlayAttackSound2() {
+    if (engine::AudioSource* a = aSource.get()) {
+        a->Stop();
+        a->PlayOneShot(attackSound2);
+    }
+}
+
+void Enemy::ChargeSound() {
+    if (engine::AudioSource* a = aSource.get(); a && !a->isPlaying()) a->PlayOneShot(chargeSound);
+}
+
+void Enemy::AreaHit() {
+    if (engine::GameObject* w = weapon1.get(); w && groundHitParticle)
+        engine::Instantiate(groundHitParticle, w->transform().position(), engine::math::Identity());
+    const Vector3 here = transform().position();
+    if (engine::GameObject* tgt = target.get()) {
+        const float d = glm::length(tgt->transform().position() - here);
+        if (d < 4)
+            if (PlayerHealth* ph = tgt->GetComponent<PlayerHealth>())
+                ph->curHealth -= d <= 1 ? static_cast<float>(areaAttackPower) : static_cast<float>(areaAttackPower) / d;
+    }
+    engine::PlayClipAtPoint(areaHitSound, here);
+}
+
+engine::Routine Enemy::VomitAttack() {
+    engine::GameObject* mouth = vomitSpawnPoint.get();
+    if (!mouth || !vomitParticle) co_return;
+    const float yaw = transform().eulerAngles().y;
+    engine::Ref<engine::GameObject> stream =
+        engine::Instantiate(vomitParticle, mouth->transform().position(), engine::math::Euler(0, -yaw, 0));
+    if (engine::GameObject* s = stream.get()) {
+        // It follows the mouth while the zombie spits, then stays where it fell.
+        s->transform().SetParent(&mouth->transform(), true);
+        s->transform().localRotation = engine::math::Euler(0, 180, 0);
+    }
+    co_await engine::WaitSeconds(3);
+    if (engine::GameObject* s = stream.get()) s->transform().SetParent(nullptr, true);
+}
+
+engine::Routine Enemy::JumpAttackDelay() {
+    canJumpAttack = false;
+    facingAngle = 70;
+    co_await engine::WaitSeconds(jumpAttackTimeLimit);
+    canJumpAttack = true;
+    facingAngle = 40;
+}
+
+engine::Routine Enemy::JumpForward() {
+    co_await engine::WaitSeconds(0.3);
+    moveForward = true;
+    co_await engine::WaitSeconds(1);
+    moveForward = false;
+}
 
 }  // namespace game

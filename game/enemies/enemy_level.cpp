@@ -1,5 +1,7 @@
 #include "game/enemies/enemy_level.h"
 
+#include <algorithm>
+
 #include "game/enemies/enemy.h"
 
 namespace game {
@@ -18,6 +20,15 @@ void EnemyLevel::Describe(engine::Schema<EnemyLevel>& s) {
 
 void EnemyLevel::Start() { SetValues(); }
 
-void EnemyLevel::SetValues() {}
+void EnemyLevel::SetValues() {
+    Enemy* e = enemy.get();
+    if (!e || maxHealth.empty()) return;
+    // A level beyond the table (a wave or mission table longer than the kind's health table)
+    // takes the nearest entry rather than reading past the end.
+    const int last = static_cast<int>(maxHealth.size()) - 1;
+    const int index = std::clamp(zombieLevel - 1, 0, last);
+    e->maxHealth = maxHealth[static_cast<size_t>(index)];
+    e->curHealth = e->maxHealth;
+}
 
 }  // namespace game

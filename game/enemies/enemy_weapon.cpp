@@ -1,6 +1,9 @@
 #include "game/enemies/enemy_weapon.h"
 
 #include "engine/physics/collider.h"
+#include "game/enemies/enemy.h"
+#include "game/player/player_health.h"
+#include "game/weapons/weapon_controller.h"
 
 namespace game {
 
@@ -14,7 +17,29 @@ void EnemyWeapon::Describe(engine::Schema<EnemyWeapon>& s) {
 }
 
 void EnemyWeapon::Start() { canDamage = true; }
-void EnemyWeapon::OnTriggerEnter(engine::Collider&) {}
-engine::Routine EnemyWeapon::DamageTimer() { co_return; }
+
+void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
+    if (!canDamage || !weaponIsActive) return;
+    engine::GameObject* root = main.get();
+    Enemy* owner = root ? root->GetComponent<Enemy>() : nullptr;
+    if (!owner || !owner->canHit) return;
+    engine::GameObject& victim = other.gameObject();
+    if (!victim.CompareTag("Player")) return;
+    PlayerHealth* health = victim.GetComponent<PlayerHealth>();
+    if (!health || health->death) return;
+
+    health->curHealth -= static_cast<float>(damage);
+    if (WeaponController* wc = victim.GetComponent<WeaponController>()) {
+        wc->TakeHit();
+        if (owner->canThrowTarget) wc->Tossed();
+    }
+    StartRoutine(DamageTimer());
+}
+
+engine::Routine EnemyWeapon::DamageTimer() {
+    canDamage = false;
+    co_await engine::WaitSeconds(threshold);
+    canDamage = true;
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "game/enemies/die.h"
 
 namespace game {
 
@@ -14,10 +15,7 @@ void AimEnemyDetector::OnTriggerExit(engine::Collider& other) {
 }
 
 void AimEnemyDetector::MarkAimed(engine::GameObject& zombie, bool aimed) {
-    // The mark is `aimed` of the zombie's Die, which comes with the zombies; until then a zombie in
-    // the volume is seen here and left as it is.
-    (void)zombie;
-    (void)aimed;
+    if (Die* die = zombie.GetComponent<Die>()) die->aimed = aimed;
 }
 
 }  // namespace game
