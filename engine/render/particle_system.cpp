@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/component_list.h"
@@ -34,6 +35,7 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("blend", &ParticleSystem::blend)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("stopAction", &ParticleSystem::stopAction)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear)
@@ -178,7 +180,11 @@ void ParticleSystem::Simulate(float dt, int& budget) {
         Spawn(pendingEmit_, budget);
         pendingEmit_ = 0;
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && particles_.empty()) {
+        // Only a non-looping cycle that ran out gets here (Stop clears `playing_` itself).
+        playing_ = false;
+        if (stopAction == ParticleStopAction::Destroy) engine::Destroy(&gameObject());
+    }
 }
 
 void ParticleSystem::OnEnable() {

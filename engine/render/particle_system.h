@@ -6,7 +6,7 @@
 //    "startColor": "#7a0c0c", "endColor": "#3a050500", "gravity": 9.81, "shape": "Sphere"}
 //
 // Simulated once per frame in scaled game time (so a paused game freezes its effects), with or
-// without graphics, so `isPlaying` means the same headless.
+// without graphics, so `isPlaying` (and `stopAction`) means the same headless.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +19,8 @@ namespace engine {
 enum class ParticleShape { Sphere, Cone };
 enum class ParticleBlend { Alpha, Additive };
 enum class ParticleSpace { World, Local };
+// What happens when a cycle that does not loop is over and its last particle has died.
+enum class ParticleStopAction { None, Destroy };
 
 template <>
 struct EnumNames<ParticleShape> {
@@ -34,6 +36,12 @@ template <>
 struct EnumNames<ParticleSpace> {
     static constexpr std::pair<std::string_view, ParticleSpace> values[] = {{"World", ParticleSpace::World},
                                                                             {"Local", ParticleSpace::Local}};
+};
+
+template <>
+struct EnumNames<ParticleStopAction> {
+    static constexpr std::pair<std::string_view, ParticleStopAction> values[] = {
+        {"None", ParticleStopAction::None}, {"Destroy", ParticleStopAction::Destroy}};
 };
 
 struct ParticleBurst {
@@ -64,6 +72,9 @@ public:
     ParticleSpace simulationSpace = ParticleSpace::World;
     ParticleBlend blend = ParticleBlend::Alpha;
     int maxParticles = 500;          // this system's pool, >= 1
+    // Destroy: a one-shot effect copy (an impact, a tracer) removes its object once it is over.
+    // Stop() or deactivation does not count as over: only a cycle that ran out on its own.
+    ParticleStopAction stopAction = ParticleStopAction::None;
 
     static void Describe(Schema<ParticleSystem>& s);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/data/object_builder.h"
 #include "engine/render/particle_system.h"
 #include "render/render_world.h"
 
@@ -124,6 +125,44 @@ TEST(Particles, ConesEmitAlongTheObjectsForward) {
     o->SetActive(false);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
+}
+
+// An effect copy with stopAction Destroy removes itself once its one cycle and its last particle are
+// over, and only then; every other way of ending keeps the object.
+TEST(Particles, StopActionDestroyRemovesTheObjectOnlyWhenAOneShotCycleRunsOut) {
+    RenderWorld rw(kNull, 64, 64);
+    rw.world().WriteTemplate("puff", R"({"name": "Puff", "components": [{"type": "ParticleSystem",
+        "looping": false, "duration": 0.1, "rateOverTime": 0, "bursts": [{"time": 0, "count": 8}],
+        "startLifetime": 0.3, "randomness": 0, "stopAction": "Destroy"}]})");
+    struct Case {
+        const char* what;
+        void (*change)(ParticleSystem&);
+        bool gone;
+    };
+    const Case cases[] = {
+        {"one-shot, Destroy", [](ParticleSystem&) {}, true},
+        {"stopAction None", [](ParticleSystem& ps) { ps.stopAction = ParticleStopAction::None; }, false},
+        {"looping", [](ParticleSystem& ps) { ps.looping = true; }, false},
+        {"stopped by hand", [](ParticleSystem& ps) { ps.Stop(); ps.Clear(); }, false},
+        {"deactivated", [](ParticleSystem& ps) { ps.gameObject().SetActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = Instantiate("puff", {1, 2, 3}, math::Identity());
+        ASSERT_NE(o, nullptr);
+        Ref<GameObject> ref(o);
+        auto* ps = o->GetComponent<ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->stopAction, ParticleStopAction::Destroy) << "read from the template";
+        rw.world().Step(1);
+        EXPECT_EQ(ps->particleCount(), 8) << c.what;
+        c.change(*ps);
+        rw.world().Step(12);  // 0.2 s: the cycle is over, the particles still fly
+        ASSERT_TRUE(ref) << c.what << ": gone while its particles were alive";
+        rw.world().Step(12);  // 0.4 s: past the last particle's life
+        EXPECT_EQ(!ref, c.gone) << c.what;
+        if (ref) Destroy(ref.get());
+        rw.world().Step(1);
+    }
 }
 
 }  // namespace
