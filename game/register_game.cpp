@@ -2,6 +2,7 @@
 
 #include "engine/data/component_registry.h"
 #include "game/enemies/register_enemies.h"
+#include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
@@ -14,6 +15,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterWeapons(registry);
     RegisterPlayer(registry);
     RegisterEnemies(registry);
+    RegisterModes(registry);
 }
 
 }  // namespace game
