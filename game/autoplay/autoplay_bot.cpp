@@ -20,11 +20,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/enemy.h"
-#if __has_include("game/modes/pause_menu.h")
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
-#define HAVE_MODES 1
-#endif
 #include "game/player/camera_movement.h"
 #include "game/player/player_health.h"
 #include "game/weapons/weapon_controller.h"
@@ -91,7 +88,7 @@ bool SolidHit(const Vector3& from, const Vector3& dir, float dist, int mask, eng
     return false;
 }
 
-[[maybe_unused]] std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
+std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
 
 std::string OneDecimal(double v) {
     char buf[32];
@@ -260,7 +257,6 @@ void AutoplayBot::Observe() {
     lastClip_ = clip;
     lastWeapon_ = wc_->activeWeapon;
 
-#ifdef HAVE_MODES
     if (GameObject* canvas = engine_.FindWithTag("Canvas"))
         if (auto* pm = canvas->GetComponent<PauseMenu>()) kills_ = pm->totalKillCount;
     if (GameObject* spawner = engine_.FindWithTag("ArenaSpawner"))
@@ -273,7 +269,6 @@ void AutoplayBot::Observe() {
             else
                 Say("all waves cleared at " + OneDecimal(levelTime_) + " s, " + std::to_string(kills_) + " kills");
         }
-#endif
 }
 
 void AutoplayBot::StepPlaying() {
@@ -284,7 +279,6 @@ void AutoplayBot::StepPlaying() {
     Observe();
 
     // The result panel ends the game for the bot.
-#ifdef HAVE_MODES
     if (GameObject* canvas = engine_.FindWithTag("Canvas"))
         if (auto* pm = canvas->GetComponent<PauseMenu>(); pm && pm->gameEndMenu && pm->gameEndMenu->activeInHierarchy()) {
             resultTexts_ = {TextOf(pm->surviveWaveText), TextOf(pm->killCountText), TextOf(pm->cashCountText)};
@@ -293,7 +287,6 @@ void AutoplayBot::StepPlaying() {
             phase_ = Phase::Ended;
             return;
         }
-#endif
     if (opt_.gameTimeLimit > 0 && levelTime_ >= opt_.gameTimeLimit) {
         timeLimitReached_ = true;
         Fail("autoplay: time limit of " + OneDecimal(opt_.gameTimeLimit) + " s of game time reached in wave " +
