@@ -13,6 +13,8 @@
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/modes/arena_spawner.h"
+#include "game/player/player_health.h"
 #include "support/world.h"
 
 namespace {
@@ -68,6 +70,58 @@ TEST(ArenaRun, SaysWhyItCannotReachTheLevel) {
         EXPECT_EQ(bot.phase(), Bot::Phase::Failed);
         EXPECT_NE(bot.failure().find(c.message), std::string::npos) << bot.failure();
     }
+}
+
+// Arena 1 for a bounded stretch of game time: the waves come one after the other as their quotas
+// fall, the bot shoots, and the zombies get at it.
+TEST(ArenaRun, TheBotFightsThroughTheFirstWavesOfArenaOne) {
+    ArenaGame game;
+    game::AutoplayOptions o;
+    o.arena = 1;
+    o.gameTimeLimit = 120;
+    Bot bot(game.world.engine(), o);
+    game.Run(bot, 60L * 200);
+    ASSERT_TRUE(bot.timeLimitReached() || bot.phase() == Bot::Phase::Ended) << bot.failure();
+
+    const auto& waves = bot.waves();
+    ASSERT_GE(waves.size(), 3u) << "reached wave " << bot.wave() << " with " << bot.kills() << " kills";
+    auto* spawner = game.world.engine().FindWithTag("ArenaSpawner")->GetComponent<game::ArenaSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    int quotas = 0;
+    for (size_t i = 0; i < waves.size(); ++i) {
+        EXPECT_EQ(waves[i].wave, static_cast<int>(i) + 1);
+        if (i > 0) {
+            EXPECT_GT(waves[i].time, waves[i - 1].time);
+            // A wave begins the moment the one before it has its kills.
+            quotas += spawner->totalEnemyCount[i - 1];
+            EXPECT_GE(waves[i].kills, quotas);
+        }
+    }
+    EXPECT_GT(bot.cartridgesFired(), bot.kills()) << "most zombies take more than one round";
+    EXPECT_GT(bot.damageTaken(), 0.f);
+}
+
+// The player's death ends the game for the bot too: it waits for the result panel and reads it.
+TEST(ArenaRun, ReadsTheResultPanelAfterThePlayerDies) {
+    ArenaGame game;
+    game::AutoplayOptions o;
+    o.arena = 1;
+    o.gameTimeLimit = 60;
+    Bot bot(game.world.engine(), o);
+    for (long i = 0; i < 60L * 120 && bot.phase() != Bot::Phase::Playing && !bot.finished(); ++i) {
+        bot.BeforeFrame();
+        game.world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(bot.phase(), Bot::Phase::Playing) << bot.failure();
+    game.Run(bot, 30);
+    game.world.engine().FindWithTag("Player")->GetComponent<game::PlayerHealth>()->curHealth = -10;
+    game.Run(bot, 60L * 30);
+    ASSERT_EQ(bot.phase(), Bot::Phase::Ended) << bot.failure();
+    ASSERT_EQ(bot.resultTexts().size(), 3u);
+    EXPECT_EQ(bot.resultTexts()[0], "SURVIVED FOR 1 WAVES");
+    EXPECT_EQ(bot.resultTexts()[1], std::to_string(bot.kills()) + " ZOMBIES KILLED");
+    EXPECT_EQ(bot.resultTexts()[2], "2 CASH EARNED");
 }
 
 }  // namespace
