@@ -45,6 +45,7 @@ void PauseMenu::Describe(engine::Schema<PauseMenu>& s) {
         .Field("totalKillCount", &PauseMenu::totalKillCount)
         .Field("inTutorial", &PauseMenu::inTutorial)
         .Field("playerHud", &PauseMenu::playerHud)
+        .Field("nextMissionButton", &PauseMenu::nextMissionButton)
         .Method("PauseGame", &PauseMenu::PauseGame)
         .Method("GameEndArena", &PauseMenu::GameEndArena)
         .Method("GameEndMission", &PauseMenu::GameEndMission)
@@ -53,9 +54,13 @@ void PauseMenu::Describe(engine::Schema<PauseMenu>& s) {
 }
 
 void PauseMenu::Start() {
-    if (!playerHud)
-        if (engine::GameObject* player = engine::FindWithTag("Player"))
+    // The canvas template cannot name the player's objects; the player brings its HUD and crosshair.
+    if (engine::GameObject* player = engine::FindWithTag("Player")) {
+        if (!playerHud)
             if (engine::Transform* hud = player->transform().Find("HUD")) playerHud = &hud->gameObject();
+        if (!crosshair)
+            if (auto* c = player->GetComponentInChildren<TheCrosshair>(/*includeInactive=*/true)) crosshair = c;
+    }
     Show(pauseMenu, false);
     ShowPlayPanels(true);
     Show(gameEndMenu, false);
@@ -120,17 +125,21 @@ engine::Routine PauseMenu::GameEndArenaTimer() {
     if (engine::GameObject* spawner = engine::FindWithTag("ArenaSpawner"))
         if (auto* arena = spawner->GetComponent<ArenaSpawner>()) w = arena->wave;
     cashEarned = 2 * w * w;
-    ShowResult(ArenaHeadline(w));
+    ShowResult(ArenaHeadline(w), false);
 }
 
 engine::Routine PauseMenu::GameEndMissionTimer(bool isVictory) {
     co_await engine::WaitSeconds(kEndDelaySeconds);
-    ShowResult(isVictory ? "VICTORY" : "DEFEAT");
+    bool more = false;
+    if (MenuButtons* selection = Selection())
+        more = selection->loadedArenaNum < 1 && selection->loadedLevelNum < kMissionCount;
+    ShowResult(isVictory ? "VICTORY" : "DEFEAT", isVictory && more);
 }
 
-void PauseMenu::ShowResult(const std::string& headline) {
+void PauseMenu::ShowResult(const std::string& headline, bool offerNextMission) {
     Show(pauseMenu, false);
     ShowPlayPanels(false);
+    Show(nextMissionButton, offerNextMission);
     Show(gameEndMenu, true);
     if (engine::Text* t = killCountText.get()) t->text = KillsLine(totalKillCount);
     if (engine::Text* t = cashCountText.get()) t->text = CashLine(cashEarned);

@@ -48,6 +48,9 @@ public:
     // template, so when this is not authored Start finds the "HUD" child of the object tagged
     // "Player".
     engine::Ref<engine::GameObject> playerHud;
+    // The result panel's way on to the next mission, shown only after a mission victory with a
+    // mission after it (an arena has no next mission, and a lost mission is not skipped from here).
+    engine::Ref<engine::GameObject> nextMissionButton;
 
     static void Describe(engine::Schema<PauseMenu>& s);
     void Start() override;
@@ -69,7 +72,7 @@ public:
 private:
     engine::Routine GameEndArenaTimer();
     engine::Routine GameEndMissionTimer(bool isVictory);
-    void ShowResult(const std::string& headline);
+    void ShowResult(const std::string& headline, bool offerNextMission);
     void ShowPlayPanels(bool on);
 };
 

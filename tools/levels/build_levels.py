@@ -8,13 +8,17 @@ Every level scene holds, beside its geometry: the game controller (so a level ca
 directly), the sun, the ambience, "PlayerStart" (where the player goes), the player (the
 player/Player template, tagged "Player", with its camera tagged "MainCamera" and its own HUD)
 standing at the start, the level's canvas tagged "Canvas", and the empty objects tagged
-"ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children) and "MissionController".
+"ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children and, once the zombie
+templates exist, the arena's ArenaSpawner from arenas.py: Level<n> hosts arena n) and
+"MissionController". `--with-arenas` writes the spawners even without the templates (the
+levels then fail validation until the templates exist).
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import arenas  # noqa: E402
 import common  # noqa: E402
 import hud  # noqa: E402
 import level1  # noqa: E402
@@ -31,10 +35,18 @@ def level_scene(module):
     L = module.LEVEL
     settings, objects = module.scene()
     sx, sy, sz = L["start"]
+    arena = int(L["name"][-1])
+    spawner = []
+    if arenas.templates_present(arena) or "--with-arenas" in sys.argv:
+        spawner = [arenas.spawner_component(arena, len(L["spawns"]))]
+    else:
+        # The levels must load and validate before the zombie templates land; the spawner's tables
+        # come in with them.
+        print(f"{L['name']}: zombie templates missing, ArenaSpawner left out", file=sys.stderr)
     objects += [
         obj("PlayerStart", (sx, sy, sz), (0, L["start_yaw"], 0)),
         {"template": "player/Player", "position": [sx, sy + PLAYER_FEET, sz], "rotation": [0, L["start_yaw"], 0]},
-        obj("ArenaSpawner", tag="ArenaSpawner",
+        obj("ArenaSpawner", tag="ArenaSpawner", comps=spawner,
             children=spawn_points(L["spawns"], L["start"], L["start_yaw"], L["base_y"], L["fog_end"])),
         obj("MissionController", tag="MissionController"),
         {"template": "hud/LevelCanvas", "name": "Canvas"},

@@ -45,10 +45,16 @@ def text(s, size, align="MiddleCenter", color="#ffffff", bold=True):
     return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "bold": bold}
 
 
-def panel_button(name, pos, label, color):
-    return obj(name, comps=[rect((0.5, 0.5), pos, (380, 96), (0.5, 0.5)),
-                            image(color, "RoundedRectangle", raycast=True, cornerRadius=18), {"type": "Button"}],
-               children=[obj("Label", comps=[full(), text(label, 38)])])
+def calls(method):
+    """A button's click action on the canvas's PauseMenu (the template's root)."""
+    return {"type": "Button", "onClick": [{"target": ".", "method": method}]}
+
+
+def panel_button(name, pos, label, color, method):
+    # 96 reference pixels tall: a comfortable thumb target at 720p and above.
+    return obj(name, comps=[rect((0.5, 0.5), pos, (420, 96), (0.5, 0.5)),
+                            image(color, "RoundedRectangle", raycast=True, cornerRadius=18), calls(method)],
+               children=[obj("Label", comps=[full(), text(label, 40)])])
 
 
 def canvas():
@@ -58,21 +64,21 @@ def canvas():
         obj("RemainingZombiesPanel", comps=[rect((0.5, 1), (0, -78), (380, 44))], children=[
             obj("RemainingZombiesText", comps=[full(), text("0 zombies left", 30, color="#e0e0e0")])]),
         obj("PauseButton", comps=[rect((1, 1), (-20, -16), (96, 96)), image("#00000080", "RoundedRectangle", raycast=True, cornerRadius=16),
-                                  {"type": "Button"}], children=[
+                                  calls("PauseGame")], children=[
             obj("Icon", comps=[full(44), image("#ffffff", icon="pause")])]),
     ]
     game_menu = obj("GameMenu", comps=[full()], children=top)
 
     pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
-        panel_button("ResumeButton", (0, -10), "RESUME", "#2c6e2a"),
-        panel_button("MainMenuButton", (0, -130), "MAIN MENU", "#5a2a26")])
+        panel_button("ResumeButton", (0, -10), "RESUME", "#2c6e2a", "PauseGame"),
+        panel_button("MainMenuButton", (0, -130), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     end = obj("GameEndMenu", active=False, comps=[full(), image("#000000c0", raycast=True)], children=[
         obj("SurviveWaveText", comps=[rect((0.5, 0.5), (0, 190), (1000, 90)), text("SURVIVED FOR 1 WAVES", 60)]),
         obj("KillCountText", comps=[rect((0.5, 0.5), (0, 100), (800, 56)), text("0 ZOMBIES KILLED", 40, color="#e0e0e0")]),
         obj("CashCountText", comps=[rect((0.5, 0.5), (0, 40), (800, 56)), text("0 CASH EARNED", 40, color="#ffe28a")]),
-        panel_button("NextMissionButton", (0, -80), "NEXT MISSION", "#2c6e2a"),
-        panel_button("MainMenuButton", (0, -200), "MAIN MENU", "#5a2a26")])
+        panel_button("NextMissionButton", (0, -90), "NEXT MISSION", "#2c6e2a", "GoNextMission"),
+        panel_button("MainMenuButton", (0, -210), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     # The cash line and the pickup notice stay where the counters look for them: straight under the
     # canvas, left of the pause button; the wave panels end short of them.
     cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
@@ -82,7 +88,13 @@ def canvas():
     return obj("Canvas", tag="Canvas", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2},
         {"type": "RectTransform", **FULL},
-        {"type": "PickupItemText", "pickup": "PickupNotice", "pickupText": "PickupNotice/Text"}],
+        {"type": "PickupItemText", "pickup": "PickupNotice", "pickupText": "PickupNotice/Text"},
+        # The player's HUD and crosshair come with the player's own template; PauseMenu finds them
+        # through the object tagged "Player" when the level starts.
+        {"type": "PauseMenu", "pauseMenu": "PauseMenu", "gameMenu": "GameMenu", "gameEndMenu": "GameEndMenu",
+         "nextMissionButton": "GameEndMenu/NextMissionButton", "cashEarned": 0,
+         "surviveWaveText": "GameEndMenu/SurviveWaveText", "killCountText": "GameEndMenu/KillCountText",
+         "cashCountText": "GameEndMenu/CashCountText"}],
         children=[game_menu, cash, pickup, pause, end])
 
 
