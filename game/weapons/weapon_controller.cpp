@@ -8,10 +8,14 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/enemies/base.h"
+#include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
 #include "game/player/recoil.h"
 #include "game/player/the_crosshair.h"
@@ -69,6 +73,7 @@ void WeaponController::Describe(engine::Schema<WeaponController>& s) {
         .Method("Tossed", &WeaponController::Tossed)
         .Method("FireBullet", &WeaponController::FireBullet)
         .Method("FireShotgunShells", &WeaponController::FireShotgunShells)
+        .Method("AddForceToEnemy", &WeaponController::AddForceToEnemy)
         .Method("EndFire", &WeaponController::EndFire)
         .Method("ReloadShell", &WeaponController::ReloadShell)
         .Method("EndReload", &WeaponController::EndReload)
@@ -343,10 +348,78 @@ void WeaponController::FireShotgunShells() {
     SpendCartridgeAndShowShot();
 }
 
+namespace {
+// What a shot does to the surface it hits, by the tag of the collider's object.
+enum class Surface { EnemyPart, EnemyHead, Wall, Ground, Wood, Other };
+
+Surface SurfaceOf(const GameObject& o) {
+    if (o.CompareTag("EnemyPart")) return Surface::EnemyPart;
+    if (o.CompareTag("EnemyHead")) return Surface::EnemyHead;
+    if (o.CompareTag("Wall")) return Surface::Wall;
+    if (o.CompareTag("Ground")) return Surface::Ground;
+    if (o.CompareTag("Wood")) return Surface::Wood;
+    return Surface::Other;
+}
+
+// Damage of one bullet or pellet: full up to half the range (half counts as near), half beyond;
+// a pellet deals a fifth of that, so a volley of five is about one bullet. Integer division
+// truncates toward zero, as C++'s does.
+int ShotDamage(int base, bool pellet, float distance, int range) {
+    const int half = range / 2;
+    const bool near = distance <= static_cast<float>(half);
+    if (pellet) return near ? base / 5 : base / 10;
+    return near ? base : base / 2;
+}
+}  // namespace
+
 void WeaponController::ResolveShot() {
-    // The ray along bulletSpawnRotateTransform, the damage to zombie parts by distance, the impact
-    // effects and the hit marker come with the zombies and the physics ray casts; until then a shot
-    // spends its cartridge and shows itself, and hits nothing.
+    GameObject* origin = bulletSpawnPoint.get();
+    GameObject* rotate = bulletSpawnRotateTransform.get();
+    if (!origin || !rotate) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin->transform().position(), rotate->transform().forward(),
+                                  static_cast<float>(weaponRange), hitLayerMask, hit))
+        return;  // a miss leaves the hit marker as it was
+    GameObject& target = hit.collider->gameObject();
+    const engine::Quaternion alongNormal = engine::math::LookRotation(hit.normal);
+    auto spawn = [&](const engine::TemplateRef& effect) {
+        if (effect) engine::Instantiate(effect, hit.point, alongNormal);
+    };
+
+    int base = 0;
+    switch (SurfaceOf(target)) {
+    case Surface::Wall: spawn(impactEffect); Show(crosshairHitImage, false); return;
+    case Surface::Ground: spawn(impactEffectGround); Show(crosshairHitImage, false); return;
+    case Surface::Wood: spawn(impactEffectWood); Show(crosshairHitImage, false); return;
+    case Surface::Other: Show(crosshairHitImage, false); return;
+    case Surface::EnemyPart: base = damage; break;
+    case Surface::EnemyHead: base = headshotDamage; break;
+    }
+    if (SaveData* sd = saveData.get(); sd && sd->bloodEffects) spawn(impactEffectBlood);
+
+    // Measured from the part's own position, not the hit point, to the player.
+    const float d = glm::distance(target.transform().position(), transform().position());
+    const int dealt = ShotDamage(base, bulletSpread, d, weaponRange);
+    // A dead zombie takes the damage and the reaction too: its ragdoll still bleeds and jerks.
+    if (Base* b = target.GetComponent<Base>())
+        if (Enemy* e = b->enemy()) {
+            e->curHealth -= dealt;
+            e->TakeHit();
+        }
+
+    hittedPart = &target;
+    StartRoutine(AddForceToEnemy());
+    Show(crosshairHitImage, true);
+}
+
+engine::Routine WeaponController::AddForceToEnemy() {
+    co_await engine::WaitSeconds(0.03);
+    // Within a volley only the part hit last is held; the first routine to get here pushes it and
+    // clears it, so the later ones find nothing.
+    if (GameObject* part = hittedPart.get())
+        if (engine::Rigidbody* body = part->GetComponent<engine::Rigidbody>())
+            body->AddForce(transform().forward() * static_cast<float>(weaponPower), engine::ForceMode::Impulse);
+    hittedPart = Ref<GameObject>();
 }
 
 void WeaponController::EndFire() {

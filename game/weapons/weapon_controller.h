@@ -130,6 +130,8 @@ public:
     // Clip events.
     void FireBullet();
     void FireShotgunShells();
+    // Pushes the part hit last 0.03 s after the hit, then forgets it.
+    engine::Routine AddForceToEnemy();
     void EndFire();
     void ReloadShell();
     void EndReload();
@@ -157,7 +159,7 @@ private:
     void BeginSwitch(SwitchKind kind);
     engine::Routine CheckFireing();
     engine::Routine StopTakeHit();
-    // The ray, the damage and the hit effects of one bullet or pellet: the shot resolution.
+    // The ray, the damage and the hit effects of one bullet or pellet.
     void ResolveShot();
     // Spends one cartridge and shows the shot: muzzle flash, crosshair, recoil kick, sound.
     void SpendCartridgeAndShowShot();

@@ -216,7 +216,12 @@ camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "compo
         {"name": "AimVolume", "layer": 9, "position": [0, 0, 12], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, 24]}, {"type": "AimEnemyDetector"}]}]}
 
-wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camera/Recoil", "hitLayerMask": ~((1 << 8) | (1 << 9)),
+# Shots pass the player's own body (8) and aim volume (9), the zombies' sense and attack volumes (10)
+# and their living-body capsules (11): they hit body parts (12) and the level.
+SHOT_MASK = ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11))
+wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camera/Recoil", "hitLayerMask": SHOT_MASK,
+      "bulletTracer": "effects/BulletTracer", "impactEffect": "effects/ImpactWall", "impactEffectBlood": "effects/ImpactBlood",
+      "impactEffectGround": "effects/ImpactGround", "impactEffectWood": "effects/ImpactWood",
       "crosshairHitImage": "HUD/Crosshair/HitMarker", "weaponNameText": "HUD/WeaponPanel/WeaponName",
       "bulletSpawnPoint": "Camera/Recoil", "bulletSpawnRotateTransform": "Camera/Recoil/ShotDirection",
       "weaponChangeSound": "weapon_switch", "takeHitSound": "player_hit", "meleeWeaponSwingSound": "melee_swing",
@@ -250,7 +255,8 @@ header = """// The player: body (tagged "Player", layer 8) with its physics body
 // listener) turns the pitch, the body the yaw. Under the camera the shot origin (Recoil) carries the
 // swaying arms with the eight firearms by weapon number, the machete in the right hand and the
 // grenade in the left; ShotDirection is the shot's direction and AimVolume (layer 9) the aim volume,
-// a trigger along the view 24 m deep. Shots leave layers 8 and 9 out. The HUD canvas rides along:
+// a trigger along the view 24 m deep. Shots leave layers 8 to 11 out (player, aim volume, zombie
+// senses and living bodies) and spawn the effects/ tracer and impacts. The HUD canvas rides along:
 // stick, look area, fire button (also the drag area for aiming while firing), reload (with the clip
 // and reserve counts, shown with a firearm in hand), switch, melee, charge, grenade and medkit
 // buttons, crosshair with hit marker, health bar, blood, weapon name and icon.

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes the shot effects, assets/templates/effects/<Name>.json: the bullet tracer and the four
+impacts (wall, ground, wood, blood).
+
+    python3 tools/effects/build_effects.py            # from the repository root
+
+Each is a one-shot ParticleSystem copy (with child systems for a second material) that removes
+itself when it is over (stopAction Destroy). The weapon controller spawns the impacts at the hit
+point with their forward along the surface normal, so every cone here opens along +z; the tracer
+flies along +z, the shot's direction.
+"""
+import json, os
+
+def ps(**kw):
+    d = {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "rateOverTime": 0,
+         "shape": "Cone", "simulationSpace": "World", "stopAction": "Destroy"}
+    d.update(kw)
+    return d
+
+def burst(n):
+    return [{"time": 0, "count": n}]
+
+EFFECTS = {
+    # A handful of hot specks flung along the shot at different speeds: together a thin streak that
+    # stretches out and is gone within a tenth of a second.
+    "BulletTracer": ("A short bright streak along the shot, gone within 0.1 s.", {
+        "name": "BulletTracer", "components": [ps(
+            duration=0.02, bursts=burst(14), startLifetime=0.09, startSpeed=170, startSize=0.045,
+            sizeOverLifetime=[1.4, 0.6], startColor="#fff6c8ff", endColor="#ffb04000", angle=0, radius=0,
+            randomness=0.35, blend="Additive", maxParticles=14)]}),
+    # Grey dust puffing off the wall, with a few sparks that fall.
+    "ImpactWall": ("Dust and sparks off a wall.", {
+        "name": "ImpactWall", "components": [ps(
+            duration=0.05, bursts=burst(10), startLifetime=0.6, startSpeed=1.2, startSize=0.14,
+            sizeOverLifetime=[0.6, 2.2], startColor="#a9a39acc", endColor="#8a847c00", angle=35, radius=0.03,
+            gravity=0.6, drag=2.5, randomness=0.4, maxParticles=10)],
+        "children": [{"name": "Sparks", "components": [ps(
+            duration=0.05, bursts=burst(8), startLifetime=0.25, startSpeed=5, startSize=0.035,
+            sizeOverLifetime=[1, 0.4], startColor="#ffe08aff", endColor="#ff702000", angle=50, radius=0.01,
+            gravity=9.81, randomness=0.5, blend="Additive", maxParticles=8)]}]}),
+    # Brown clods thrown up and falling back, in a dusty puff.
+    "ImpactGround": ("Dirt thrown up from the ground.", {
+        "name": "ImpactGround", "components": [ps(
+            duration=0.05, bursts=burst(8), startLifetime=0.7, startSpeed=0.9, startSize=0.18,
+            sizeOverLifetime=[0.6, 2.0], startColor="#7a6448bb", endColor="#6a574000", angle=30, radius=0.04,
+            gravity=0.4, drag=2, randomness=0.4, maxParticles=8)],
+        "children": [{"name": "Clods", "components": [ps(
+            duration=0.05, bursts=burst(12), startLifetime=0.5, startSpeed=3.2, startSize=0.05,
+            sizeOverLifetime=[1, 0.8], startColor="#4a3523ff", endColor="#3a2a1c80", angle=28, radius=0.02,
+            gravity=9.81, randomness=0.45, maxParticles=12)]}]}),
+    # Pale splinters that fly and tumble down, and a little sawdust.
+    "ImpactWood": ("Splinters off wood.", {
+        "name": "ImpactWood", "components": [ps(
+            duration=0.05, bursts=burst(12), startLifetime=0.45, startSpeed=3.5, startSize=0.045,
+            sizeOverLifetime=[1, 0.7], startColor="#c9a06aff", endColor="#8a643c40", angle=40, radius=0.02,
+            gravity=9.81, randomness=0.5, maxParticles=12)],
+        "children": [{"name": "Sawdust", "components": [ps(
+            duration=0.05, bursts=burst(5), startLifetime=0.5, startSpeed=0.8, startSize=0.1,
+            sizeOverLifetime=[0.6, 1.8], startColor="#b89a74aa", endColor="#a0846000", angle=30, radius=0.02,
+            gravity=0.5, drag=2, randomness=0.4, maxParticles=5)]}]}),
+    # A brief dark red spurt that drips down.
+    "ImpactBlood": ("A brief spurt of dark blood.", {
+        "name": "ImpactBlood", "components": [ps(
+            duration=0.05, bursts=burst(14), startLifetime=0.35, startSpeed=2.2, startSize=0.08,
+            sizeOverLifetime=[0.8, 1.5], startColor="#6e0808ee", endColor="#3a030300", angle=35, radius=0.03,
+            gravity=6, drag=1, randomness=0.45, maxParticles=14)]}),
+}
+
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+out_dir = os.path.join(root, "assets", "templates", "effects")
+os.makedirs(out_dir, exist_ok=True)
+for name, (about, body) in EFFECTS.items():
+    with open(os.path.join(out_dir, name + ".json"), "w") as f:
+        f.write("// %s\n// Written by tools/effects/build_effects.py; change it there.\n" % about)
+        f.write(json.dumps(body, indent=1) + "\n")
