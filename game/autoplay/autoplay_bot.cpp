@@ -441,7 +441,10 @@ void AutoplayBot::Walk(const Zombie* nearest) {
     const engine::Transform& body = player_->transform();
     const Vector3 pos = body.position();
     Vector3 want(0, 0, 0);
-    if (nearest && nearest->distance < opt_.keepAway) {
+    if (nearest && wc_->activeWeapon == 3) {
+        // The machete reaches a step or two: close in on the nearest, then stand and swing.
+        if (nearest->distance > opt_.meleeReach * 0.8f) want = Flat(nearest->root->transform().position() - pos);
+    } else if (nearest && nearest->distance < opt_.keepAway) {
         // Away from everyone close, weighted by how close, and a little sideways round the nearest.
         for (const Zombie& z : zombies_) {
             if (z.distance >= opt_.keepAway) break;

@@ -182,4 +182,31 @@ TEST_F(BotYard, MedkitAtLowHealthReloadOnlyWhenNobodyIsClose) {
     }
 }
 
+TEST_F(BotYard, OutOfAmmunitionItClosesInWithTheMachete) {
+    ASSERT_NE(player, nullptr);
+    // Both firearms run dry (the second takes its rounds when it first comes out, so empty it
+    // then too); the controller swaps to the machete by itself.
+    for (int i = 0; i < 300 && wc().activeWeapon != 3; ++i) {
+        for (GameObject* w : {wc().weapon1.get(), wc().weapon2.get()}) {
+            auto* stats = w->GetComponent<game::WeaponStats>();
+            stats->curAmmo = 0;
+            stats->curClipAmmo = 0;
+        }
+        world.Step();
+    }
+    ASSERT_EQ(wc().activeWeapon, 3);
+    const Vector3 p = player->transform().position();
+    GameObject* post = Post({p.x + 2, 0, p.z + 7});
+    game::AutoplayBot bot(world.engine(), Here());
+    bool swung = false;
+    for (int i = 0; i < 240; ++i) {
+        bot.BeforeFrame();
+        world.Step();
+        swung = swung || wc().meleeAttacking;
+    }
+    const Vector3 d = post->transform().position() - player->transform().position();
+    EXPECT_LT(std::hypot(d.x, d.z), 2.2f);
+    EXPECT_TRUE(swung);
+}
+
 }  // namespace
