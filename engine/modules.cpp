@@ -3,6 +3,7 @@
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/follow_transform.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -45,6 +46,7 @@ void RegisterEngine(ComponentRegistry& registry) {
     // animation
     RegisterAnimationAssets();
     registry.Register<Animator>("Animator");
+    registry.Register<FollowTransform>("FollowTransform");
     // render
     RegisterMaterialLoader();
     AddRenderContentChecks();
