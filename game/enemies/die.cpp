@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/base.h"
+#include "game/modes/arena_spawner.h"
+#include "game/modes/pause_menu.h"
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
 #include "engine/physics/collider.h"
@@ -121,7 +123,11 @@ void Die::CountKill() {
     int arena = 0;
     if (engine::GameObject* menu = engine::FindWithTag("CanvasMenu"))
         if (auto* mb = menu->GetComponent<MenuButtons>()) arena = mb->loadedArenaNum;
-    (void)arena;
+    if (arena >= 1)
+        if (engine::GameObject* spawner = engine::FindWithTag("ArenaSpawner"))
+            if (auto* as = spawner->GetComponent<ArenaSpawner>()) as->curKillCount += 1;
+    if (engine::GameObject* canvas = engine::FindWithTag("Canvas"))
+        if (auto* pm = canvas->GetComponent<PauseMenu>()) pm->totalKillCount += 1;
 }
 
 engine::Routine Die::DestroyTimer() {
