@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
 //   shamble --save-dump FILE | --save-write JSON FILE
@@ -44,6 +44,11 @@ struct Options {
         float x, y;  // screen pixels, origin bottom-left
     };
     std::vector<Tap> taps;  // a finger down before this frame and up before the next
+    struct Key {
+        long frame;
+        engine::KeyCode key;
+    };
+    std::vector<Key> keys;  // a key down before this frame and up before the next
     bool validate = false;
     long frames = -1;  // run until quit
     uint64_t seed = 0;
@@ -59,6 +64,24 @@ struct Options {
     bool sceneGiven = false;
 };
 
+// Key names for --key: the named keys, letters and digits.
+engine::KeyCode KeyFromName(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},         {"Return", KeyCode::Return},
+        {"Tab", KeyCode::Tab},       {"Backspace", KeyCode::Backspace}, {"LeftShift", KeyCode::LeftShift},
+    };
+    for (const auto& [n, k] : named)
+        if (name == n) return k;
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+    }
+    return KeyCode::None;
+}
+
 void Usage() {
     std::puts(
         "usage: shamble [options]\n"
@@ -71,6 +94,7 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
+        "  --key F:NAME      key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
         "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
@@ -170,6 +194,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.taps.push_back({f, x, y});
+        } else if (a == "--key") {
+            const char* v = value("FRAME:NAME");
+            if (!v) return false;
+            long f = -1;
+            char name[32] = {0};
+            const engine::KeyCode key = std::sscanf(v, "%ld:%31s", &f, name) == 2 ? KeyFromName(name) : engine::KeyCode::None;
+            if (f < 0 || key == engine::KeyCode::None) {
+                std::fprintf(stderr, "shamble: --key needs FRAME:NAME with a known key name, not '%s'\n", v);
+                return false;
+            }
+            o.keys.push_back({f, key});
         } else if (a == "--export-sounds") {
             const char* v = value("a folder");
             if (!v) return false;
@@ -307,6 +342,10 @@ int main(int argc, char** argv) {
             constexpr int kTapFinger = 9;
             if (t.frame == frame) engine::Input::QueueTouchDown(kTapFinger, {t.x, t.y});
             if (t.frame + 1 == frame) engine::Input::QueueTouchUp(kTapFinger, {t.x, t.y});
+        }
+        for (const auto& k : opt.keys) {
+            if (k.frame == frame) engine::Input::QueueKey(k.key, true);
+            if (k.frame + 1 == frame) engine::Input::QueueKey(k.key, false);
         }
         if (bot) {
             if (bot->finished()) break;

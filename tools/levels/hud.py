@@ -77,8 +77,8 @@ def canvas():
         obj("SurviveWaveText", comps=[rect((0.5, 0.5), (0, 190), (1000, 90)), text("SURVIVED FOR 1 WAVES", 60)]),
         obj("KillCountText", comps=[rect((0.5, 0.5), (0, 100), (800, 56)), text("0 ZOMBIES KILLED", 40, color="#e0e0e0")]),
         obj("CashCountText", comps=[rect((0.5, 0.5), (0, 40), (800, 56)), text("0 CASH EARNED", 40, color="#ffe28a")]),
-        panel_button("NextMissionButton", (0, -90), "NEXT MISSION", "#2c6e2a", "GoNextMission"),
-        panel_button("MainMenuButton", (0, -210), "MAIN MENU", "#8a2e26", "GoMainMenu")])
+        panel_button("NextMissionButton", (0, -210), "NEXT MISSION", "#2c6e2a", "GoNextMission"),
+        panel_button("MainMenuButton", (0, -90), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     # The cash line and the pickup notice stay where the counters look for them: straight under the
     # canvas, left of the pause button; the wave panels end short of them.
     cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
