@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_level.h"
 #include "game/modes/pause_menu.h"
 #include "game/state/menu_buttons.h"
 
@@ -101,7 +103,12 @@ engine::Routine ArenaSpawner::SpawnWave() {
 }
 
 void ArenaSpawner::Prepare(engine::GameObject& zombie) {
-    (void)zombie;  // target and level come with the zombie components
+    if (auto* e = zombie.GetComponent<Enemy>()) e->target = engine::FindWithTag("Player");
+    if (wave < 1 || static_cast<size_t>(wave) > zombieLevel.size()) return;  // wave 21: no level to give
+    if (auto* level = zombie.GetComponent<EnemyLevel>()) {
+        level->zombieLevel = zombieLevel[wave - 1];
+        level->SetValues();
+    }
 }
 
 }  // namespace game
