@@ -62,6 +62,7 @@ struct Options {
     int arena = 1;
     double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool sceneGiven = false;
+    bool autoplayTrace = false;
 };
 
 // Key names for --key: the named keys, letters and digits.
@@ -104,6 +105,7 @@ void Usage() {
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
+        "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -165,6 +167,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.sceneGiven = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-trace") {
+            o.autoplay = o.autoplayTrace = true;
         } else if (a == "--arena") {
             const char* v = value("1, 2 or 3");
             long long n;
@@ -321,6 +325,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
+        if (opt.autoplayTrace)
+            ao.trace = [](const std::string& line) {
+                std::printf("trace: %s\n", line.c_str());
+                std::fflush(stdout);
+            };
         bot.emplace(world, ao);
     }
 

@@ -330,6 +330,27 @@ void AutoplayBot::StepPlaying() {
     Look(target ? target : nearest, fireFinger_.down);
     Keys(nearest);
     Walk(nearest);
+    if (opt_.trace && levelTime_ >= nextTrace_) {
+        nextTrace_ = levelTime_ + 1.0;
+        Trace(nearest, target);
+    }
+}
+
+void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
+    const Vector3 p = player_->transform().position();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "t %.1f wave %d at (%.1f, %.1f, %.1f) yaw %.0f pitch %.0f health %.0f weapon %d clip %d/%d+%d "
+                  "living %d nearest %.1f%s hp %d at (%.1f, %.1f, %.1f) target %s firing %d stick (%.0f, %.0f)",
+                  levelTime_, wave_, p.x, p.y, p.z, YawOf(player_->transform().forward()),
+                  PitchOf(camera_->transform().forward()), health_, wc_->activeWeapon, wc_->curClipAmmo,
+                  wc_->maxClipAmmo, wc_->curAmmo, living_, nearest ? nearest->distance : -1.f,
+                  nearest && nearest->visible ? " seen" : "",
+                  nearest ? nearest->root->GetComponent<Enemy>()->curHealth : 0, nearest ? nearest->aim.x : 0.f, nearest ? nearest->aim.y : 0.f,
+                  nearest ? nearest->aim.z : 0.f, target ? OneDecimal(target->distance).c_str() : "-",
+                  fireFinger_.down ? 1 : 0, stickFinger_.at.x - stickFinger_.anchor.x,
+                  stickFinger_.at.y - stickFinger_.anchor.y);
+    opt_.trace(buf);
 }
 
 bool AutoplayBot::CrosshairOnZombie(float range) const {

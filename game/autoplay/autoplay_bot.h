@@ -44,6 +44,7 @@ struct AutoplayOptions {
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
     double gameTimeLimit = 0;         // game seconds in the level before giving up; 0: none
     std::function<void(const std::string&)> report;  // each wave and result line; may be empty
+    std::function<void(const std::string&)> trace;   // a state line every second of play; may be empty
 
     // Behaviour, in metres and seconds.
     float keepAway = 5.0f;        // walk away from zombies closer than this
@@ -127,6 +128,7 @@ private:
     void Key(int key);
     void ReleaseEverything();
     void Fail(const std::string& why);
+    void Trace(const Zombie* nearest, const Zombie* target);
     void Say(const std::string& line);
     engine::Vector2 CentreOf(engine::GameObject* widget) const;
     double RealSeconds() const;
@@ -165,6 +167,7 @@ private:
     float health_ = 0;
     int living_ = 0;
     double lastSeen_ = 0;  // level time a zombie was last visible
+    double nextTrace_ = 0;
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;
