@@ -326,6 +326,11 @@ void AutoplayBot::StepPlaying() {
             target = &z;
             break;
         }
+    // Stay on the zombie in the sights unless another one is clearly closer: flicking between
+    // two at the same distance wastes rounds.
+    for (const Zombie& z : zombies_)
+        if (target && z.root == target_.get() && z.visible && z.distance < target->distance + 3.f) target = &z;
+    target_ = target ? target->root : nullptr;
     Fire(target);
     Look(target ? target : nearest, fireFinger_.down);
     Keys(nearest);
@@ -362,8 +367,9 @@ bool AutoplayBot::CrosshairOnZombie(float range) const {
 
 void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
-    const float range = melee ? opt_.meleeReach : std::max(5.f, static_cast<float>(wc_->weaponRange));
-    bool want = target && target->distance <= range + 0.5f && CrosshairOnZombie(range);
+    const float range =
+        melee ? opt_.meleeReach : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
+    bool want = target && target->distance <= range + 0.5f && CrosshairOnZombie(range + 1.f);
     if (want)
         fireHold_ = 8;  // a few frames of grace: recoil and a turning zombie flick the crosshair off
     else if (fireHold_ > 0 && target)

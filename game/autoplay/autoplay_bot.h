@@ -55,6 +55,7 @@ struct AutoplayOptions {
     float reloadBelow = 0.34f;    // of the clip
     float reloadSafeDistance = 7; // nobody this close for a manual reload
     float meleeReach = 2.0f;
+    float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
 };
 
 class AutoplayBot {
@@ -168,6 +169,7 @@ private:
     int living_ = 0;
     double lastSeen_ = 0;  // level time a zombie was last visible
     double nextTrace_ = 0;
+    engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;

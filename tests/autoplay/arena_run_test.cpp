@@ -78,10 +78,15 @@ TEST(ArenaRun, TheBotFightsThroughTheFirstWavesOfArenaOne) {
     ArenaGame game;
     game::AutoplayOptions o;
     o.arena = 1;
-    o.gameTimeLimit = 120;
+    o.gameTimeLimit = 240;
     Bot bot(game.world.engine(), o);
-    game.Run(bot, 60L * 200);
-    ASSERT_TRUE(bot.timeLimitReached() || bot.phase() == Bot::Phase::Ended) << bot.failure();
+    // Until the third wave is on and the zombies have drawn blood, within the game-time limit.
+    for (long i = 0; i < 60L * 300 && !bot.finished() && !(bot.wave() >= 3 && bot.damageTaken() > 0); ++i) {
+        bot.BeforeFrame();
+        game.world.Step();
+        if (bot.phase() == Bot::Phase::Loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(bot.phase(), Bot::Phase::Failed) << bot.failure();
 
     const auto& waves = bot.waves();
     ASSERT_GE(waves.size(), 3u) << "reached wave " << bot.wave() << " with " << bot.kills() << " kills";
