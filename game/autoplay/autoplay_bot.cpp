@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -24,6 +25,7 @@
 #include "game/modes/pause_menu.h"
 #include "game/player/camera_movement.h"
 #include "game/player/player_health.h"
+#include "game/state/loading_screen_control.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace game {
@@ -187,6 +189,13 @@ void AutoplayBot::StepLoading() {
         StepPlaying();
         return;
     }
+    // Each loading-screen frame waits for the loader's thread: the number of frames the loading
+    // takes then no longer depends on the machine, and a seed repeats a game frame for frame.
+    if (scene == "LoadingScreen")
+        if (auto* control = engine_.FindObjectOfType<LoadingScreenControl>())
+            if (const auto& op = control->operation())
+                while (!op->ready() && RealSeconds() - startReal_ <= opt_.loadTimeoutSeconds)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (RealSeconds() - startReal_ > opt_.loadTimeoutSeconds)
         Fail("autoplay: no level '" + level + "' after " + OneDecimal(opt_.loadTimeoutSeconds) + " s (scene '" + scene +
              "')");
@@ -250,7 +259,10 @@ void AutoplayBot::Observe() {
     }
 
     health_ = health_c_->curHealth;
-    if (lastHealth_ >= 0 && health_ < lastHealth_) damageTaken_ += lastHealth_ - health_;
+    if (lastHealth_ >= 0 && health_ < lastHealth_) {
+        damageTaken_ += lastHealth_ - health_;
+        lastProgress_ = levelTime_;
+    }
     lastHealth_ = health_;
     const int clip = wc_->curClipAmmo;
     if (lastWeapon_ == wc_->activeWeapon && lastClip_ > clip) cartridgesFired_ += lastClip_ - clip;
@@ -258,10 +270,14 @@ void AutoplayBot::Observe() {
     lastWeapon_ = wc_->activeWeapon;
 
     if (GameObject* canvas = engine_.FindWithTag("Canvas"))
-        if (auto* pm = canvas->GetComponent<PauseMenu>()) kills_ = pm->totalKillCount;
+        if (auto* pm = canvas->GetComponent<PauseMenu>(); pm && pm->totalKillCount != kills_) {
+            kills_ = pm->totalKillCount;
+            lastProgress_ = levelTime_;
+        }
     if (GameObject* spawner = engine_.FindWithTag("ArenaSpawner"))
         if (auto* as = spawner->GetComponent<ArenaSpawner>(); as && as->wave != wave_) {
             wave_ = as->wave;
+            lastProgress_ = levelTime_;
             waves_.push_back({wave_, levelTime_, kills_, health_});
             if (wave_ <= 20)
                 Say("wave " + std::to_string(wave_) + " reached at " + OneDecimal(levelTime_) + " s, " +
@@ -291,6 +307,11 @@ void AutoplayBot::StepPlaying() {
         timeLimitReached_ = true;
         Fail("autoplay: time limit of " + OneDecimal(opt_.gameTimeLimit) + " s of game time reached in wave " +
              std::to_string(wave_) + " without a result");
+        return;
+    }
+    if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !health_c_->death) {
+        Fail("autoplay: stuck in wave " + std::to_string(wave_) + ": no kill, no blow taken and no new wave for " +
+             OneDecimal(opt_.stallSeconds) + " s of game time");
         return;
     }
     if (health_c_->death) {  // nothing to do but wait for the result panel

@@ -43,6 +43,7 @@ struct AutoplayOptions {
     std::string level;                // the scene to play; empty: "Level" + arena
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
     double gameTimeLimit = 0;         // game seconds in the level before giving up; 0: none
+    double stallSeconds = 120;        // give up after this long without a kill, a blow or a new wave; 0: never
     std::function<void(const std::string&)> report;  // each wave and result line; may be empty
     std::function<void(const std::string&)> trace;   // a state line every second of play; may be empty
 
@@ -169,6 +170,7 @@ private:
     int living_ = 0;
     double lastSeen_ = 0;  // level time a zombie was last visible
     double nextTrace_ = 0;
+    double lastProgress_ = 0;  // level time of the last kill, blow taken or new wave
     engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
 
     // Fingers and keys.

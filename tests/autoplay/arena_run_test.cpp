@@ -12,6 +12,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/modes/arena_spawner.h"
 #include "game/player/player_health.h"
@@ -127,6 +129,33 @@ TEST(ArenaRun, ReadsTheResultPanelAfterThePlayerDies) {
     EXPECT_EQ(bot.resultTexts()[0], "SURVIVED FOR 1 WAVES");
     EXPECT_EQ(bot.resultTexts()[1], std::to_string(bot.kills()) + " ZOMBIES KILLED");
     EXPECT_EQ(bot.resultTexts()[2], "2 CASH EARNED");
+}
+
+// The same seed gives the same game: the loading takes the same frames on any machine, and the
+// bot decides from what it sees alone.
+TEST(ArenaRun, TheSameSeedPlaysTheSameGame) {
+    struct Outcome {
+        engine::Vector3 at;
+        int kills, cartridges;
+        float damage;
+    };
+    auto play = [] {
+        ArenaGame game;
+        engine::Random::InitState(23);
+        game::AutoplayOptions o;
+        o.gameTimeLimit = 45;
+        Bot bot(game.world.engine(), o);
+        game.Run(bot, 60L * 120);
+        EXPECT_TRUE(bot.timeLimitReached()) << bot.failure();
+        return Outcome{game.world.engine().FindWithTag("Player")->transform().position(), bot.kills(),
+                       bot.cartridgesFired(), bot.damageTaken()};
+    };
+    const Outcome a = play(), b = play();
+    EXPECT_EQ(a.at, b.at);
+    EXPECT_EQ(a.kills, b.kills);
+    EXPECT_EQ(a.cartridges, b.cartridges);
+    EXPECT_EQ(a.damage, b.damage);
+    EXPECT_GT(a.cartridges, 0);
 }
 
 }  // namespace

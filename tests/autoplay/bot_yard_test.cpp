@@ -209,4 +209,13 @@ TEST_F(BotYard, OutOfAmmunitionItClosesInWithTheMachete) {
     EXPECT_TRUE(swung);
 }
 
+TEST_F(BotYard, GivesUpWhenNothingHappens) {
+    game::AutoplayOptions o = Here();
+    o.stallSeconds = 2;
+    game::AutoplayBot bot(world.engine(), o);
+    Play(bot, 2.5);
+    EXPECT_EQ(bot.phase(), game::AutoplayBot::Phase::Failed);
+    EXPECT_NE(bot.failure().find("stuck"), std::string::npos) << bot.failure();
+}
+
 }  // namespace
