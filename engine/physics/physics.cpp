@@ -44,6 +44,35 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radiu
     return out;
 }
 
+namespace {
+uint32_t& MeetRow(int layer) {
+    static uint32_t rows[32] = {
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+    };
+    return rows[layer & 31];
+}
+}  // namespace
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+    const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    if (ignore) {
+        MeetRow(layerA) &= ~bitB;
+        MeetRow(layerB) &= ~bitA;
+    } else {
+        MeetRow(layerA) |= bitB;
+        MeetRow(layerB) |= bitA;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return (MeetRow(layerA) & (1u << layerB)) == 0;
+}
+
+uint32_t Physics::LayersMetBy(int layer) { return layer < 0 || layer > 31 ? ~0u : MeetRow(layer); }
+
 Vector3 Physics::gravity() {
     PhysicsWorld* w = CurrentWorld();
     return w ? w->gravity() : Vector3(0, -9.81f, 0);

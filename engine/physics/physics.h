@@ -1,8 +1,11 @@
 #pragma once
 // Queries against the physics world of the current engine, for game code. Ray casts and sphere
 // overlaps see triggers too; the layer mask (bit n = the object's layer n, ~0 = all) keeps shots
-// off sense volumes. Layers matter to queries only: every layer collides with every other.
+// off sense volumes. Every layer collides with every other unless the game says otherwise with
+// IgnoreLayerCollision (sense volumes that only look for the player, say): layers that ignore each
+// other never touch and never report trigger pairs; queries are not affected.
 // Queries see the poses of the last physics step, plus colliders added or changed since.
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -40,6 +43,13 @@ public:
                                               float maxDistance = kInfinity, int layerMask = kAllLayers);
     // Colliders touching or inside the sphere.
     static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, int layerMask = kAllLayers);
+
+    // Which layers meet, for the whole program (like a project setting). Set it before the objects
+    // concerned enter the physics world: pairs already found keep going until they part.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // Bit m of LayersMetBy(n): layer n meets layer m.
+    static uint32_t LayersMetBy(int layer);
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -38,15 +39,29 @@ constexpr float kRollingFriction = 0.05f;
 // Reported distances may pass maxDistance by float rounding: a surface exactly at the end counts.
 float RayTolerance(float maxDistance) { return 1e-5f * std::max(1.f, maxDistance); }
 
-// Which pairs Bullet looks at: parts of one body never meet; a trigger meets anything unless both
-// sides are static; solids meet when one of them is dynamic. Each collision object carries what
-// this needs in its user indices (see ObjectFlags), so the test touches nothing else.
+// Whether some layer of one set meets some layer of the other (bit n = layer n).
+bool LayersMeet(uint32_t a, uint32_t b) {
+    for (; a != 0; a &= a - 1)
+        if (Physics::LayersMetBy(std::countr_zero(a)) & b) return true;
+    return false;
+}
+
+// The layers of a collision object, kept in its broadphase filter group (nothing else reads it:
+// the pair filter below replaces Bullet's own group test, and queries do their own filtering).
+int LayerGroup(uint32_t layers) { return static_cast<int>(layers != 0 ? layers : ~0u); }
+
+// Which pairs Bullet looks at: parts of one body never meet, nor layers the game keeps apart; a
+// trigger meets anything unless both sides are static; solids meet when one of them is dynamic.
+// Each collision object carries what this needs in its user indices (see ObjectFlags) and its
+// layers in its filter group, so the test touches nothing else.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const int body = a->getUserIndex3();
         if (body != 0 && body == b->getUserIndex3()) return false;
+        if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup), static_cast<uint32_t>(p1->m_collisionFilterGroup)))
+            return false;
         const int flags = a->getUserIndex2() | b->getUserIndex2();
         if (flags & kFlagTrigger) return (flags & kFlagOnBody) != 0;
         return (flags & kFlagDynamic) != 0;
@@ -394,7 +409,10 @@ void PhysicsWorld::TakeOut(BodyState* bs) {
 
 void PhysicsWorld::PutIn(BodyState* bs) {
     if (bs->inWorld) return;
-    world_->addRigidBody(bs->body.get());
+    uint32_t layers = 0;
+    for (const ColliderState* cs : bs->parts) layers |= 1u << (cs->collider->gameObject().layer & 31);
+    if (layers == 0) layers = 1u << (bs->rb->gameObject().layer & 31);
+    world_->addRigidBody(bs->body.get(), LayerGroup(layers), btBroadphaseProxy::AllFilter);
     if (!bs->applied.gravity) bs->body->setGravity(btVector3(0, 0, 0));
     bs->inWorld = true;
 }
@@ -599,7 +617,7 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
     cs.lastPose = frame.pose;
-    world_->addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(&o, LayerGroup(1u << (cs.collider->gameObject().layer & 31)), btBroadphaseProxy::AllFilter);
     // Triggers stay awake so sleeping bodies inside them stay inside; static solids sleep and do
     // not cost an AABB update every step.
     o.forceActivationState(cs.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);

@@ -14,6 +14,7 @@
 #include "game/enemies/die.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
+#include "game/enemies/player_lookup.h"
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
 
@@ -161,7 +162,7 @@ void Enemy::Update() {
     // 3.
     const Vector3 here = self.position();
     float playerDistance = -1;  // unknown without a player
-    if (engine::GameObject* player = engine::FindWithTag("Player"))
+    if (engine::GameObject* player = PlayerThisFrame())
         playerDistance = glm::length(player->transform().position() - here);
     if (Die* die = GetComponent<Die>()) die->closeToPlayer = playerDistance >= 0 && playerDistance <= kCloseDistance;
 

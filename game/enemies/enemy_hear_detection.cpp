@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/player_lookup.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void EnemyHearDetection::OnTriggerExit(engine::Collider& other) {
 
 void EnemyHearDetection::Update() {
     if (!canHear) return;
-    engine::GameObject* player = engine::FindWithTag("Player");
+    engine::GameObject* player = PlayerThisFrame();
     if (!player) return;
     WeaponController* wc = player->GetComponent<WeaponController>();
     if (wc && wc->fireing)

@@ -5,6 +5,7 @@
 #include "game/enemies/detection_enemy.h"
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/enemy_hear_detection.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
@@ -21,6 +22,8 @@ void RegisterEnemies(engine::ComponentRegistry& registry) {
     registry.Register<DetectionEnemy>("DetectionEnemy");
     registry.Register<EnemyHearDetection>("EnemyHearDetection");
     registry.Register<Vomit>("Vomit");
+    // Registration runs once per program before any scene, which is when the layers must be set.
+    SetUpEnemyLayers();
 }
 
 }  // namespace game

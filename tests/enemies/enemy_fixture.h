@@ -30,7 +30,10 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
+#include "game/modes/arena_spawner.h"
+#include "game/modes/pause_menu.h"
 #include "game/player/player_health.h"
+#include "game/state/menu_buttons.h"
 #include "game/weapons/weapon_controller.h"
 #include "support/world.h"
 
@@ -72,6 +75,8 @@ protected:
         world.WriteTemplate("enemies/Zombie", zombiefix::ZombieTemplate(desc));
         world.WriteScene("Yard", YardScene(extra));
         ASSERT_TRUE(world.LoadScene("Yard"));
+        if (GameObject* menu = engine::FindWithTag("CanvasMenu"))
+            if (auto* mb = menu->GetComponent<game::MenuButtons>()) mb->loadedArenaNum = arenaNum;
         world.Step();
         ASSERT_TRUE(engine::NavigationSystem::Of(world.engine())->mesh()) << "the yard has a navigation mesh";
         for (const auto& line : world.logLines()) ADD_FAILURE() << line;
@@ -115,7 +120,16 @@ protected:
         return done() ? maxFrames : -1;
     }
 
+    // The arena chosen in the menu when the scene has a "CanvasMenu" (0: a mission game).
+    int arenaNum = 0;
     test::World world;
 };
+
+// The game's mode objects: the menu canvas with the choice, the level canvas with the pause
+// controller, the arena spawner (with no waves of its own).
+inline const char* kModeObjects = R"(
+    {"name": "CanvasMenu", "tag": "CanvasMenu", "components": [{"type": "MenuButtons"}]},
+    {"name": "Canvas", "tag": "Canvas", "components": [{"type": "PauseMenu"}]},
+    {"name": "ArenaSpawner", "tag": "ArenaSpawner", "components": [{"type": "ArenaSpawner"}]})";
 
 }  // namespace enemytest

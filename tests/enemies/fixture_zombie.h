@@ -4,7 +4,8 @@
 // the voice, the living-body capsule and a kinematic body; the eleven rig bones under "Hips", each
 // with a collider, a body, a Base and a joint to its parent, tagged "EnemyPart" ("EnemyHead");
 // the hit volumes Weapon1 and Weapon2 on the lower arms, the Detection and Hearing spheres, a
-// blood source, a minimap mark and a body mesh outside the bones. Header-only so that the
+// blood source, a minimap mark, a body mesh outside the bones (the one whose visibility counts)
+// and a belly mesh that bursts. Header-only so that the
 // benchmarks can write the same zombie.
 #include <filesystem>
 #include <functional>
@@ -154,7 +155,7 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
       << R"(, "bloodSource": "BloodSource"},)"
       << R"({"type": "EnemyLevel", "enemy": ".", "maxHealth": [)" << health.str() << "]},"
       << R"({"type": "Die", "useRagdoll": true, "useExplode": )" << b(d.useExplode) << R"(, "mainCollider": ".")"
-      << R"(, "ragdollCollider": [)" << parts.str() << R"(], "characterHips": "Hips", "explodePart": "Body")"
+      << R"(, "ragdollCollider": [)" << parts.str() << R"(], "characterHips": "Hips", "explodePart": "Belly")"
       << R"(, "powerfulDamage": )" << d.powerfulDamage << R"(, "weakDamage": )" << d.weakDamage
       << R"(, "powerfulDamageRange": )" << d.powerfulDamageRange << R"(, "weakDamageRange": )" << d.weakDamageRange
       << R"(, "explodeTimer": )" << d.explodeTimer << R"(, "mRenderer": "Body"}],)"
@@ -162,6 +163,7 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
       << R"({"name": "BloodSource", "components": [{"type": "AudioSource"}]},)"
       << R"({"name": "MinimapIcon"},)"
       << R"({"name": "Body", "position": [0, 1.2, 0], "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [0.5, 1.4, 0.3]}}]},)"
+      << R"({"name": "Belly", "position": [0, 1.1, 0.16], "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [0.4, 0.4, 0.1]}}]},)"
       << R"({"name": "Detection", "layer": 10, "components": [{"type": "SphereCollider", "isTrigger": true, "radius": )"
       << d.detectionRadius << R"(}, {"type": "DetectionEnemy", "enemy": "."}]},)"
       << R"({"name": "Hearing", "layer": 10, "components": [{"type": "SphereCollider", "isTrigger": true, "radius": )"

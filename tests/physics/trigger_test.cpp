@@ -186,3 +186,25 @@ TEST_F(TriggerTest, ACallbackThatDestroysTheOtherSideIsSafe) {
 }
 
 }  // namespace
+
+// Layers the game keeps apart never meet; the setting is the program's, so the test puts it back.
+TEST_F(TriggerTest, LayersThatIgnoreEachOtherNeverPair) {
+    zone->gameObject().layer = 20;
+    walker->gameObject().layer = 21;
+    auto* solidWall = Box("Wall", {3, 0, 0}, {1, 4, 4}, false, 22);
+    auto* ball = Ball("Ball", {3, 3, 0}, 0.4f, false, 21);
+    Body(ball);
+    Physics::IgnoreLayerCollision(20, 21);
+    Physics::IgnoreLayerCollision(21, 22);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(21, 20));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(20, 22));
+    Place(0);
+    FixedStep(60);
+    EXPECT_TRUE(zoneLog->events.empty()) << "no trigger pair";
+    EXPECT_LT(ball->transform().position().y, 1.0f) << "falls through the wall it ignores";
+    // Queries still see every layer.
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.5f, 1 << 21).size(), 1u);
+    Physics::IgnoreLayerCollision(20, 21, false);
+    Physics::IgnoreLayerCollision(21, 22, false);
+    (void)solidWall;
+}
