@@ -394,10 +394,13 @@ void NavigationSystem::Step(float dt) {
             }
             a->freshPath_ = false;
             const float stop = std::max(0.f, a->stoppingDistance);
-            if (left <= stop + kArrived)
+            // Arrived means within the stopping distance, as callers test it (remaining distance at
+            // most the stopping distance): braking aims a little inside it, so the agent crosses
+            // the line instead of creeping toward it and halting a hair short.
+            if (left <= stop)
                 maxSpeed = 0;
             else if (a->autoBraking)
-                maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(0.01f, a->acceleration) * (left - stop)));
+                maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(0.01f, a->acceleration) * (left - stop + kArrived)));
             // The last stretch is walked straight: velocity sampling shies away from the mesh border
             // and would slide along it forever short of an end that lies on it (a partial path's
             // always does). Neighbours are still kept off by the separation pass.

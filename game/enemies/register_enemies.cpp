@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_hear_detection.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
+#include "game/enemies/kill_zombies.h"
 #include "game/enemies/vomit.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void RegisterEnemies(engine::ComponentRegistry& registry) {
     registry.Register<DetectionEnemy>("DetectionEnemy");
     registry.Register<EnemyHearDetection>("EnemyHearDetection");
     registry.Register<Vomit>("Vomit");
+    registry.Register<KillZombies>("KillZombies");  // viewing scenes only
     // Registration runs once per program before any scene, which is when the layers must be set.
     SetUpEnemyLayers();
 }

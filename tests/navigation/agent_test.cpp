@@ -321,3 +321,29 @@ TEST(NavAgentScenes, TheAsyncLoaderBakesOnItsWorkerAndTheNewSceneWalks) {
 }
 
 }  // namespace
+
+// Callers (the zombies) take "arrived" as remaining distance <= stopping distance: an agent that
+// has come to rest must satisfy it, for any stopping distance, size and braking.
+TEST_F(NavAgent, AnAgentAtRestIsWithinItsStoppingDistance) {
+    struct Case {
+        float stopping, radius, speed, acceleration;
+    };
+    const Case cases[] = {{1.2f, 0.4f, 1.0f, 8}, {1.2f, 0.72f, 0.9f, 6}, {1.5f, 0.4f, 3.5f, 8}, {0.5f, 0.5f, 3.2f, 12},
+                          {2.3f, 0.85f, 1.3f, 6}};
+    float x = -16;
+    for (const Case& c : cases) {
+        NavMeshAgent* a = world.SpawnAgent({x, 0, -10}, c.radius, c.speed);
+        a->acceleration = c.acceleration;
+        a->stoppingDistance = c.stopping;
+        ASSERT_TRUE(a->SetDestination({x, 0, 4}));
+        int frames = 0;
+        while (frames < 1200 && !(frames > 30 && a->velocity() == Vector3(0))) {
+            world.Step();
+            ++frames;
+        }
+        EXPECT_LT(frames, 1200) << c.stopping;
+        EXPECT_LE(a->remainingDistance(), c.stopping) << c.stopping << " / " << c.radius;
+        EXPECT_GE(a->remainingDistance(), c.stopping - 0.1f) << c.stopping << " / " << c.radius;
+        x += 4;
+    }
+}

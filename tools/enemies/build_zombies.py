@@ -6,6 +6,8 @@
     assets/templates/effects/Explosion.json, GroundHit.json, Vomit.json
     assets/materials/zombie_*.json         skins, clothes, eyes
     assets/scenes/ZombieLineup.json        the nine kinds in a row at dusk, to look at
+    assets/scenes/ZombieRagdolls.json      the nine kinds killed half a second in, fallen
+    assets/scenes/ZombieEffects.json       the three effects side by side
 
     python3 tools/enemies/build_zombies.py            # from the repository root
 
@@ -61,14 +63,14 @@ def short(path):
 # ---- materials -------------------------------------------------------------------------------
 
 MATERIALS = {
-    "zombie_skin_a": ({"color": "#7a8a62", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the darker variant"),
-    "zombie_skin_b": ({"color": "#93a083", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the pale variant"),
+    "zombie_skin_a": ({"color": "#687f52", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the darker variant"),
+    "zombie_skin_b": ({"color": "#7f9670", "texture": "skin", "textureScale": 3}, "Grey-green zombie skin, the pale variant"),
     "zombie_flesh": ({"color": "#5e2a26", "texture": "skin", "textureScale": 4}, "Torn flesh and gums"),
     "zombie_mouth": ({"color": "#1a0f0d"}, "Inside of the mouth, eye sockets"),
     "zombie_blood": ({"color": "#4e0c0c", "texture": "noise", "textureScale": 6}, "Dried blood stains"),
     "zombie_shirt": ({"color": "#3b4653", "texture": "noise", "textureScale": 5}, "A faded work shirt"),
     "zombie_shirt_red": ({"color": "#6a2f2a", "texture": "noise", "textureScale": 5}, "A faded red flannel"),
-    "zombie_vest": ({"color": "#c9c1ad", "texture": "noise", "textureScale": 5}, "A dirty vest"),
+    "zombie_vest": ({"color": "#8a8270", "texture": "noise", "textureScale": 5}, "A dirty vest"),
     "zombie_trousers": ({"color": "#3d3428", "texture": "noise", "textureScale": 5}, "Brown trousers"),
     "zombie_jeans": ({"color": "#2c3648", "texture": "noise", "textureScale": 5}, "Worn jeans"),
     "zombie_boot": ({"color": "#1e1a17", "texture": "noise", "textureScale": 4}, "Boots"),
@@ -79,7 +81,7 @@ MATERIALS = {
     "zombie_eye_amber": ({"color": "#ffd070", "emission": "#ffa000"}, "Glowing eyes: brute"),
     "zombie_eye_yellow": ({"color": "#ffff90", "emission": "#f0e020"}, "Glowing eyes: bloater"),
     "zombie_eye_boss": ({"color": "#ff6060", "emission": "#ff1a1a"}, "Glowing eyes: bosses"),
-    "zombie_pustule": ({"color": "#a8a050", "emission": "#302a00", "texture": "skin", "textureScale": 5}, "The bloater's swollen belly"),
+    "zombie_pustule": ({"color": "#959a5a", "texture": "skin", "textureScale": 5}, "The bloater's swollen belly"),
 }
 
 
@@ -141,7 +143,7 @@ KINDS = {
                     upperLeg=(0.11, 0.5, 0.11), lowerLeg=(0.09, 0.5, 0.09), foot=(0.11, 0.06, 0.3),
                     elbow=0.36, hipX=0.11),
         shirt=None, trousers="zombie_trousers",
-        enemy=dict(normalSpeed=2.4, hasJumpAttack=True, canJumpAttack=True, jumpAttackDistance=5,
+        enemy=dict(normalSpeed=2.8, hasJumpAttack=True, canJumpAttack=True, jumpAttackDistance=5,
                    jumpAttackTimeLimit=4, stopDistance=5, attackDistance=1.6),
         health=health(80, 720), weapon=(12, 1.0),
         agent=dict(radius=0.4, acceleration=10, angularSpeed=300),
@@ -168,9 +170,10 @@ KINDS = {
         blurb="Bulky; bullets never make it flinch; slams the ground (30 at its centre, less to 4 m)."),
     "Bloater": dict(
         voice="bloater", overrides="", skin="zombie_skin_b", eyes="zombie_eye_yellow", scale=1.05,
-        build=build(pelvis=(0.42, 0.24, 0.3), torso=(0.44, 0.56, 0.3), torsoTaper=(1.05, 1.0),
-                    upperArm=(0.13, 0.3, 0.13), lowerArm=(0.11, 0.3, 0.11), upperLeg=(0.19, 0.46, 0.19),
-                    lowerLeg=(0.15, 0.45, 0.15), shoulderX=0.3, hipX=0.15, belly=(0.6, 0.56, 0.5)),
+        build=build(pelvis=(0.5, 0.26, 0.36), torso=(0.54, 0.56, 0.36), torsoTaper=(0.92, 0.95),
+                    head=(0.24, 0.25, 0.25), upperArm=(0.14, 0.3, 0.14), lowerArm=(0.12, 0.3, 0.12),
+                    upperLeg=(0.2, 0.46, 0.2), lowerLeg=(0.16, 0.45, 0.16), shoulderX=0.36, hipX=0.15,
+                    headY=0.6, belly=(0.8, 0.66, 0.62)),
         shirt=None, trousers="zombie_trousers",
         enemy=dict(normalSpeed=0.9, stopDistance=1.2, attackDistance=1.6),
         health=health(150, 1350), weapon=(10, 1.2),
@@ -189,6 +192,8 @@ def boss(base, scale, healthFactor, **overrides):
     dmg, threshold = k["weapon"]
     k["weapon"] = (int(round(dmg * 1.5)), threshold)
     k["agent"] = dict(k["agent"], radius=round(k["agent"]["radius"] * scale, 2))
+    # Stopping and striking distances stay those of the kind: the blow's reach grows with the arms,
+    # but so does the body in front of it, and a boss that stops farther off swings at the air.
     for key, v in overrides.items():
         if isinstance(v, dict):
             k[key].update(v)
@@ -210,7 +215,9 @@ KINDS["BossBloater"] = boss("Bloater", 1.45, 5, die=dict(powerfulDamage=300, wea
 BONE_PHYSICS = {
     "Hips": dict(mass=12),
     "Spine": dict(mass=16, swing=30, twist=20),
-    "Head": dict(mass=5, swing=35, twist=35),
+    # The head hangs at the end of its cone when the zombie lies on its back: damped, so that it
+    # settles against the ground instead of bouncing between the limit and the floor.
+    "Head": dict(mass=5, swing=35, twist=35, angularDrag=4),
     "UpperArm": dict(mass=2.5, swing=75, twist=35),
     "LowerArm": dict(mass=1.8, swing=60, twist=10),
     "UpperLeg": dict(mass=7, swing=50, twist=15),
@@ -265,7 +272,8 @@ def part_shape(path, b):
         return s, (0, -0.02, 0), None
     if n == "Spine":
         s = b["torso"]
-        return s, (0, s[1] / 2 + 0.02, 0), b["torsoTaper"]
+        # Reaches a little below the spine joint, into the pelvis, so that no gap opens as it bends.
+        return s, (0, s[1] / 2 - 0.05, 0), b["torsoTaper"]
     if n == "Head":
         s = b["head"]
         return s, (0, s[1] / 2 + 0.02, 0.02 + b["headForward"] * 0.5), (0.9, 0.9)
@@ -283,14 +291,24 @@ def part_shape(path, b):
 
 
 def collider(path, b):
-    """The bone's hit volume, a little inside its piece so that shots hit what is drawn."""
+    """The bone's hit volume, a little inside its piece so that shots hit what is drawn. Authored as the
+    living zombie has it (a trigger on a kinematic body, which `Die` makes solid and dynamic at death)."""
+    c = solid_collider(path, b)
+    c["isTrigger"] = True
+    return c
+
+
+def solid_collider(path, b):
     n = limb(path)
     (w, h, d), c, _ = part_shape(path, b)
+    # The torso stays clear of the forearms hanging beside it: bones that are not joined collide,
+    # and a ragdoll whose parts start inside each other never comes to rest.
+    room = 2 * (b["shoulderX"] - min(b["lowerArm"][0], b["lowerArm"][2]) * 0.55 - 0.03)
     if n == "Spine" and b["belly"]:
         bw, bh, bd = b["belly"]
-        return {"type": "BoxCollider", "center": vec(0, c[1], 0.06), "size": vec(max(w * 1.1, bw), h, bd + 0.12)}
+        return {"type": "BoxCollider", "center": vec(0, c[1], 0.06), "size": vec(min(max(w * 1.1, bw), room), h, bd + 0.12)}
     if n in ("Hips", "Spine", "Head"):
-        tw = w * (1 + (b["torsoTaper"][0] - 1) * 0.5) if n == "Spine" else w
+        tw = min(w * (1 + (b["torsoTaper"][0] - 1) * 0.5), room) if n == "Spine" else w
         return {"type": "BoxCollider", "center": vec(*c), "size": vec(tw * 0.95, h * 0.95, d * 0.95)}
     radius = min(w, d) * 0.55
     length = h + (b["hand"][1] if n == "LowerArm" else b["foot"][1] if n == "LowerLeg" else 0)
@@ -306,11 +324,13 @@ def joint(path, parent, b):
             "swingAxis": [1, 0, 0], "swingLimit": p["swing"], "twistLimit": p["twist"]}
 
 
-def bone_object(path, offsets, b, kind, children):
+def bone_object(path, offsets, b, children):
     n = short(path)
     parent = RIG[path][1]
     comps = [collider(path, b),
-             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05, "angularDrag": 0.5},
+             {"type": "Rigidbody", "mass": BONE_PHYSICS[limb(path)]["mass"], "drag": 0.05,
+              "angularDrag": BONE_PHYSICS[limb(path)].get("angularDrag", 0.5),
+              "isKinematic": True, "useGravity": False},
              {"type": "Base", "baseParent": "."}]
     if parent is not None:
         comps.append(joint(path, parent, b))
@@ -319,7 +339,7 @@ def bone_object(path, offsets, b, kind, children):
     return o
 
 
-def hit_volume(name, kind, side):
+def hit_volume(name, kind):
     dmg, threshold = kind["weapon"]
     b = kind["build"]
     hand = b["hand"]
@@ -336,12 +356,12 @@ def rig_tree(kind):
     """The bones as nested objects, with the hit volumes on the lower arms."""
     b = kind["build"]
     offsets = bone_offsets(b)
-    extra = {"Hips/Spine/RightUpperArm/RightLowerArm": [hit_volume("Weapon1", kind, 1)],
-             "Hips/Spine/LeftUpperArm/LeftLowerArm": [hit_volume("Weapon2", kind, -1)]}
+    extra = {"Hips/Spine/RightUpperArm/RightLowerArm": [hit_volume("Weapon1", kind)],
+             "Hips/Spine/LeftUpperArm/LeftLowerArm": [hit_volume("Weapon2", kind)]}
 
     def make(path):
         kids = [make(c) for c in BONES if RIG[c][1] == path] + extra.get(path, [])
-        return bone_object(path, offsets, b, kind, kids)
+        return bone_object(path, offsets, b, kids)
 
     return make("Hips")
 
@@ -367,7 +387,6 @@ def piece(path, kind, offsets, world):
     kids.append(mesh_obj)
     shirt, trousers = kind.get("shirt"), kind.get("trousers")
     if n == "Spine":
-        tw = w * b["torsoTaper"][0]
         if shirt:
             # A shirt torn off at the belly, with a strip hanging loose.
             kids.append(mr("taperedBox", (w * 1.12, h * 0.62, d * 1.15), shirt, (centre[0], centre[1] + h * 0.2, centre[2]),
@@ -388,7 +407,6 @@ def piece(path, kind, offsets, world):
                 mr("sphere", (bw * 0.3, bh * 0.28, 0.1), "zombie_flesh", (-bw * 0.2, bh * 0.1, bd * 0.44), name="Sore1"),
                 mr("sphere", (bw * 0.22, bh * 0.2, 0.08), "zombie_flesh", (bw * 0.24, -bh * 0.18, bd * 0.45), name="Sore2")])
             kids.append(belly)
-        _ = tw
     elif n == "Head":
         cx, cy, cz = centre
         eyes = kind["eyes"]
@@ -397,6 +415,7 @@ def piece(path, kind, offsets, world):
         for s, name in ((-1, "EyeLeft"), (1, "EyeRight")):
             kids.append(mr("box", (e, e * 0.75, 0.03), eyes, (s * w * 0.24, cy + h * 0.12, cz + d / 2 * 0.92), name=name, shadows=False))
         kids.append(mr("box", (w * 0.62, h * 0.2, d * 0.5), skin, (0, cy - h * 0.42, cz + d * 0.2), (12, 0, 0), name="Jaw"))
+        kids.append(mr("box", (w * 0.45, 0.16, d * 0.45), skin, (0, 0.0, 0), name="Neck"))
         kids.append(mr("box", (w * 0.44, h * 0.1, 0.03), "zombie_mouth", (0, cy - h * 0.3, cz + d * 0.45), (12, 0, 0), name="Mouth",
                        shadows=False))
         kids.append(mr("box", (w * 0.3, h * 0.22, 0.02), "zombie_flesh", (w * 0.28, cy + h * 0.3, cz + d * 0.2), (0, 60, 0),
@@ -426,8 +445,7 @@ def piece(path, kind, offsets, world):
             # One trouser leg torn off above the knee shows the shin.
             kids.append(mr("taperedBox", (w * 1.2, h * 0.7, d * 1.2), trousers, (0, -h * 0.35, 0), name="ClothShin", taper=(1.15, 1.15)))
         kids.append(mr("box", (fw, fh, fd), "zombie_boot", (0, -h - fh / 2 + 0.01, fd * 0.22), name="Foot"))
-    p = obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=kids)
-    return p
+    return obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=kids)
 
 
 def bind_pose_positions(offsets):
@@ -556,9 +574,9 @@ def effects():
     # The stream follows the mouth for 3 s, then lies where it is while its last drops fall; then
     # the effect is over and goes, and with it the harm of its Vomit.
     vomit = obj("Vomit", comps=[
-        particles(duration=3.2, startLifetime=0.8, startSpeed=5.5, startSize=0.16, sizeOverLifetime=[0.7, 1.8],
-                  startColor="#9aa040f0", endColor="#6a702800", gravity=9.81, drag=0.4, shape="Cone", angle=7,
-                  radius=0.04, rateOverTime=70, maxParticles=80, stopAction="Destroy"),
+        particles(duration=3.2, startLifetime=0.8, startSpeed=5.5, startSize=0.26, sizeOverLifetime=[0.8, 2.4],
+                  startColor="#9aa040f0", endColor="#6a702800", gravity=9.81, drag=0.4, shape="Cone", angle=9,
+                  radius=0.05, rateOverTime=120, maxParticles=120, stopAction="Destroy"),
         {"type": "Vomit"},
         {"type": "AudioSource", "clip": "vomit", "playOnAwake": True, "minDistance": 2, "maxDistance": 30}])
     return {"Explosion": (explosion, "The bloater's burst: fire, smoke, gore and bile, and its bang. Removes itself."),
@@ -573,7 +591,7 @@ ORDER = ["Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute
 
 def lineup():
     objects = [
-        obj("Main Camera", (0, 2.2, -8.5), (9, 0, 0), tag="MainCamera",
+        obj("Main Camera", (0, 1.7, -12.5), (3, 0, 0), tag="MainCamera",
             comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}]),
         obj("Sun", None, (28, 35, 0), comps=[{"type": "Light", "color": "#ffb98a", "intensity": 1.25, "shadows": "Soft",
                                                "shadowStrength": 0.7}]),
@@ -581,16 +599,41 @@ def lineup():
             {"type": "MeshRenderer", "isStatic": True, "material": "demo_ground", "mesh": {"shape": "box", "size": [60, 0.1, 40]}},
             {"type": "BoxCollider", "size": [60, 0.1, 40]}]),
     ]
-    x = -10.0
-    for name in ORDER:
-        s = KINDS[name]["scale"]
-        x += 1.05 * s
-        o = {"template": "enemies/" + name, "name": name, "position": vec(x, 0, 0), "rotation": [0, 180, 0]}
-        objects.append(o)
-        x += 1.05 * s + 0.15
+    widths = [2.1 * KINDS[n]["scale"] + 0.15 for n in ORDER]
+    x = -sum(widths) / 2
+    for name, w in zip(ORDER, widths):
+        x += w / 2
+        objects.append({"template": "enemies/" + name, "name": name, "position": vec(x, 0, 0), "rotation": [0, 180, 0]})
+        x += w / 2
     settings = {"render": {"ambient": "#5d5a7c", "ambientGround": "#3a3026", "fogColor": "#c98a66", "fogStart": 25,
                            "fogEnd": 90, "skyTop": "#262a52", "skyHorizon": "#d9906a"}}
     return {"settings": settings, "objects": objects}
+
+
+def ragdolls():
+    """The nine kinds in three rows under a camera looking down, all killed half a second in, all
+    within 10 m of the camera so that none is removed unseen."""
+    scene = lineup()
+    objects = [o for o in scene["objects"] if "template" not in o]
+    objects[0] = obj("Main Camera", (0, 7.5, -2.6), (58, 0, 0), tag="MainCamera",
+                     comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}])
+    for i, name in enumerate(ORDER):
+        x, z = (i % 3 - 1) * 3.2, (i // 3) * 3.0
+        objects.append({"template": "enemies/" + name, "name": name, "position": vec(x, 0, z), "rotation": [0, 150 + 25 * i, 0]})
+    objects.append(obj("Killer", comps=[{"type": "KillZombies", "delay": 0.5}]))
+    return {"settings": scene["settings"], "objects": objects}
+
+
+def effects_scene():
+    """The three zombie effects side by side, each playing once from the first frame."""
+    scene = lineup()
+    objects = [o for o in scene["objects"] if "template" not in o]
+    objects[0] = obj("Main Camera", (0, 1.6, -6.5), (6, 0, 0), tag="MainCamera",
+                     comps=[{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, {"type": "AudioListener"}])
+    objects += [{"template": "effects/Explosion", "name": "Explosion", "position": [-3.2, 0.6, 0]},
+                {"template": "effects/GroundHit", "name": "GroundHit", "position": [0, 0.02, 0]},
+                {"template": "effects/Vomit", "name": "Vomit", "position": [2.2, 1.5, 0.5], "rotation": [0, 100, 0]}]
+    return {"settings": scene["settings"], "objects": objects}
 
 
 def main():
@@ -602,6 +645,12 @@ def main():
     write_json(os.path.join("scenes", "ZombieLineup.json"), lineup(),
                "The nine zombie kinds in a row at dusk, facing the camera, to look at:\n"
                "  shamble --offscreen --scene ZombieLineup --frames 60 --screenshot lineup.png\n" + GENERATED)
+    write_json(os.path.join("scenes", "ZombieRagdolls.json"), ragdolls(),
+               "The nine zombie kinds, killed 0.5 s in, fallen as ragdolls (the bloaters burst 3 s later):\n"
+               "  shamble --offscreen --scene ZombieRagdolls --frames 150 --screenshot ragdolls.png\n" + GENERATED)
+    write_json(os.path.join("scenes", "ZombieEffects.json"), effects_scene(),
+               "The zombies' effects (burst, ground hit, vomit) playing once side by side:\n"
+               "  shamble --offscreen --scene ZombieEffects --frames 15 --screenshot effects.png\n" + GENERATED)
     print("wrote %d zombies, %d effects, %d materials" % (len(KINDS), len(effects()), len(MATERIALS)))
 
 
