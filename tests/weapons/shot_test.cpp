@@ -1,107 +1,13 @@
-// Shots on the real player: the fire clips' own events cast the rays; zombie parts and tagged
-// surfaces are set up in the air in front of it (the player hangs still 50 m up, above the yard's
-// walls, so pellets that stray a few degrees still meet nothing but the targets).
+// Shots on the real player: damage by part, weapon and distance, what each surface shows, misses
+// and the push of the part hit (see shot_fixture.h for the set-up).
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/render_system.h"
-#include "game/enemies/base.h"
-#include "game/enemies/enemy.h"
-#include "player/player_fixture.h"
+#include "weapons/shot_fixture.h"
 
 namespace playertest {
 namespace {
-
-using engine::Vector3;
-
-constexpr int kPistol = 0;   // single shot
-constexpr int kShotgun = 2;  // five pellets a cartridge
-constexpr const char* kHitMarker = "Player/HUD/Crosshair/HitMarker";
-const Vector3 kPlayerAt{0, 50, 0};
-
-struct Zombie {
-    GameObject* root = nullptr;
-    GameObject* part = nullptr;
-    game::Enemy* enemy = nullptr;
-};
-
-class Shots : public PlayerWorld {
-protected:
-    // Effects play out as in the game, where particles simulate on every back end.
-    Shots() { world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine())); }
-
-    // Before the first frame: the weapon in slot 1 and its values at every level.
-    void Arm(int number, int damage, int headshot, int range) {
-        upgrades().weapon1 = number;
-        auto& w = upgrades().weapon[number];
-        w.damage = {damage, damage, damage, damage};
-        w.headshotDamage = {headshot, headshot, headshot, headshot};
-        w.range = {range, range, range, range};
-    }
-    // The player hangs still high up, facing +z; two frames let the level start.
-    void Begin(bool bloodEffects = true) {
-        save().bloodEffects = bloodEffects;
-        player()->GetComponent<engine::Rigidbody>()->isKinematic = true;
-        player()->transform().SetPosition(kPlayerAt);
-        world.Step(2);
-        ASSERT_EQ(player()->transform().position(), kPlayerAt);
-    }
-
-    // A zombie whose one body part (tagged `tag`, layer 12) has its position `distance` m ahead of
-    // the player; its collider, `size` across, sits `colliderAhead` m ahead of that position. The
-    // living-body capsule (layer 11) stands in the shot's way: shots must pass it.
-    Zombie AddZombie(const std::string& tag, float distance, Vector3 size = {1, 3, 0.2f}, float colliderAhead = 0,
-                     float x = 0) {
-        Zombie z;
-        z.root = engine::CreateObject("Zombie");
-        z.root->tag = "Enemy";
-        z.root->layer = 11;
-        z.root->transform().SetPosition(kPlayerAt + Vector3(0, 0, distance - 1));
-        auto* body = z.root->AddComponent<engine::CapsuleCollider>();
-        body->radius = 0.4f;
-        body->height = 4;
-        z.enemy = z.root->AddComponent<game::Enemy>();
-        // Only its health and hit reaction take part here: no chase, no senses.
-        z.enemy->SetEnabled(false);
-        z.part = engine::CreateObject("Part", &z.root->transform());
-        z.part->tag = tag;
-        z.part->layer = 12;
-        z.part->transform().SetPosition(kPlayerAt + Vector3(x, 0, distance));
-        auto* box = z.part->AddComponent<engine::BoxCollider>();
-        box->size = size;
-        box->center = {0, 0, -colliderAhead};
-        auto* rb = z.part->AddComponent<engine::Rigidbody>();
-        rb->useGravity = false;
-        rb->mass = 2;
-        z.part->AddComponent<game::Base>()->baseParent = z.root;
-        return z;
-    }
-    // A level surface: a slab facing the player `distance` m ahead, turned `yaw` degrees.
-    GameObject* AddSurface(const std::string& tag, float distance, float yaw = 0) {
-        GameObject* s = engine::CreateObject("Surface");
-        if (!tag.empty()) s->tag = tag;
-        s->transform().SetPosition(kPlayerAt + Vector3(0, 0.7f, distance));
-        s->transform().SetEulerAngles({0, yaw, 0});
-        s->AddComponent<engine::BoxCollider>()->size = {6, 6, 0.5f};
-        return s;
-    }
-
-    // Holds fire until the clip loses a round (the shot's frame), then lets go.
-    void FireOnce(int number) {
-        const int before = weapon(number).curClipAmmo;
-        Press(kFire);
-        for (int i = 0; i < 120 && weapon(number).curClipAmmo == before; ++i) world.Step();
-        Release(kFire);
-        ASSERT_EQ(weapon(number).curClipAmmo, before - 1) << "one cartridge per shot or volley";
-        ASSERT_EQ(wc().curClipAmmo, before - 1);
-    }
-    bool marker() { return Find(kHitMarker)->activeSelf(); }
-    GameObject* Spawned(const char* name) { return world.engine().Find(name); }
-};
 
 // ---- Damage by weapon, part and distance ----
 
@@ -130,6 +36,7 @@ TEST_P(ShotDamage, DependsOnThePartTheWeaponAndTheDistance) {
     z.enemy->curHealth = c.health;
     FireOnce(c.weapon);
     EXPECT_EQ(z.enemy->curHealth, c.health - c.lost);
+    EXPECT_TRUE(z.enemy->takeHit) << "the hit reaction follows the damage";
     EXPECT_TRUE(marker());
     if (c.weapon == kShotgun) {
         // The last pellet's deviation stays: whole degrees from -5 to 4, no roll.
@@ -294,6 +201,21 @@ TEST_F(Shots, AVolleyPushesOnlyThePartHitLast) {
     EXPECT_NEAR(last == left.part ? l : r, push, 1e-3);
     EXPECT_NEAR(last == left.part ? r : l, 0, 1e-3);
     EXPECT_LT(left.enemy->curHealth + right.enemy->curHealth, 200);
+}
+
+// Content that breaks the rule that every part names its zombie: the part is still hit (marker,
+// push), and nothing else is touched.
+TEST_F(Shots, APartWithoutItsZombieIsHitButHurtsNobody) {
+    Arm(kPistol, 40, 90, 100);
+    Begin();
+    Zombie z = AddZombie("EnemyPart", 10);
+    engine::Destroy(z.part->GetComponent<game::Base>());
+    world.Step();
+    FireOnce(kPistol);
+    EXPECT_EQ(z.enemy->curHealth, 100);
+    EXPECT_TRUE(marker());
+    Seconds(0.1);
+    EXPECT_GT(z.part->GetComponent<engine::Rigidbody>()->velocity().z, 0);
 }
 
 }  // namespace

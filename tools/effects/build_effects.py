@@ -22,46 +22,46 @@ def burst(n):
 
 EFFECTS = {
     # A handful of hot specks flung along the shot at different speeds: together a thin streak that
-    # stretches out and is gone within a tenth of a second.
-    "BulletTracer": ("A short bright streak along the shot, gone within 0.1 s.", {
+    # stretches out and is gone within an eighth of a second.
+    "BulletTracer": ("A short bright streak along the shot, gone within an eighth of a second.", {
         "name": "BulletTracer", "components": [ps(
-            duration=0.02, bursts=burst(14), startLifetime=0.09, startSpeed=170, startSize=0.045,
+            duration=0.02, bursts=burst(24), startLifetime=0.12, startSpeed=110, startSize=0.05,
             sizeOverLifetime=[1.4, 0.6], startColor="#fff6c8ff", endColor="#ffb04000", angle=0, radius=0,
-            randomness=0.35, blend="Additive", maxParticles=14)]}),
+            randomness=0.5, blend="Additive", maxParticles=24)]}),
     # Grey dust puffing off the wall, with a few sparks that fall.
     "ImpactWall": ("Dust and sparks off a wall.", {
         "name": "ImpactWall", "components": [ps(
-            duration=0.05, bursts=burst(10), startLifetime=0.6, startSpeed=1.2, startSize=0.14,
+            duration=0.05, bursts=burst(10), startLifetime=0.6, startSpeed=1.2, startSize=0.3,
             sizeOverLifetime=[0.6, 2.2], startColor="#a9a39acc", endColor="#8a847c00", angle=35, radius=0.03,
             gravity=0.6, drag=2.5, randomness=0.4, maxParticles=10)],
         "children": [{"name": "Sparks", "components": [ps(
-            duration=0.05, bursts=burst(8), startLifetime=0.25, startSpeed=5, startSize=0.035,
+            duration=0.05, bursts=burst(12), startLifetime=0.25, startSpeed=5, startSize=0.08,
             sizeOverLifetime=[1, 0.4], startColor="#ffe08aff", endColor="#ff702000", angle=50, radius=0.01,
-            gravity=9.81, randomness=0.5, blend="Additive", maxParticles=8)]}]}),
+            gravity=9.81, randomness=0.5, blend="Additive", maxParticles=12)]}]}),
     # Brown clods thrown up and falling back, in a dusty puff.
     "ImpactGround": ("Dirt thrown up from the ground.", {
         "name": "ImpactGround", "components": [ps(
-            duration=0.05, bursts=burst(8), startLifetime=0.7, startSpeed=0.9, startSize=0.18,
+            duration=0.05, bursts=burst(8), startLifetime=0.7, startSpeed=0.9, startSize=0.35,
             sizeOverLifetime=[0.6, 2.0], startColor="#7a6448bb", endColor="#6a574000", angle=30, radius=0.04,
             gravity=0.4, drag=2, randomness=0.4, maxParticles=8)],
         "children": [{"name": "Clods", "components": [ps(
-            duration=0.05, bursts=burst(12), startLifetime=0.5, startSpeed=3.2, startSize=0.05,
+            duration=0.05, bursts=burst(12), startLifetime=0.5, startSpeed=3.2, startSize=0.08,
             sizeOverLifetime=[1, 0.8], startColor="#4a3523ff", endColor="#3a2a1c80", angle=28, radius=0.02,
             gravity=9.81, randomness=0.45, maxParticles=12)]}]}),
     # Pale splinters that fly and tumble down, and a little sawdust.
     "ImpactWood": ("Splinters off wood.", {
         "name": "ImpactWood", "components": [ps(
-            duration=0.05, bursts=burst(12), startLifetime=0.45, startSpeed=3.5, startSize=0.045,
+            duration=0.05, bursts=burst(12), startLifetime=0.45, startSpeed=3.5, startSize=0.07,
             sizeOverLifetime=[1, 0.7], startColor="#c9a06aff", endColor="#8a643c40", angle=40, radius=0.02,
             gravity=9.81, randomness=0.5, maxParticles=12)],
         "children": [{"name": "Sawdust", "components": [ps(
-            duration=0.05, bursts=burst(5), startLifetime=0.5, startSpeed=0.8, startSize=0.1,
+            duration=0.05, bursts=burst(5), startLifetime=0.5, startSpeed=0.8, startSize=0.22,
             sizeOverLifetime=[0.6, 1.8], startColor="#b89a74aa", endColor="#a0846000", angle=30, radius=0.02,
             gravity=0.5, drag=2, randomness=0.4, maxParticles=5)]}]}),
     # A brief dark red spurt that drips down.
     "ImpactBlood": ("A brief spurt of dark blood.", {
         "name": "ImpactBlood", "components": [ps(
-            duration=0.05, bursts=burst(14), startLifetime=0.35, startSpeed=2.2, startSize=0.08,
+            duration=0.05, bursts=burst(14), startLifetime=0.35, startSpeed=2.2, startSize=0.14,
             sizeOverLifetime=[0.8, 1.5], startColor="#6e0808ee", endColor="#3a030300", angle=35, radius=0.03,
             gravity=6, drag=1, randomness=0.45, maxParticles=14)]}),
 }

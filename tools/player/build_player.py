@@ -19,7 +19,8 @@ def mr(shape, size, color, pos=(0,0,0), rot=None, name="Part", emission=None, te
     if rot: o["rotation"] = list(rot)
     return o
 
-METAL = "#2b2d31"; DARK = "#1b1c1f"; WOOD = "#6b4529"; OLIVE = "#4a5236"; STEEL = "#8a8f96"
+# Gun colours stay a shade above black so the guns read against a dark ground at dusk.
+METAL = "#3b3e44"; DARK = "#27292e"; WOOD = "#6b4529"; OLIVE = "#4a5236"; STEEL = "#8a8f96"
 BARREL = [90, 0, 0]
 
 def gun_parts(i):
@@ -49,7 +50,7 @@ def gun_parts(i):
               mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.19), name="Stock")]
         muzzle = 0.51
     elif i == 4:  # revolver
-        p += [mr("cylinder", (0.07, 0.06, 0.07), STEEL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
+        p += [mr("cylinder", (0.07, 0.06, 0.07), METAL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
               mr("cylinder", (0.03, 0.2, 0.03), STEEL, (0, 0.035, 0.15), BARREL, name="Barrel"),
               mr("box", (0.04, 0.12, 0.05), WOOD, (0, -0.06, -0.04), (20, 0, 0), name="Grip")]
         muzzle = 0.25
@@ -80,7 +81,7 @@ HOLDER = OBJ + "/WeaponHolder"
 
 def muzzle_flash():
     return {"type": "ParticleSystem", "duration": 0.06, "looping": False, "playOnAwake": False,
-            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.16, "sizeOverLifetime": [1, 1.8],
+            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.07, "sizeOverLifetime": [1, 1.8],
             "startColor": "#ffd27aff", "endColor": "#ff8a2000", "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 6}], "shape": "Cone", "radius": 0.01, "angle": 18,
             "simulationSpace": "Local", "blend": "Additive", "maxParticles": 24}
@@ -111,7 +112,10 @@ machete = {"name": "Machete", "components": [{
 grenade_model = {"name": "Grenade", "children": [mr("sphere", (0.07, 0.08, 0.07), OLIVE, name="Body"),
                  mr("box", (0.015, 0.03, 0.015), STEEL, (0, 0.05, 0), name="Pin")]}
 
-arms = {"name": "Arms", "children": [
+# The whole rig sits a little left of and above where the clips pose it, turned a few degrees in, so
+# that every weapon shows its flank between the crosshair and the HUD's switch and reload buttons
+# (the clips key only the bones below, never Arms itself).
+arms = {"name": "Arms", "position": [-0.08, 0.04, 0], "rotation": [0, -3, 0], "children": [
     {"name": "WeaponHolder", "position": [0.18, -0.2, 0.45], "children": [weapon(i) for i in range(8)]},
     bone("RightUpperArm", [0.22, -0.28, 0.05], [5, -10, 0], 0.28, SLEEVE, [
         bone("RightLowerArm", [0, 0, 0.28], [0, 0, 0], 0.26, SLEEVE, [
@@ -196,9 +200,11 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
                                      {"type": "ButtonController"}],
        "children": [look, blood, stick, crosshair, health, weapon_panel, fire,
                     {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
-                    button("SwitchButton", [-430, 90], 100, "ChangeWeaponButton", "switch"),
+                    # The switch sits in the grenade and medkit row: lower left it covered the gun.
+                    button("SwitchButton", [-330, 330], 100, "ChangeWeaponButton", "switch"),
                     button("MeleeButton", [-310, 210], 100, "ChangeWeaponMeleeButton", "melee"),
-                    button("ChargeButton", [-330, 320], 100, "ChargeAttackButton", "charge", active=False),
+                    # Shown with the machete only, in the place of the reload button (hidden then).
+                    button("ChargeButton", [-310, 90], 100, "ChargeAttackButton", "charge", active=False),
                     button("GrenadeButton", [-210, 320], 100, "GrenadeButton", "grenade", [count_badge("Count")]),
                     button("MedkitButton", [-90, 320], 100, "HealButton", "medkit", medkit_extra)]}
 
