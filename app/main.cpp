@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
 //   shamble --save-dump FILE | --save-write JSON FILE
@@ -49,6 +49,7 @@ struct Options {
         engine::KeyCode key;
     };
     std::vector<Key> keys;  // a key down before this frame and up before the next
+    int width = 1280, height = 720;  // window or offscreen frame, pixels
     bool validate = false;
     long frames = -1;  // run until quit
     uint64_t seed = 0;
@@ -95,6 +96,7 @@ void Usage() {
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
+        "  --size WxH        window or offscreen frame size in pixels (default 1280x720)\n"
         "  --key F:NAME      key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
@@ -198,6 +200,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.taps.push_back({f, x, y});
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            if (!v) return false;
+            int w = 0, h = 0;
+            char tail;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "shamble: --size needs WIDTHxHEIGHT (64-8192 each), not '%s'\n", v);
+                return false;
+            }
+            o.width = w;
+            o.height = h;
         } else if (a == "--key") {
             const char* v = value("FRAME:NAME");
             if (!v) return false;
@@ -306,6 +319,8 @@ int main(int argc, char** argv) {
                                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::Engine world;
     engine::EngineOptions eo;
+    eo.width = opt.width;
+    eo.height = opt.height;
     eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
                               : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
     engine::InstallSystems(world, eo);

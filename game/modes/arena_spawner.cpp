@@ -1,5 +1,7 @@
 #include "game/modes/arena_spawner.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
@@ -47,7 +49,9 @@ void ArenaSpawner::Describe(engine::Schema<ArenaSpawner>& s) {
         .Method("SpawnWave", &ArenaSpawner::SpawnWave);
 }
 
-std::string ArenaSpawner::WaveLabel(int w) { return "Wave " + std::to_string(w) + "/20"; }
+// After the last wave the number is 21 while the end of the game plays out; the HUD keeps showing
+// the last wave rather than "Wave 21/20".
+std::string ArenaSpawner::WaveLabel(int w) { return "Wave " + std::to_string(std::min(w, kWaveCount)) + "/20"; }
 
 void ArenaSpawner::Start() {
     int arena = 0;

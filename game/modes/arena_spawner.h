@@ -35,7 +35,7 @@ public:
     std::vector<engine::TemplateRef> enemy;                  // ordinary kinds, one drawn per spawn
     std::vector<int> enemySpawnCount;                        // ordinary zombies of each wave
     int wave = 1;                                            // 1-20 running, 21 all cleared
-    engine::Ref<engine::Text> waveText;                      // "Wave <wave>/20"
+    engine::Ref<engine::Text> waveText;                      // "Wave <wave>/20", set every frame
     engine::Ref<engine::GameObject> wavePanel;               // the HUD panel holding waveText
     int curKillCount = 0;                                    // kills toward the current wave
     int totalKillCount = 0;                                  // kept in the scene; the game's total is PauseMenu's
@@ -47,7 +47,7 @@ public:
     // Spawns the wave running when it is started (each look-up reads `wave` anew).
     engine::Routine SpawnWave();
 
-    // "Wave <w>/20".
+    // "Wave <w>/20" (20 once all waves are cleared).
     static std::string WaveLabel(int w);
 
 private:

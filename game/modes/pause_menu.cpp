@@ -89,6 +89,9 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::PauseGame() {
+    // Once the game is ending there is no pause to enter or leave: the pause button, still on the
+    // HUD during the slow motion, does nothing then.
+    if (gameEnded) return;
     if (paused) {
         paused = false;
         if (TheCrosshair* c = crosshair.get()) c->SetEnabled(true);

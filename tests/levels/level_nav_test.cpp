@@ -44,6 +44,13 @@ const LevelCase kCases[] = {
     {"Level3", 17.3f, 17.9f, {{-20, 17.5f, -46}, {-40, 17.5f, 48}, {7, 17.5f, 36}, {40, 17.5f, 44}, {40, 17.5f, -56}}},
 };
 
+// The arena spawner's object, also when switched off (a level started with no arena chosen).
+GameObject* SpawnerRoot() {
+    for (GameObject* r : engine::Engine::current().RootsInSearchOrder())
+        if (r->tag == "ArenaSpawner") return r;
+    return nullptr;
+}
+
 class NavLevel : public ::testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
@@ -68,7 +75,7 @@ protected:
     Vector3 Start() { return world.engine().Find("PlayerStart")->transform().position(); }
     std::vector<Vector3> Spawns() const {
         std::vector<Vector3> out;
-        for (engine::Transform* t : engine::FindWithTag("ArenaSpawner")->transform().children()) out.push_back(t->position());
+        for (engine::Transform* t : SpawnerRoot()->transform().children()) out.push_back(t->position());
         return out;
     }
 

@@ -61,6 +61,13 @@ public:
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 
+// The arena spawner's object, also when switched off (a level started with no arena chosen).
+GameObject* SpawnerRoot() {
+    for (GameObject* r : engine::Engine::current().RootsInSearchOrder())
+        if (r->tag == "ArenaSpawner") return r;
+    return nullptr;
+}
+
 class Levels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Levels, LoadInTheBackgroundWithWhatTheGameLooksFor) {
@@ -68,8 +75,11 @@ TEST_P(Levels, LoadInTheBackgroundWithWhatTheGameLooksFor) {
     const double ms = lw.LoadAsync(GetParam());
     std::printf("[ info ] %s: background load %.0f ms\n", GetParam(), ms);
 
-    for (const char* tag : {"Canvas", "ArenaSpawner", "MissionController", "MainCamera", "GameController"})
+    for (const char* tag : {"Canvas", "MissionController", "MainCamera", "GameController"})
         EXPECT_EQ(engine::FindObjectsWithTag(tag).size(), 1u) << GetParam() << ": tag " << tag;
+    // With no arena chosen the spawner switches itself off, but it is there.
+    ASSERT_NE(SpawnerRoot(), nullptr) << GetParam() << ": tag ArenaSpawner";
+    EXPECT_FALSE(SpawnerRoot()->activeSelf());
     GameObject* start = lw.world.engine().Find("PlayerStart");
     ASSERT_NE(start, nullptr);
     GameObject* cam = engine::FindWithTag("MainCamera");
@@ -77,7 +87,7 @@ TEST_P(Levels, LoadInTheBackgroundWithWhatTheGameLooksFor) {
     EXPECT_LT(glm::length(Flat(cam->transform().position() - start->transform().position())), 0.01f);
 
     // Spawn points: 8 to 12, named in order, children of the spawner.
-    GameObject* spawner = engine::FindWithTag("ArenaSpawner");
+    GameObject* spawner = SpawnerRoot();
     const auto& points = spawner->transform().children();
     EXPECT_GE(points.size(), 8u);
     EXPECT_LE(points.size(), 12u);
@@ -136,7 +146,7 @@ TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {
     const float fogEnd = lw.world.engine().GetSystem<engine::RenderSystem>()
                              ? lw.world.engine().GetSystem<engine::RenderSystem>()->settings().fogEnd
                              : 1e9f;
-    for (engine::Transform* t : engine::FindWithTag("ArenaSpawner")->transform().children()) {
+    for (engine::Transform* t : SpawnerRoot()->transform().children()) {
         const engine::Vector3 to = Flat(t->position() - eye);
         const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), forward)));
         EXPECT_TRUE(angle > halfWide + 10 || glm::length(to) > fogEnd)

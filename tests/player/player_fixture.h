@@ -33,14 +33,15 @@ using engine::Vector2;
 
 class PlayerWorld : public ::testing::Test {
 protected:
-    PlayerWorld() {
+    // The PlayerTest scene, or another scene with the player (a level).
+    explicit PlayerWorld(const char* scene = "PlayerTest") {
         engine::Screen::SetActualSize(1280, 720);
         engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
         engine::Assets::ClearCache();
         ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
         engine::AnimationSystem::Of(world.engine());
         engine::Random::InitState(7);
-        EXPECT_TRUE(world.LoadScene("PlayerTest"));
+        EXPECT_TRUE(world.LoadScene(scene));
     }
 
     // Before the first frame: the record the level starts from.

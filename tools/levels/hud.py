@@ -10,6 +10,10 @@ centre). It sorts above the player's HUD so the pause button takes presses throu
 full-screen look area and the menus cover the controls. The panels the pause and end-of-game code
 switches are GameMenu (the level's part of the HUD in play), PauseMenu and GameEndMenu. Names are
 what the arena, mission and pause components reference by path.
+
+The canvas root carries PauseMenu; its buttons call it: the pause button and RESUME PauseGame, MAIN
+MENU GoMainMenu, NEXT MISSION GoNextMission (shown only after a won mission with one after it).
+PauseMenu hides the player's own HUD with GameMenu; it finds it under the object tagged "Player".
 """
 from common import obj, write_json
 

@@ -1,0 +1,103 @@
+// The level canvas of the real Level1 with the real player: the pause button, the pause panel's
+// buttons, and the panels' layout on phone screens of several shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/modes/pause_menu.h"
+#include "player/player_fixture.h"
+
+namespace playertest {
+namespace {
+
+class LevelCanvas : public PlayerWorld {
+protected:
+    LevelCanvas() : PlayerWorld("Level1") {}
+    game::PauseMenu& pm() { return *Find("Canvas")->GetComponent<game::PauseMenu>(); }
+    bool shown(const std::string& path) { return Find(path)->activeInHierarchy(); }
+};
+
+TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
+    world.Step(2);
+    Tap("Canvas/GameMenu/PauseButton");
+    EXPECT_TRUE(pm().paused);
+    world.Step();
+    EXPECT_EQ(engine::Time::timeScale, 0.f);
+    EXPECT_TRUE(shown("Canvas/PauseMenu"));
+    EXPECT_FALSE(shown("Canvas/GameMenu"));
+    EXPECT_FALSE(shown("Player/HUD")) << "the player's HUD goes with the level's";
+    EXPECT_FALSE(Find("Player")->GetComponentInChildren<game::TheCrosshair>(true)->enabled());
+
+    // The player's fire button is under the pause panel: a press there does not fire.
+    const int clip = wc().curClipAmmo;
+    Tap(kFire, 4);
+    world.Step(3);
+    EXPECT_EQ(wc().curClipAmmo, clip);
+
+    Tap("Canvas/PauseMenu/ResumeButton");
+    EXPECT_FALSE(pm().paused);
+    world.Step();
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_TRUE(shown("Canvas/GameMenu"));
+    EXPECT_TRUE(shown("Player/HUD"));
+}
+
+TEST_F(LevelCanvas, AFingerLiftedWhilePausedDoesNotKeepTheFireButtonHeld) {
+    world.Step(2);
+    Press(kFire, 4);
+    ASSERT_TRUE(wc().fireButton);
+    Tap("Canvas/GameMenu/PauseButton");
+    world.Step();
+    Release(kFire, 4);  // under the pause panel, the HUD hidden
+    Tap("Canvas/PauseMenu/ResumeButton");
+    world.Step();
+    EXPECT_FALSE(wc().fireButton);
+}
+
+TEST_F(LevelCanvas, ThePausePanelsMainMenuButtonLeavesTheLevel) {
+    world.WriteScene("MainMenu", R"({"objects": []})");
+    world.Step(2);
+    Tap("Canvas/GameMenu/PauseButton");
+    world.Step();
+    Tap("Canvas/PauseMenu/MainMenuButton");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+}
+
+// At each screen size: the menu buttons are thumb-sized (at least 88 px tall at 720p),
+// every widget of a panel lies on screen, and none covers another.
+class PanelLayout : public LevelCanvas, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PanelLayout, FitsTheScreen) {
+    const auto [w, h] = GetParam();
+    engine::Screen::SetActualSize(w, h);
+    world.Step(2);
+    Find("Canvas/PauseMenu")->SetActive(true);
+    Find("Canvas/GameEndMenu")->SetActive(true);
+    ui->Layout();
+    // 88 px at 1280x720, shrinking no more than the screen does against that size.
+    const float minHeight = 88.f * std::min(w / 1280.f, h / 720.f);
+    const engine::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    auto rect = [&](const std::string& p) { return Find(p)->GetComponent<engine::RectTransform>()->screenRect; };
+    const std::vector<std::vector<std::string>> panels = {
+        {"Canvas/PauseMenu/Title", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseMenu/MainMenuButton"},
+        {"Canvas/GameEndMenu/SurviveWaveText", "Canvas/GameEndMenu/KillCountText", "Canvas/GameEndMenu/CashCountText",
+         "Canvas/GameEndMenu/MainMenuButton", "Canvas/GameEndMenu/NextMissionButton"}};
+    for (const auto& panel : panels)
+        for (size_t i = 0; i < panel.size(); ++i) {
+            const engine::Rect r = rect(panel[i]);
+            EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max())) << panel[i] << " at " << w << "x" << h;
+            if (panel[i].find("Button") != std::string::npos) {
+                EXPECT_GE(r.height, minHeight - 0.5f) << panel[i];
+            }
+            for (size_t j = i + 1; j < panel.size(); ++j)
+                EXPECT_FALSE(r.Overlaps(rect(panel[j]))) << panel[i] << " and " << panel[j] << " at " << w << "x" << h;
+        }
+    EXPECT_GE(rect("Canvas/GameMenu/PauseButton").height, minHeight - 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelLayout,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 480}, std::pair{2400, 1080},
+                                           std::pair{1024, 768}, std::pair{2340, 1080}));
+
+}  // namespace
+}  // namespace playertest
