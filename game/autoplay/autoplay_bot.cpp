@@ -242,7 +242,7 @@ void AutoplayBot::Observe() {
         if (!e || e->curHealth <= 0 || o->markedForDestroy()) continue;
         Zombie z;
         z.root = o;
-        engine::Transform* chest = o->transform().Find("Hips/Spine");
+        engine::Transform* chest = o->transform().Find(opt_.aimAt.c_str());
         z.aim = chest ? chest->position() : o->transform().position() + Vector3(0, 1.1f, 0);
         z.distance = glm::length(z.aim - eye);
         zombies_.push_back(z);

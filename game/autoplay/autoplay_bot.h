@@ -56,6 +56,7 @@ struct AutoplayOptions {
     float reloadBelow = 0.34f;    // of the clip
     float reloadSafeDistance = 7; // nobody this close for a manual reload
     float meleeReach = 2.0f;
+    std::string aimAt = "Hips/Spine/Head";  // the bone aimed at: the chest; "Hips/Spine/Head" for head shots
     float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
 };
 
