@@ -390,7 +390,15 @@ void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
     const float range =
         melee ? opt_.meleeReach : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
-    bool want = target && target->distance <= range + 0.5f && CrosshairOnZombie(range + 1.f);
+    // On a zombie, and close enough to the bone aimed at that the shot is not a graze.
+    bool onAim = false;
+    if (target) {
+        const engine::Transform& cam = camera_->transform();
+        const Vector3 d = target->aim - cam.position();
+        const float err = Degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), cam.forward()), -1.f, 1.f)));
+        onAim = melee || err <= std::max(0.6f, Degrees(std::atan2(0.2f, target->distance)));
+    }
+    bool want = target && onAim && target->distance <= range + 0.5f && CrosshairOnZombie(range + 1.f);
     if (want)
         fireHold_ = 8;  // a few frames of grace: recoil and a turning zombie flick the crosshair off
     else if (fireHold_ > 0 && target)
