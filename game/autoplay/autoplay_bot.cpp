@@ -227,7 +227,7 @@ bool AutoplayBot::FindPlayer() {
     fireButton_ = fire;
     stick_ = stick->GetComponent<engine::Joystick>();
     wc_ = wc;
-    health_c_ = health;
+    playerHealth_ = health;
     yawControl_ = yaw;
     pitchControl_ = pitch;
     return true;
@@ -242,8 +242,8 @@ void AutoplayBot::Observe() {
         if (!e || e->curHealth <= 0 || o->markedForDestroy()) continue;
         Zombie z;
         z.root = o;
-        engine::Transform* chest = o->transform().Find(opt_.aimAt.c_str());
-        z.aim = chest ? chest->position() : o->transform().position() + Vector3(0, 1.1f, 0);
+        engine::Transform* bone = o->transform().Find(opt_.aimAt);
+        z.aim = bone ? bone->position() : o->transform().position() + Vector3(0, 1.1f, 0);
         z.distance = glm::length(z.aim - eye);
         zombies_.push_back(z);
     }
@@ -258,7 +258,7 @@ void AutoplayBot::Observe() {
         if (z.visible) lastSeen_ = levelTime_;
     }
 
-    health_ = health_c_->curHealth;
+    health_ = playerHealth_->curHealth;
     if (lastHealth_ >= 0 && health_ < lastHealth_) {
         damageTaken_ += lastHealth_ - health_;
         lastProgress_ = levelTime_;
@@ -288,7 +288,7 @@ void AutoplayBot::Observe() {
 }
 
 void AutoplayBot::StepPlaying() {
-    if (!player_ || !camera_ || !wc_ || !health_c_ || !yawControl_ || !pitchControl_ || !stick_) {
+    if (!player_ || !camera_ || !wc_ || !playerHealth_ || !yawControl_ || !pitchControl_ || !stick_) {
         Fail("autoplay: the player went away during the game");
         return;
     }
@@ -309,12 +309,12 @@ void AutoplayBot::StepPlaying() {
              std::to_string(wave_) + " without a result");
         return;
     }
-    if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !health_c_->death) {
+    if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !playerHealth_->death) {
         Fail("autoplay: stuck in wave " + std::to_string(wave_) + ": no kill, no blow taken and no new wave for " +
              OneDecimal(opt_.stallSeconds) + " s of game time");
         return;
     }
-    if (health_c_->death) {  // nothing to do but wait for the result panel
+    if (playerHealth_->death) {  // nothing to do but wait for the result panel
         ReleaseEverything();
         return;
     }
@@ -325,9 +325,6 @@ void AutoplayBot::StepPlaying() {
         return;
     }
     if (!lookFinger_.down) {
-        if (lookRecentre_) {  // lifted last frame; its touch has left the list now
-            lookRecentre_ = false;
-        }
         // A spot of the look area that no button covers.
         auto* ui = engine_.GetSystem<engine::UiSystem>();
         const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
@@ -449,8 +446,7 @@ void AutoplayBot::Look(const Zombie* target, bool firing) {
     const Vector2 off = lookFinger_.at - lookFinger_.anchor;
     const float limit = 0.3f * static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
     if (!fireFinger_.down && (std::abs(off.x) > limit || std::abs(off.y) > limit)) {
-        Lift(kLookFinger, lookFinger_);
-        lookRecentre_ = true;
+        Lift(kLookFinger, lookFinger_);  // the next frame puts it down again
     }
 }
 
@@ -461,7 +457,7 @@ void AutoplayBot::Keys(const Zombie* nearest) {
                       wc_->throwGrenade;
     const float closest = nearest ? nearest->distance : 1e9f;
 
-    if (health_ < opt_.healBelow * health_c_->maxHealth && wc_->healthKitCount > 0 && wc_->healTimer <= 0 &&
+    if (health_ < opt_.healBelow * playerHealth_->maxHealth && wc_->healthKitCount > 0 && wc_->healTimer <= 0 &&
         now >= nextHeal_) {
         Key(static_cast<int>(engine::KeyCode::E));
         ++medkits_;

@@ -6,16 +6,23 @@
 // shows. Every frame it looks at the scene (living zombies tagged "Enemy", walls by ray casts from
 // the camera, the player's health and ammunition, the arena's wave) and queues the input of the
 // next frame:
-//   finger 0  the stick: held at its base, pushed to walk away from zombies that come close
-//   finger 1  the look area: dragged to turn toward the nearest visible zombie
-//   finger 2  the fire button: held while the crosshair is on a living zombie, dragged to aim
+//   finger 0  the stick: held at its base, pushed to walk away from zombies that come close (with
+//             the machete in hand, toward the nearest), round walls found by ray casts, and along
+//             the walkable ground toward the nearest zombie when none has been in sight for a while
+//   finger 1  the look area: dragged to turn toward the nearest visible zombie (a proportional
+//             step of the aim error each frame, through the look sensitivities)
+//   finger 2  the fire button: held while the sights are on a living zombie within the weapon's
+//             full-damage range, dragged to aim (the fire sensitivities apply then)
 //   keys      R reload when the clip runs low and nobody is close, E medkit at low health,
 //             Q switch when the weapon in hand is empty
 // The look area and the fire button read a touch by its place in the list of current touches, so
 // the fingers go down in id order and the look finger is only lifted while the fire finger is up.
 //
 // Not a game component: the caller owns it and calls BeforeFrame() before every Engine::Frame.
-// The bot itself draws no random numbers, so a fixed engine seed gives a repeatable game.
+// The bot itself draws no random numbers, and each loading-screen frame waits for the loader's
+// thread, so a fixed engine seed gives a repeatable game. It gives up, with the reason in
+// failure(), when the level does not come, when the game-time limit passes, or when nothing
+// happens (no kill, no blow, no new wave) for stallSeconds.
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,7 +63,7 @@ struct AutoplayOptions {
     float reloadBelow = 0.34f;    // of the clip
     float reloadSafeDistance = 7; // nobody this close for a manual reload
     float meleeReach = 2.0f;
-    std::string aimAt = "Hips/Spine/Head";  // the bone aimed at: the chest; "Hips/Spine/Head" for head shots
+    std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
     float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
 };
 
@@ -104,7 +111,7 @@ public:
 private:
     struct Zombie {
         engine::GameObject* root = nullptr;
-        engine::Vector3 aim{0, 0, 0};  // chest
+        engine::Vector3 aim{0, 0, 0};  // the bone aimed at
         float distance = 0;            // from the camera
         bool visible = false;
     };
@@ -156,7 +163,7 @@ private:
     engine::Ref<engine::GameObject> fireButton_;
     engine::Ref<engine::Joystick> stick_;
     engine::Ref<WeaponController> wc_;
-    engine::Ref<PlayerHealth> health_c_;
+    engine::Ref<PlayerHealth> playerHealth_;
     engine::Ref<CameraMovement> yawControl_;
     engine::Ref<CameraMovement> pitchControl_;
     double levelStart_ = 0;
@@ -176,7 +183,6 @@ private:
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;
-    bool lookRecentre_ = false;
     std::vector<int> keysDown_;
     int fireHold_ = 0;  // frames left to keep firing after the crosshair left the target
     double nextReload_ = 0, nextHeal_ = 0, nextSwitch_ = 0;
