@@ -1,5 +1,5 @@
-// Zombies chasing the player on Level1 (its real baked navigation mesh): the cost of one whole
-// frame with 50, 100 and 200 zombies, every system but drawing (physics, navigation, animation,
+// Zombies of the six ordinary kinds chasing the player on Level1 (its real baked navigation mesh):
+// the cost of one whole frame with 50, 100 and 200 zombies, every system but drawing (physics, navigation, animation,
 // culling, silent audio, the game's components) on the null back end. Each zombie asks for a path
 // to the player in every frame and every 0.5 s in its chase routine; the counters give the path
 // searches per frame and the share of path questions the navigation memo answered.
@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -27,31 +24,17 @@
 #include "engine/platform/application.h"
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
-#include "tests/enemies/fixture_zombie.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-// The game's content with a bench zombie beside it (the fixture zombie of the tests, harmless to
-// the player so that the game never ends under the benchmark).
-const fs::path& BenchAssets() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("shamble-bench-enemies-" + std::to_string(std::random_device{}()));
-        fs::copy(SHAMBLE_ASSETS_DIR, d, fs::copy_options::recursive);
-        zombiefix::ZombieDesc z;
-        z.weaponDamage = 0;
-        z.areaAttackPower = 0;
-        fs::create_directories(d / "templates/enemies");
-        std::ofstream(d / "templates/enemies/BenchZombie.json") << zombiefix::ZombieTemplate(z);
-        return d;
-    }();
-    return dir;
-}
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(BenchAssets().string());
+    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
 }
+
+// The ordinary kinds, in turn.
+const char* const kKinds[] = {"enemies/Walker", "enemies/Runner", "enemies/Leaper",
+                              "enemies/Spitter", "enemies/Brute", "enemies/Bloater"};
 
 void BM_ChasingZombies(benchmark::State& state) {
     Setup();
@@ -70,11 +53,14 @@ void BM_ChasingZombies(benchmark::State& state) {
         state.SkipWithError("Level1 has no navigation mesh or no player");
         return;
     }
+    // The player never dies under the benchmark, so the game never ends.
     auto* health = player->GetComponent<game::PlayerHealth>();
+    health->maxHealth = health->curHealth = 1e9f;
 
     // Zombies on random mesh points 8 to 45 m from the player, all chasing him.
     const int n = static_cast<int>(state.range(0));
-    auto tmpl = engine::Assets::Get<engine::Template>("enemies/BenchZombie");
+    std::vector<engine::TemplateRef> kinds;
+    for (const char* k : kKinds) kinds.push_back(engine::Assets::Get<engine::Template>(k));
     const engine::Vector3 home = player->transform().position();
     std::vector<game::Enemy*> zombies;
     for (int tries = 0; static_cast<int>(zombies.size()) < n && tries < 100000; ++tries) {
@@ -87,6 +73,7 @@ void BM_ChasingZombies(benchmark::State& state) {
         if (!engine::NavMesh::CalculatePath(hit.position, home, engine::NavMesh::AllAreas, path) ||
             path.status != engine::NavMeshPathStatus::PathComplete)
             continue;
+        const auto& tmpl = kinds[zombies.size() % kinds.size()];
         engine::GameObject* z = engine::Instantiate(tmpl, hit.position, engine::math::Euler(0, engine::Random::Range(0.f, 360.f), 0));
         auto* e = z->GetComponent<game::Enemy>();
         e->target = player;

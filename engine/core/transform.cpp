@@ -28,8 +28,14 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(Matrix4(1.f), localScale);
+    // T * R * S written out: the rotation's columns scaled, the translation in the last column.
+    // The same numbers as multiplying the three matrices, without two of the three products at
+    // every level of the chain (a zombie's bones and body pieces ask for this many times a frame).
+    Matrix4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = Vector4(localPosition, 1.f);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 

@@ -216,3 +216,28 @@ TEST_F(Leap, JumpsFromTheWindowThenCoolsDownWithAttackB) {
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+TEST_F(Chase, IdleVoicesComeEverySixToFifteenSecondsWhileAlive) {
+    Load();
+    PlacePlayer({-15, 0, 14});
+    engine::Ref<GameObject> living = Spawn({-15, 0, -10});
+    engine::Ref<GameObject> dead = Spawn({-10, 0, 0});  // in view: it lies there for 10 s
+    world.Step();
+    enemy(dead.get()).curHealth = 0;
+    int firstVoice = -1;
+    bool deadSpoke = false;
+    for (int i = 0; i < 60 * 16; ++i) {
+        world.Step();
+        if (firstVoice < 0 && enemy(living.get()).aSource->isPlaying()) firstVoice = i;
+        if (dead.get()) deadSpoke = deadSpoke || enemy(dead.get()).aSource->isPlaying();
+    }
+    EXPECT_GE(firstVoice, 6 * 60 - 2);
+    EXPECT_LE(firstVoice, 15 * 60 + 2);
+    EXPECT_FALSE(deadSpoke);
+}
+
+}  // namespace
+}  // namespace enemytest

@@ -12,9 +12,9 @@ namespace {
 
 using engine::Ref;
 
-class SpecialAttacks : public ZombieWorld {};
+class AttackEffects : public ZombieWorld {};
 
-TEST_F(SpecialAttacks, TheAreaHitWeakensWithDistance) {
+TEST_F(AttackEffects, TheAreaHitWeakensWithDistance) {
     Load();  // areaAttackPower 30
     Ref<GameObject> z = Spawn({0, 0, 0});
     world.Step();
@@ -30,7 +30,7 @@ TEST_F(SpecialAttacks, TheAreaHitWeakensWithDistance) {
     }
 }
 
-TEST_F(SpecialAttacks, AVomitStreamHurtsTenPerSecondNearby) {
+TEST_F(AttackEffects, AVomitStreamHurtsTenPerSecondNearby) {
     Load();
     GameObject* stream = world.engine().CreateObject("Vomit");
     stream->transform().SetPosition({0, 0, 0});
@@ -43,7 +43,7 @@ TEST_F(SpecialAttacks, AVomitStreamHurtsTenPerSecondNearby) {
     }
 }
 
-TEST_F(SpecialAttacks, TheVomitAttackFollowsTheMouthForThreeSeconds) {
+TEST_F(AttackEffects, TheVomitAttackFollowsTheMouthForThreeSeconds) {
     Load();
     world.WriteTemplate("effects/TestVomit", R"({"name": "TestVomit", "components": [{"type": "Vomit"}]})");
     PlacePlayer({0, 0, 8});
@@ -63,7 +63,7 @@ TEST_F(SpecialAttacks, TheVomitAttackFollowsTheMouthForThreeSeconds) {
     EXPECT_LT(glm::length(copy.position() - at), 0.2f);
 }
 
-TEST_F(SpecialAttacks, TheAimVolumeMarksTheZombiesInsideIt) {
+TEST_F(AttackEffects, TheAimVolumeMarksTheZombiesInsideIt) {
     Load();
     PlacePlayer({-15, 0, -15});
     GameObject* aim = world.engine().CreateObject("AimVolume");
