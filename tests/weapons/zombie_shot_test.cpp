@@ -24,10 +24,19 @@ protected:
         for (const auto& e : fs::directory_iterator(shipped)) {
             if (!e.is_directory()) continue;
             if (e.path().filename() == "templates") {
+                // Folders of templates are made here and their files linked one by one: a linked
+                // folder would take the fixture zombie into the shipped templates/enemies/.
                 fs::create_directories(mine / "templates");
-                for (const auto& t : fs::directory_iterator(e.path()))
-                    if (!fs::exists(mine / "templates" / t.path().filename()))
-                        fs::create_directory_symlink(t.path(), mine / "templates" / t.path().filename());
+                for (const auto& t : fs::directory_iterator(e.path())) {
+                    const fs::path here = mine / "templates" / t.path().filename();
+                    if (fs::exists(here)) continue;
+                    if (!t.is_directory()) {
+                        fs::create_symlink(t.path(), here);
+                        continue;
+                    }
+                    fs::create_directories(here);
+                    for (const auto& f : fs::directory_iterator(t.path())) fs::create_symlink(f.path(), here / f.path().filename());
+                }
             } else if (!fs::exists(mine / e.path().filename())) {
                 fs::create_directory_symlink(e.path(), mine / e.path().filename());
             }
