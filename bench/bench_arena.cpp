@@ -1,5 +1,7 @@
 // A whole arena game, headless, played by the autoplay bot from the main menu to the result panel
-// (arena 1, fixed seed, 1/60 s frames). Counters:
+// (arena 1, fixed seed, 1/60 s frames), by a new player (/0: the first start's record) and by a
+// veteran (/1: every weapon at its top level, the light machine gun and the AR-15 in hand, five
+// grenades and medkits), who lasts longer and so meets the bigger waves. Counters:
 //   sim_fps        frames of the level per second of wall time
 //   busiest_wave   the wave with the most living zombies at once
 //   p50_ms, p99_ms frame cost (bot + engine frame) over the busiest wave's frames
@@ -29,6 +31,7 @@
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/state/player_data.h"
 
 namespace {
 
@@ -38,6 +41,22 @@ double PeakRssMb() {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kB
     return 0;
+}
+
+// The save file of a player who has bought and upgraded everything.
+void WriteVeteranSave(const std::filesystem::path& file) {
+    game::PlayerData d;
+    d.weaponLevel.fill(game::kWeaponLevels - 1);
+    d.unlocked.fill(true);
+    d.weapon1 = 7;  // M60 LMG
+    d.weapon2 = 3;  // AR-15 Rifle
+    d.grenadeCount = 5;
+    d.medkitCount = 5;
+    d.qualityLevel = 1;
+    d.unlockedLevel.fill(true);
+    const std::vector<uint8_t> bytes = game::EncodePlayerData(d);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -66,6 +85,7 @@ void BM_ArenaGame(benchmark::State& state) {
     std::string failure;
     for (auto _ : state) {
         std::filesystem::remove(dataDir / "playerInfo.dat");
+        if (state.range(0) == 1) WriteVeteranSave(dataDir / "playerInfo.dat");
         engine::Assets::ClearCache();
         engine::Random::InitState(1);
         engine::Engine world;
@@ -118,7 +138,7 @@ void BM_ArenaGame(benchmark::State& state) {
     state.counters["waves"] = reached;
     state.counters["game_s"] = gameSeconds;
 }
-BENCHMARK(BM_ArenaGame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ArenaGame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

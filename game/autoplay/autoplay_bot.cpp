@@ -376,10 +376,16 @@ void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
     opt_.trace(buf);
 }
 
+const engine::Transform& AutoplayBot::ShotTransform() const {
+    if (GameObject* g = wc_->bulletSpawnRotateTransform.get()) return g->transform();
+    return camera_->transform();
+}
+
 bool AutoplayBot::CrosshairOnZombie(float range) const {
-    const engine::Transform& cam = camera_->transform();
+    const engine::Transform& gun = ShotTransform();
+    const engine::Transform& from = wc_->bulletSpawnPoint ? wc_->bulletSpawnPoint->transform() : gun;
     engine::RaycastHit hit;
-    if (!SolidHit(cam.position(), cam.forward(), range, kLevelMask | kZombieMask, hit, true)) return false;
+    if (!SolidHit(from.position(), gun.forward(), range, kLevelMask | kZombieMask, hit, true)) return false;
     return LivingZombieOf(hit.collider) != nullptr;
 }
 
@@ -387,12 +393,14 @@ void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
     const float range =
         melee ? opt_.meleeReach : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
-    // On a zombie, and close enough to the bone aimed at that the shot is not a graze.
+    // The gun, kicked by its recoil, on a zombie and close enough to the bone aimed at that the shot
+    // is not a graze: a held trigger lets go while the kick is large and fires again once it settles,
+    // in bursts, as a player waits for the crosshair to close.
     bool onAim = false;
     if (target) {
-        const engine::Transform& cam = camera_->transform();
-        const Vector3 d = target->aim - cam.position();
-        const float err = Degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), cam.forward()), -1.f, 1.f)));
+        const engine::Transform& gun = ShotTransform();
+        const Vector3 d = target->aim - gun.position();
+        const float err = Degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), gun.forward()), -1.f, 1.f)));
         onAim = melee || err <= std::max(0.6f, Degrees(std::atan2(0.2f, target->distance)));
     }
     bool want = target && onAim && target->distance <= range + 0.5f && CrosshairOnZombie(range + 1.f);

@@ -131,6 +131,8 @@ private:
     void Keys(const Zombie* nearest);
     void Walk(const Zombie* nearest);
     bool CrosshairOnZombie(float range) const;
+    // Where a shot would go: the shot direction under the recoil (the camera without one).
+    const engine::Transform& ShotTransform() const;
     bool ClearAhead(const engine::Vector3& dir) const;
     void Press(int id, Finger& f, engine::Vector2 at);
     void Move(int id, Finger& f, engine::Vector2 to);
