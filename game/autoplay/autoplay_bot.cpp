@@ -413,6 +413,7 @@ void AutoplayBot::Fire(const Zombie* target) {
 
     if (want && !fireFinger_.down) {
         Press(kFireFinger, fireFinger_, CentreOf(fireButton_.get()));
+        ++firePresses_;
     } else if (!want && fireFinger_.down) {
         Lift(kFireFinger, fireFinger_);
     } else if (fireFinger_.down) {

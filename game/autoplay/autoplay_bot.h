@@ -99,6 +99,7 @@ public:
     int kills() const { return kills_; }
     int cartridgesFired() const { return cartridgesFired_; }
     int framesFiring() const { return framesFiring_; }
+    int firePresses() const { return firePresses_; }
     float damageTaken() const { return damageTaken_; }
     float health() const { return health_; }
     int livingZombies() const { return living_; }
@@ -194,6 +195,7 @@ private:
     // Counters.
     int cartridgesFired_ = 0;
     int framesFiring_ = 0;
+    int firePresses_ = 0;
     float damageTaken_ = 0;
     int reloads_ = 0, medkits_ = 0, switches_ = 0;
     int lastClip_ = -1;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/data/asset.h"
 #include "engine/modules.h"
@@ -216,6 +217,24 @@ TEST_F(BotYard, GivesUpWhenNothingHappens) {
     Play(bot, 2.5);
     EXPECT_EQ(bot.phase(), game::AutoplayBot::Phase::Failed);
     EXPECT_NE(bot.failure().find("stuck"), std::string::npos) << bot.failure();
+}
+
+TEST_F(BotYard, AnAutomaticWeaponFiresInBurstsAtAFarTarget) {
+    ASSERT_NE(player, nullptr);
+    engine::Input::QueueKey(engine::KeyCode::Q, true);  // to slot 2, the carbine
+    world.Step();
+    engine::Input::QueueKey(engine::KeyCode::Q, false);
+    world.Step(90);
+    ASSERT_EQ(wc().activeWeapon, 2);
+    ASSERT_EQ(wc().fireRate, 0.f) << "slot 2 fires as long as the button is held";
+    const Vector3 p = player->transform().position();
+    Post({p.x + 3, 0, p.z + 18});
+    game::AutoplayBot bot(world.engine(), Here());
+    Play(bot, 4);
+    // The recoil throws the gun off a target 18 m away within a few rounds: the bot lets go and
+    // fires again once it has settled, instead of emptying the clip into the sky.
+    EXPECT_GE(bot.firePresses(), 3);
+    EXPECT_GT(bot.cartridgesFired(), 5);
 }
 
 }  // namespace
