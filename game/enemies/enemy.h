@@ -24,8 +24,6 @@ class NavMeshAgent;
 
 namespace game {
 
-class EnemyWeapon;
-
 class Enemy : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;  // the object chased; none: the zombie waits
