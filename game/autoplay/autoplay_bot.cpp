@@ -491,10 +491,16 @@ void AutoplayBot::Keys(const Zombie* nearest) {
 }
 
 bool AutoplayBot::ClearAhead(const Vector3& dir) const {
+    // Rays from the middle and both edges of the body (0.35 m round), at knee and chest height:
+    // a heading that grazes a wall is blocked as well as one that meets it.
+    constexpr float kBodyRadius = 0.35f;
     const Vector3 p = player_->transform().position();
+    const Vector3 across = RotateY(dir, 90.f) * kBodyRadius;
     engine::RaycastHit hit;
     for (float dy : {-0.55f, 0.3f})
-        if (SolidHit(p + Vector3(0, dy, 0), dir, opt_.wallClearance + 0.35f, kLevelMask, hit)) return false;
+        for (float side : {0.f, -1.f, 1.f})
+            if (SolidHit(p + Vector3(0, dy, 0) + across * side, dir, opt_.wallClearance + kBodyRadius, kLevelMask, hit))
+                return false;
     return true;
 }
 
@@ -519,9 +525,11 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
     } else if (nearest && levelTime_ - lastSeen_ > 2.5) {
-        // Nobody in sight for a while: go and find the nearest along the walkable ground.
+        // Nobody in sight for a while: go and find the nearest along the walkable ground, or
+        // straight at it where there is no mesh (the wall checks below steer round what is there).
         engine::NavMeshPath path;
         const Vector3 goal = nearest->root->transform().position();
+        want = Flat(goal - pos);
         if (engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path))
             for (const Vector3& c : path.corners)
                 if (glm::length(Vector3(c.x - pos.x, 0, c.z - pos.z)) > 0.6f) {
@@ -531,17 +539,18 @@ void AutoplayBot::Walk(const Zombie* nearest) {
     }
     want = Flat(want);
     if (glm::length(want) > 0 && !ClearAhead(want)) {
-        // Blocked: the nearest free heading, trying both sides, ever wider.
+        // Blocked: the nearest free heading, ever wider, on the side taken last time first, so
+        // that the bot slides along a wall one way instead of dithering in front of it.
         Vector3 found(0, 0, 0);
-        for (float a : {35.f, 70.f, 105.f, 140.f}) {
-            for (float s : {strafeSide_, -strafeSide_})
-                if (ClearAhead(RotateY(want, a * s))) {
-                    found = RotateY(want, a * s);
+        for (float side : {strafeSide_, -strafeSide_}) {
+            for (float a : {35.f, 70.f, 105.f, 140.f})
+                if (ClearAhead(RotateY(want, a * side))) {
+                    found = RotateY(want, a * side);
+                    strafeSide_ = side;
                     break;
                 }
             if (glm::length(found) > 0) break;
         }
-        if (glm::length(found) == 0) strafeSide_ = -strafeSide_;
         want = found;
     }
     // The stick in the body's own axes; the handle's travel past the dead zone gives the axes.

@@ -237,4 +237,17 @@ TEST_F(BotYard, AnAutomaticWeaponFiresInBurstsAtAFarTarget) {
     EXPECT_GT(bot.cartridgesFired(), 5);
 }
 
+TEST_F(BotYard, GoesRoundAWallToFindAZombieItCannotSee) {
+    ASSERT_NE(player, nullptr);
+    const Vector3 p = player->transform().position();
+    GameObject* wall = world.engine().CreateObject("Screen");
+    wall->transform().SetPosition({p.x, 1.5f, p.z + 4});
+    wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.4f};
+    Post({p.x, 0, p.z + 9});
+    game::AutoplayBot bot(world.engine(), Here());
+    Play(bot, 8);
+    EXPECT_GT(bot.cartridgesFired(), 0) << "found it and fired";
+    EXPECT_GT(std::abs(player->transform().position().x - p.x), 2.f) << "went round the wall's end";
+}
+
 }  // namespace
