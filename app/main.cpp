@@ -2,7 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE]
+//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -28,6 +28,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/fly_camera.h"
 #include "engine/render/render_system.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
 
@@ -58,6 +59,11 @@ struct Options {
     bool fly = false;
     std::optional<engine::FlyPose> flyPose;
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
+    bool autoplay = false;
+    int arena = 1;
+    double autoplayLimit = 0;  // game seconds in the level; 0: none
+    bool sceneGiven = false;
+    bool autoplayTrace = false;
 };
 
 // Key names for --key: the named keys, letters and digits.
@@ -98,6 +104,10 @@ void Usage() {
         "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
         "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
+        "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
+        "  --arena N         the arena the bot plays (1-3, default 1)\n"
+        "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
+        "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -156,6 +166,29 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+            o.sceneGiven = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-trace") {
+            o.autoplay = o.autoplayTrace = true;
+        } else if (a == "--arena") {
+            const char* v = value("1, 2 or 3");
+            long long n;
+            if (!v || !number(v, n)) return false;
+            if (n < 1 || n > 3) {
+                std::fprintf(stderr, "shamble: --arena needs 1, 2 or 3, not %lld\n", n);
+                return false;
+            }
+            o.arena = static_cast<int>(n);
+        } else if (a == "--autoplay-limit") {
+            const char* v = value("seconds");
+            if (!v) return false;
+            char* end = nullptr;
+            o.autoplayLimit = std::strtod(v, &end);
+            if (!end || *end || end == v || !(o.autoplayLimit > 0)) {
+                std::fprintf(stderr, "shamble: --autoplay-limit needs a number of seconds above 0, not '%s'\n", v);
+                return false;
+            }
         } else if (a == "--tap") {
             const char* v = value("FRAME:X,Y");
             if (!v) return false;
@@ -275,6 +308,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shamble: --headless draws nothing; --offscreen and --screenshot need graphics\n");
         return 2;
     }
+    if (opt.autoplay && (opt.sceneGiven || opt.fly)) {
+        std::fprintf(stderr, "shamble: --autoplay starts from FirstScene and plays with the player's own camera\n");
+        return 2;
+    }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
 
@@ -293,6 +330,23 @@ int main(int argc, char** argv) {
     if (!world.scenes().LoadNow(opt.scene)) return 1;
     if (opt.fly) engine::FlyCamera::Install(world, opt.flyPose);
     if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
+
+    std::optional<game::AutoplayBot> bot;
+    if (opt.autoplay) {
+        game::AutoplayOptions ao;
+        ao.arena = opt.arena;
+        ao.gameTimeLimit = opt.autoplayLimit;
+        ao.report = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        if (opt.autoplayTrace)
+            ao.trace = [](const std::string& line) {
+                std::printf("trace: %s\n", line.c_str());
+                std::fflush(stdout);
+            };
+        bot.emplace(world, ao);
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -316,6 +370,10 @@ int main(int argc, char** argv) {
         for (const auto& k : opt.keys) {
             if (k.frame == frame) engine::Input::QueueKey(k.key, true);
             if (k.frame + 1 == frame) engine::Input::QueueKey(k.key, false);
+        }
+        if (bot) {
+            if (bot->finished()) break;
+            bot->BeforeFrame();
         }
         world.Frame(dt);
         ++frame;
@@ -348,6 +406,15 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.stats) PrintStats(frameTimes, renderTimes, drawCalls, triangles);
+    if (bot) {
+        if (bot->phase() == game::AutoplayBot::Phase::Failed) {
+            std::fprintf(stderr, "%s\n", bot->failure().c_str());
+            status = 1;
+        } else if (!bot->finished()) {
+            std::fprintf(stderr, "autoplay: stopped after %ld frames before the result panel\n", frame);
+            status = 1;
+        }
+    }
     engine::Log::Info("app", "ran " + std::to_string(frame) + " frames, ended in scene '" +
                                  engine::SceneManager::ActiveSceneName() + "'");
     return status;

@@ -33,6 +33,8 @@ public:
     float progress() const;
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    // The worker has finished (read and prepared, or failed); activation may follow.
+    bool ready() const { return ready_.load(); }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
     ~AsyncOperation();

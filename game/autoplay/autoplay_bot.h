@@ -1,0 +1,207 @@
+#pragma once
+// AutoplayBot: plays an arena game the way a player does, with fingers and keys only.
+//
+// It starts in the first scene, taps the main menu's "ARENA N" button at the centre of its laid-out
+// rectangle, waits through the loading screen, and then plays the level until the result panel
+// shows. Every frame it looks at the scene (living zombies tagged "Enemy", walls by ray casts from
+// the camera, the player's health and ammunition, the arena's wave) and queues the input of the
+// next frame:
+//   finger 0  the stick: held at its base, pushed to walk away from zombies that come close (with
+//             the machete in hand, toward the nearest), round walls found by ray casts, and along
+//             the walkable ground toward the nearest zombie when none has been in sight for a while
+//   finger 1  the look area: dragged to turn toward the nearest visible zombie (a proportional
+//             step of the aim error each frame, through the look sensitivities)
+//   finger 2  the fire button: held while the sights are on a living zombie within the weapon's
+//             full-damage range, dragged to aim (the fire sensitivities apply then)
+//   keys      R reload when the clip runs low and nobody is close, E medkit at low health,
+//             Q switch when the weapon in hand is empty
+// The look area and the fire button read a touch by its place in the list of current touches, so
+// the fingers go down in id order and the look finger is only lifted while the fire finger is up.
+//
+// Not a game component: the caller owns it and calls BeforeFrame() before every Engine::Frame.
+// The bot itself draws no random numbers, and each loading-screen frame waits for the loader's
+// thread, so a fixed engine seed gives a repeatable game. It gives up, with the reason in
+// failure(), when the level does not come, when the game-time limit passes, or when nothing
+// happens (no kill, no blow, no new wave) for stallSeconds.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Joystick;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class CameraMovement;
+class Enemy;
+class PlayerHealth;
+class WeaponController;
+
+struct AutoplayOptions {
+    int arena = 1;                    // 1..3
+    bool fromMenu = true;             // false: the level is loaded already; play it at once
+    std::string level;                // the scene to play; empty: "Level" + arena
+    double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
+    double gameTimeLimit = 0;         // game seconds in the level before giving up; 0: none
+    double stallSeconds = 120;        // give up after this long without a kill, a blow or a new wave; 0: never
+    std::function<void(const std::string&)> report;  // each wave and result line; may be empty
+    std::function<void(const std::string&)> trace;   // a state line every second of play; may be empty
+
+    // Behaviour, in metres and seconds.
+    float keepAway = 5.0f;        // walk away from zombies closer than this
+    float wallClearance = 1.0f;   // free space a step needs ahead
+    float lookGain = 0.5f;        // share of the aim error corrected per frame, 0..1
+    float maxDragPixels = 70;     // per frame
+    float healBelow = 0.45f;      // of the maximum health
+    float reloadBelow = 0.34f;    // of the clip
+    float reloadSafeDistance = 7; // nobody this close for a manual reload
+    float meleeReach = 2.0f;
+    std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
+    float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
+};
+
+class AutoplayBot {
+public:
+    enum class Phase { Menu, Loading, Playing, Ended, Failed };
+
+    struct WaveRecord {
+        int wave = 0;
+        double time = 0;  // game seconds since the level started
+        int kills = 0;
+        float health = 0;
+    };
+
+    explicit AutoplayBot(engine::Engine& engine, AutoplayOptions options = {});
+    // Lifts its fingers and keys: the next frame sees them go up.
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Looks at the world as the last frame left it and queues the next frame's input.
+    void BeforeFrame();
+
+    Phase phase() const { return phase_; }
+    bool finished() const { return phase_ == Phase::Ended || phase_ == Phase::Failed; }
+    const std::string& failure() const { return failure_; }
+    bool timeLimitReached() const { return timeLimitReached_; }
+
+    // What happened in the level.
+    double levelTime() const { return levelTime_; }
+    int wave() const { return wave_; }
+    const std::vector<WaveRecord>& waves() const { return waves_; }
+    int kills() const { return kills_; }
+    int cartridgesFired() const { return cartridgesFired_; }
+    int framesFiring() const { return framesFiring_; }
+    int firePresses() const { return firePresses_; }
+    float damageTaken() const { return damageTaken_; }
+    float health() const { return health_; }
+    int livingZombies() const { return living_; }
+    int reloadsPressed() const { return reloads_; }
+    int medkitsPressed() const { return medkits_; }
+    int switchesPressed() const { return switches_; }
+    // The result panel's headline, kills line and cash line, once it shows.
+    const std::vector<std::string>& resultTexts() const { return resultTexts_; }
+
+private:
+    struct Zombie {
+        engine::GameObject* root = nullptr;
+        engine::Vector3 aim{0, 0, 0};  // the bone aimed at
+        float distance = 0;            // from the camera
+        bool visible = false;
+    };
+    struct Finger {
+        bool down = false;
+        engine::Vector2 at{0, 0};
+        engine::Vector2 anchor{0, 0};  // where it went down
+    };
+
+    void StepMenu();
+    void StepLoading();
+    void StepPlaying();
+    bool FindPlayer();
+    void Observe();
+    void Look(const Zombie* target, bool firing);
+    void Fire(const Zombie* target);
+    void Keys(const Zombie* nearest);
+    void Walk(const Zombie* nearest);
+    bool CrosshairOnZombie(float range) const;
+    // Where a shot would go: the shot direction under the recoil (the camera without one).
+    const engine::Transform& ShotTransform() const;
+    bool ClearAhead(const engine::Vector3& dir) const;
+    void Press(int id, Finger& f, engine::Vector2 at);
+    void Move(int id, Finger& f, engine::Vector2 to);
+    void Lift(int id, Finger& f);
+    void Key(int key);
+    void ReleaseEverything();
+    void Fail(const std::string& why);
+    void Trace(const Zombie* nearest, const Zombie* target);
+    void Say(const std::string& line);
+    engine::Vector2 CentreOf(engine::GameObject* widget) const;
+    double RealSeconds() const;
+
+    engine::Engine& engine_;
+    AutoplayOptions opt_;
+    Phase phase_ = Phase::Menu;
+    std::string failure_;
+    bool timeLimitReached_ = false;
+
+    // Menu and loading.
+    int menuFrames_ = 0;
+    bool tapping_ = false;
+    engine::Vector2 tapAt_{0, 0};
+    double startReal_ = -1;
+
+    // The player, found once the level is up.
+    engine::Ref<engine::GameObject> player_;
+    engine::Ref<engine::GameObject> camera_;
+    engine::Ref<engine::GameObject> stickObject_;
+    engine::Ref<engine::GameObject> lookArea_;
+    engine::Ref<engine::GameObject> fireButton_;
+    engine::Ref<engine::Joystick> stick_;
+    engine::Ref<WeaponController> wc_;
+    engine::Ref<PlayerHealth> playerHealth_;
+    engine::Ref<CameraMovement> yawControl_;
+    engine::Ref<CameraMovement> pitchControl_;
+    double levelStart_ = 0;
+
+    // Perception of the last frame.
+    std::vector<Zombie> zombies_;
+    double levelTime_ = 0;
+    int wave_ = 0;
+    std::vector<WaveRecord> waves_;
+    int kills_ = 0;
+    float health_ = 0;
+    int living_ = 0;
+    double lastSeen_ = 0;  // level time a zombie was last visible
+    double nextTrace_ = 0;
+    double lastProgress_ = 0;  // level time of the last kill, blow taken or new wave
+    engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
+
+    // Fingers and keys.
+    Finger stickFinger_, lookFinger_, fireFinger_;
+    std::vector<int> keysDown_;
+    int fireHold_ = 0;  // frames left to keep firing after the crosshair left the target
+    double nextReload_ = 0, nextHeal_ = 0, nextSwitch_ = 0;
+    float strafeSide_ = 1;
+    double nextStrafeFlip_ = 0;
+
+    // Counters.
+    int cartridgesFired_ = 0;
+    int framesFiring_ = 0;
+    int firePresses_ = 0;
+    float damageTaken_ = 0;
+    int reloads_ = 0, medkits_ = 0, switches_ = 0;
+    int lastClip_ = -1;
+    int lastWeapon_ = -1;
+    float lastHealth_ = -1;
+    std::vector<std::string> resultTexts_;
+};
+
+}  // namespace game
