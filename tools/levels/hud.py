@@ -65,7 +65,9 @@ def canvas():
     top = [
         obj("WavePanel", comps=[rect((0.5, 1), (0, -14), (380, 60))], children=[
             obj("WaveText", comps=[full(), text("Wave 1/20", 44)])]),
-        obj("RemainingZombiesPanel", comps=[rect((0.5, 1), (0, -78), (380, 44))], children=[
+        # The mission's counter: hidden until a mission game has a controller that fills it, so an
+        # arena never shows a stale "0 zombies left" under its wave number.
+        obj("RemainingZombiesPanel", active=False, comps=[rect((0.5, 1), (0, -78), (380, 44))], children=[
             obj("RemainingZombiesText", comps=[full(), text("0 zombies left", 30, color="#e0e0e0")])]),
         obj("PauseButton", comps=[rect((1, 1), (-20, -16), (96, 96)), image("#00000080", "RoundedRectangle", raycast=True, cornerRadius=16),
                                   calls("PauseGame")], children=[
