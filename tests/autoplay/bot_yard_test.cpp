@@ -55,6 +55,15 @@ protected:
         return o;
     }
 
+    // A wall 6 m wide across the view 4 m ahead of the player, with a post 9 m ahead behind it.
+    void PostBehindAWall() {
+        const Vector3 p = player->transform().position();
+        GameObject* wall = world.engine().CreateObject("Screen");
+        wall->transform().SetPosition({p.x, 1.5f, p.z + 4});
+        wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.4f};
+        Post({p.x, 0, p.z + 9});
+    }
+
     void Play(game::AutoplayBot& bot, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             bot.BeforeFrame();
@@ -104,11 +113,7 @@ TEST_F(BotYard, TurnsToATargetBehindAndFiresAtIt) {
 
 TEST_F(BotYard, HoldsFireWhileAWallHidesTheTarget) {
     ASSERT_NE(player, nullptr);
-    const Vector3 p = player->transform().position();
-    GameObject* wall = world.engine().CreateObject("Screen");
-    wall->transform().SetPosition({p.x, 1.5f, p.z + 4});
-    wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.4f};
-    Post({p.x, 0, p.z + 9});
+    PostBehindAWall();
     game::AutoplayBot bot(world.engine(), Here());
     Play(bot, 2);
     EXPECT_EQ(bot.framesFiring(), 0);
@@ -240,10 +245,7 @@ TEST_F(BotYard, AnAutomaticWeaponFiresInBurstsAtAFarTarget) {
 TEST_F(BotYard, GoesRoundAWallToFindAZombieItCannotSee) {
     ASSERT_NE(player, nullptr);
     const Vector3 p = player->transform().position();
-    GameObject* wall = world.engine().CreateObject("Screen");
-    wall->transform().SetPosition({p.x, 1.5f, p.z + 4});
-    wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.4f};
-    Post({p.x, 0, p.z + 9});
+    PostBehindAWall();
     game::AutoplayBot bot(world.engine(), Here());
     Play(bot, 8);
     EXPECT_GT(bot.cartridgesFired(), 0) << "found it and fired";
