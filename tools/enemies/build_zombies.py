@@ -212,16 +212,19 @@ KINDS["BossBloater"] = boss("Bloater", 1.45, 5, die=dict(powerfulDamage=300, wea
 
 # Ragdoll bones: mass in kilograms and joint limits (degrees). Cone-twist joints have no hinges,
 # so knees and elbows get modest cones around the straight bind pose.
+# A fallen body comes to rest about a second after it lands: the limbs are not too light beside
+# the trunk (a light forearm caught under the heavy chest keeps both jittering), their spin about
+# their own length is damped, and their cones are modest, so that no limb props the body up.
 BONE_PHYSICS = {
-    "Hips": dict(mass=12),
-    "Spine": dict(mass=16, swing=30, twist=20),
+    "Hips": dict(mass=12, angularDrag=1.5),
+    "Spine": dict(mass=16, swing=30, twist=20, angularDrag=1.5),
     # The head hangs at the end of its cone when the zombie lies on its back: damped, so that it
     # settles against the ground instead of bouncing between the limit and the floor.
     "Head": dict(mass=5, swing=35, twist=35, angularDrag=4),
-    "UpperArm": dict(mass=2.5, swing=75, twist=35),
-    "LowerArm": dict(mass=1.8, swing=60, twist=10),
-    "UpperLeg": dict(mass=7, swing=50, twist=15),
-    "LowerLeg": dict(mass=4, swing=55, twist=5),
+    "UpperArm": dict(mass=5, swing=55, twist=35, angularDrag=2),
+    "LowerArm": dict(mass=4, swing=35, twist=25, angularDrag=2),
+    "UpperLeg": dict(mass=9, swing=40, twist=20, angularDrag=2),
+    "LowerLeg": dict(mass=6, swing=35, twist=15, angularDrag=2),
 }
 
 
