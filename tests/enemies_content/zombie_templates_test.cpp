@@ -19,6 +19,8 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/application.h"
@@ -396,6 +398,52 @@ TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
         EXPECT_GT(glm::dot(from, ahead), 0.1f) << yaw;
         engine::Destroy(z);
         world.Step();
+    }
+}
+
+// A shot at any height of the standing body, from the front, the side or behind, meets a bone's
+// hit volume: no gap between the hips, the chest and the head lets it through (at the neck, say,
+// which is the player's own eye height). Rays aim at the middle of the pelvis, the chest and the
+// head, each brought to the ray's height; a height is covered when one of them hits.
+TEST_F(ZombieTemplates, LevelShotsFromHipsToCrownHitABodyPartFromEveryDirection) {
+    engine::PhysicsSystem::Of(world.engine());
+    const engine::Vector3 directions[] = {{0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};  // from the front, side, behind
+    const int parts = 1 << 12;
+    float x = 0;
+    for (const std::string& kind : kKinds) {
+        SCOPED_TRACE(kind);
+        GameObject* z = Spawn(kind, {x, 0, 0});
+        x += 10;
+        auto* die = z->GetComponent<game::Die>();
+        ASSERT_TRUE(die && die->characterHips.get());
+        die->activateHips = true;
+        world.Step(2);
+        engine::Physics::SyncTransforms();
+        GameObject* hips = die->characterHips.get();
+        ASSERT_TRUE(hips->activeInHierarchy());
+        std::vector<engine::Vector3> aims;
+        float crown = 0;
+        for (const char* bone : {"Hips", "Hips/Spine", "Hips/Spine/Head"}) {
+            engine::Transform* t = z->transform().Find(bone);
+            ASSERT_TRUE(t) << bone;
+            auto* c = t->gameObject().GetComponent<engine::Collider>();
+            ASSERT_TRUE(c) << bone;
+            aims.push_back(c->bounds().center());
+            crown = std::max(crown, c->bounds().max.y);
+        }
+        std::vector<float> missed;
+        for (float y = hips->transform().position().y; y < crown - 0.01f; y += 0.02f) {
+            bool hit = false;
+            for (engine::Vector3 aim : aims) {
+                aim.y = y;
+                for (const engine::Vector3& d : directions)
+                    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(aim - 3.0f * d, d, 6, parts))
+                        hit = hit || h.collider->GetComponent<game::Base>();
+            }
+            if (!hit) missed.push_back(y);
+        }
+        EXPECT_TRUE(missed.empty()) << missed.size() << " heights pass through, from " << missed.front() << " m to "
+                                    << missed.back() << " m (crown " << crown << " m)";
     }
 }
 

@@ -301,6 +301,10 @@ def collider(path, b):
     return c
 
 
+# Metres the head's volume reaches into the chest's, so that no gap opens as the neck bends.
+NECK_OVERLAP = 0.03
+
+
 def solid_collider(path, b):
     n = limb(path)
     (w, h, d), c, _ = part_shape(path, b)
@@ -310,7 +314,14 @@ def solid_collider(path, b):
     if n == "Spine" and b["belly"]:
         bw, bh, bd = b["belly"]
         return {"type": "BoxCollider", "center": vec(0, c[1], 0.06), "size": vec(min(max(w * 1.1, bw), room), h, bd + 0.12)}
-    if n in ("Hips", "Spine", "Head"):
+    if n == "Head":
+        # The head's volume reaches down over the neck into the top of the chest's, so that a shot
+        # at the neck (the player's own eye height) hits the zombie; the two are joined and never collide.
+        top = c[1] + h * 0.95 / 2
+        (_tw, th, _td), tc, _ = part_shape("Hips/Spine", b)
+        bottom = tc[1] + th * 0.95 / 2 - b["headY"] - NECK_OVERLAP
+        return {"type": "BoxCollider", "center": vec(c[0], (top + bottom) / 2, c[2]), "size": vec(w * 0.95, top - bottom, d * 0.95)}
+    if n in ("Hips", "Spine"):
         tw = min(w * (1 + (b["torsoTaper"][0] - 1) * 0.5), room) if n == "Spine" else w
         return {"type": "BoxCollider", "center": vec(*c), "size": vec(tw * 0.95, h * 0.95, d * 0.95)}
     radius = min(w, d) * 0.55
