@@ -125,6 +125,9 @@ private:
     void MarkDestroyed(GameObject* obj);
     void CancelRoutinesOf(GameObject& obj);
     void RunFixedSteps();
+    // One per-frame call on every started, enabled, active component of `list` (creation order);
+    // the ones whose call turned out to be the base one leave the list.
+    void RunPass(std::vector<Component*>& list, void (Component::*call)(), unsigned char noPassBit);
     void RunStarts();
     void RunRoutines();
     void CompactRoutines();
@@ -139,6 +142,8 @@ private:
     std::vector<GameObject*> sceneRoots_;
     std::vector<GameObject*> persistentRoots_;
     std::vector<Component*> components_;  // dispatch list in creation order
+    // components_ less those found to have no such call of their own.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> unstarted_;
     bool anyDestroyed_ = false;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -70,6 +70,67 @@ TEST_F(Lifecycle, InstantiateAwakesNowAndStartsNextFrame) {
     EXPECT_EQ(Events().back(), "k.Start");
 }
 
+// Components with their own per-frame calls among ones without any, over frames in which the
+// ones without drop out of the passes: every call still comes in creation order, newcomers and
+// components switched off and on again included.
+TEST_F(Lifecycle, PerFrameCallsKeepCreationOrderAmongComponentsWithoutThem) {
+    struct Quiet : engine::Component {};
+    struct OnlyUpdate : engine::Component {
+        std::string label;
+        void Update() override { Events().push_back(label + ".Update"); }
+    };
+    struct OnlyLate : engine::Component {
+        std::string label;
+        void LateUpdate() override { Events().push_back(label + ".LateUpdate"); }
+    };
+    struct OnlyFixed : engine::Component {
+        std::string label;
+        void FixedUpdate() override { Events().push_back(label + ".FixedUpdate"); }
+    };
+    struct Spawner : engine::Component {
+        bool armed = false;
+        void Update() override {
+            Events().push_back("s.Update");
+            if (!armed) return;
+            armed = false;
+            gameObject().AddComponent<Quiet>();
+            gameObject().AddComponent<OnlyUpdate>()->label = "new";
+        }
+    };
+    GameObject* go = world.engine().CreateObject("o");
+    go->AddComponent<Quiet>();
+    go->AddComponent<OnlyUpdate>()->label = "u1";
+    go->AddComponent<OnlyFixed>()->label = "f1";
+    go->AddComponent<Quiet>();
+    auto* late = go->AddComponent<OnlyLate>();
+    late->label = "l1";
+    auto* spawner = go->AddComponent<Spawner>();
+    go->AddComponent<OnlyUpdate>()->label = "u2";
+    go->AddComponent<Quiet>();
+    go->AddComponent<OnlyFixed>()->label = "f2";
+    const std::vector<std::string> frame{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update",
+                                         "u2.Update",      "l1.LateUpdate"};
+    world.Step(1, 0.02);  // Start: no fixed step for the unstarted
+    for (int i = 0; i < 3; ++i) {
+        Events().clear();
+        world.Step(1, 0.02);
+        EXPECT_EQ(Events(), frame) << i;
+    }
+    spawner->armed = true;
+    late->SetEnabled(false);
+    Events().clear();
+    world.Step(1, 0.02);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update", "u2.Update"}));
+    late->SetEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        Events().clear();
+        world.Step(1, 0.02);
+        EXPECT_EQ(Events(), (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update",
+                                                      "u2.Update", "new.Update", "l1.LateUpdate"}))
+            << i;
+    }
+}
+
 TEST_F(Lifecycle, DestroyIsDeferredAndRefsReadNullAfterwards) {
     GameObject* go = world.engine().CreateObject("victim");
     GameObject* kid = world.engine().CreateObject("kid", &go->transform());
