@@ -105,6 +105,7 @@ void Engine::AwakeTree(GameObject* root) {
             for (Transform* k : kids) Run(&k->gameObject(), o->activeInHierarchy_);
         }
     };
+    NoteActivation();
     const Transform* p = root->transform_.parent();
     Walker::Run(root, p ? p->gameObject().activeInHierarchy_ : true);
 }
@@ -114,7 +115,7 @@ void Engine::RegisterComponent(Component* c) {
     fixedUpdaters_.push_back(c);
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
-    unstarted_.push_back(c);
+    unstarted_.push_back({c, 0});
 }
 
 void Engine::Destroy(GameObject* obj, float delaySeconds) {
@@ -276,7 +277,7 @@ void Engine::DeleteMarked() {
     std::erase_if(fixedUpdaters_, gone);
     std::erase_if(updaters_, gone);
     std::erase_if(lateUpdaters_, gone);
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
+    std::erase_if(unstarted_, [&](const Unstarted& u) { return gone(u.component); });
     for (auto& o : objects_)
         if (!o->destroyed_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
 
@@ -448,15 +449,26 @@ void Engine::RunPass(std::vector<Component*>& list, void (Component::*call)(), u
 
 void Engine::RunStarts() {
     if (unstarted_.empty()) return;
+    bool anyStarted = false;
     // Index loop: components created by a Start are started in the same pass.
     for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i];
-        if (c->started_ || c->destroyed_ || c->owner_->destroyed_) continue;
-        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || !c->owner_->built_) continue;
+        if (unstarted_[i].idleSince == activationEpoch_) continue;
+        Component* c = unstarted_[i].component;
+        if (c->started_) {
+            anyStarted = true;
+            continue;
+        }
+        if (c->destroyed_ || c->owner_->destroyed_) continue;  // leaves at the end of the frame
+        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || !c->owner_->built_) {
+            unstarted_[i].idleSince = activationEpoch_;
+            continue;
+        }
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
-    std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->destroyed_ || c->owner_->destroyed_; });
+    if (anyStarted)
+        std::erase_if(unstarted_, [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
 }
 
 void Engine::Frame(double realDelta) {

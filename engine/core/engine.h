@@ -129,6 +129,7 @@ private:
     // the ones whose call turned out to be the base one leave the list.
     void RunPass(std::vector<Component*>& list, void (Component::*call)(), unsigned char noPassBit);
     void RunStarts();
+    void NoteActivation() { ++activationEpoch_; }
     void RunRoutines();
     void CompactRoutines();
     void EndOfFrame();
@@ -144,7 +145,15 @@ private:
     std::vector<Component*> components_;  // dispatch list in creation order
     // components_ less those found to have no such call of their own.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
-    std::vector<Component*> unstarted_;
+    // Components not started yet, in creation order. One found unable to start (inactive object,
+    // switched off, not awake, tree still being built) is passed over without being looked at
+    // until something that could change that has happened (a new activation epoch).
+    struct Unstarted {
+        Component* component;
+        uint64_t idleSince;  // activation epoch when last found unable to start; 0: look at it
+    };
+    std::vector<Unstarted> unstarted_;
+    uint64_t activationEpoch_ = 1;  // moves on whenever an object or component may have become able to start
     bool anyDestroyed_ = false;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
