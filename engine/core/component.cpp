@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (on) owner_->engine().NoteActivation();
     if (!awoken_ || destroyed_ || !owner_->activeInHierarchy() || owner_->markedForDestroy()) return;
     if (on && !onEnableCalled_) {
         onEnableCalled_ = true;

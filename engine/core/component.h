@@ -18,6 +18,11 @@ struct ComponentType;
 // Base of all behaviour. Override what you need; the engine calls it in the frame order:
 // Awake (on creation or first activation), OnEnable/OnDisable, Start (before the first Update),
 // FixedUpdate, trigger callbacks, Update, LateUpdate, OnDestroy.
+//
+// The base FixedUpdate, Update and LateUpdate do nothing but tell the engine so, and the engine
+// then leaves the component out of that pass for good: most components (renderers, colliders,
+// bodies) have no per-frame work, and walking past them every frame costs. An override therefore
+// never calls the base version.
 class Component : public Object {
 public:
     ~Component() override;
@@ -26,9 +31,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { noPass_ |= kNoFixedUpdate; }
+    virtual void Update() { noPass_ |= kNoUpdate; }
+    virtual void LateUpdate() { noPass_ |= kNoLateUpdate; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnPointerDown(const PointerEvent&) {}
@@ -74,6 +79,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool onEnableCalled_ = false;  // OnEnable sent and no OnDisable since
+    // The per-frame calls found to be the base ones.
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    unsigned char noPass_ = 0;
 };
 
 }  // namespace engine

@@ -39,6 +39,9 @@ Engine::~Engine() {
     routines_.clear();
     for (GameObject* root : RootsInSearchOrder()) SendLifecycleOnDestroy(root);
     components_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     unstarted_.clear();
     objects_.clear();
     systems_.clear();
@@ -102,13 +105,17 @@ void Engine::AwakeTree(GameObject* root) {
             for (Transform* k : kids) Run(&k->gameObject(), o->activeInHierarchy_);
         }
     };
+    NoteActivation();
     const Transform* p = root->transform_.parent();
     Walker::Run(root, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
 void Engine::RegisterComponent(Component* c) {
     components_.push_back(c);
-    unstarted_.push_back(c);
+    fixedUpdaters_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
+    unstarted_.push_back({c, 0});
 }
 
 void Engine::Destroy(GameObject* obj, float delaySeconds) {
@@ -265,8 +272,12 @@ void Engine::DeleteMarked() {
     }
     // A callback above may have destroyed more; those go in the next frame's pass.
 
-    std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
+    const auto gone = [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    std::erase_if(unstarted_, [&](const Unstarted& u) { return gone(u.component); });
     for (auto& o : objects_)
         if (!o->destroyed_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
 
@@ -415,11 +426,7 @@ void Engine::RunFixedSteps() {
         ++steps;
         Time::inFixedStep = true;
         Time::deltaTime = static_cast<float>(step);
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ && !c->owner_->destroyed_)
-                c->FixedUpdate();
-        }
+        RunPass(fixedUpdaters_, &Component::FixedUpdate, Component::kNoFixedUpdate);
         ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(static_cast<float>(step)); });
         Time::inFixedStep = false;
         Time::deltaTime = frameDelta;
@@ -427,17 +434,41 @@ void Engine::RunFixedSteps() {
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 }
 
+void Engine::RunPass(std::vector<Component*>& list, void (Component::*call)(), unsigned char noPassBit) {
+    bool anyBase = false;
+    // Index loop over the length at the start: components created during the pass wait for the next.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ && !c->owner_->destroyed_) {
+            (c->*call)();
+            anyBase |= (c->noPass_ & noPassBit) != 0;
+        }
+    }
+    if (anyBase) std::erase_if(list, [noPassBit](Component* c) { return (c->noPass_ & noPassBit) != 0; });
+}
+
 void Engine::RunStarts() {
     if (unstarted_.empty()) return;
+    bool anyStarted = false;
     // Index loop: components created by a Start are started in the same pass.
     for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i];
-        if (c->started_ || c->destroyed_ || c->owner_->destroyed_) continue;
-        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || !c->owner_->built_) continue;
+        if (unstarted_[i].idleSince == activationEpoch_) continue;
+        Component* c = unstarted_[i].component;
+        if (c->started_) {
+            anyStarted = true;
+            continue;
+        }
+        if (c->destroyed_ || c->owner_->destroyed_) continue;  // leaves at the end of the frame
+        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || !c->owner_->built_) {
+            unstarted_[i].idleSince = activationEpoch_;
+            continue;
+        }
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
-    std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->destroyed_ || c->owner_->destroyed_; });
+    if (anyStarted)
+        std::erase_if(unstarted_, [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
 }
 
 void Engine::Frame(double realDelta) {
@@ -465,11 +496,7 @@ void Engine::Frame(double realDelta) {
     RunStarts();
 
     // 4. Update.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ && !c->owner_->destroyed_)
-            c->Update();
-    }
+    RunPass(updaters_, &Component::Update, Component::kNoUpdate);
 
     // 5. Routines.
     RunRoutines();
@@ -478,11 +505,7 @@ void Engine::Frame(double realDelta) {
     ForEachSystem([](EngineSystem& s) { s.OnAnimate(Time::deltaTime); });
 
     // 7. LateUpdate.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_ && !c->owner_->destroyed_)
-            c->LateUpdate();
-    }
+    RunPass(lateUpdaters_, &Component::LateUpdate, Component::kNoLateUpdate);
 
     // 8. Audio and rendering.
     ForEachSystem([](EngineSystem& s) { s.OnAudio(); });

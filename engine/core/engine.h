@@ -125,7 +125,11 @@ private:
     void MarkDestroyed(GameObject* obj);
     void CancelRoutinesOf(GameObject& obj);
     void RunFixedSteps();
+    // One per-frame call on every started, enabled, active component of `list` (creation order);
+    // the ones whose call turned out to be the base one leave the list.
+    void RunPass(std::vector<Component*>& list, void (Component::*call)(), unsigned char noPassBit);
     void RunStarts();
+    void NoteActivation() { ++activationEpoch_; }
     void RunRoutines();
     void CompactRoutines();
     void EndOfFrame();
@@ -139,7 +143,17 @@ private:
     std::vector<GameObject*> sceneRoots_;
     std::vector<GameObject*> persistentRoots_;
     std::vector<Component*> components_;  // dispatch list in creation order
-    std::vector<Component*> unstarted_;
+    // components_ less those found to have no such call of their own.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    // Components not started yet, in creation order. One found unable to start (inactive object,
+    // switched off, not awake, tree still being built) is passed over without being looked at
+    // until something that could change that has happened (a new activation epoch).
+    struct Unstarted {
+        Component* component;
+        uint64_t idleSince;  // activation epoch when last found unable to start; 0: look at it
+    };
+    std::vector<Unstarted> unstarted_;
+    uint64_t activationEpoch_ = 1;  // moves on whenever an object or component may have become able to start
     bool anyDestroyed_ = false;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;

@@ -42,6 +42,7 @@ void GameObject::RefreshActive(bool parentActive) {
     {
         activeInHierarchy_ = now;
         if (now) {
+            engine_->NoteActivation();
             // Awake on first activation, then OnEnable, component by component.
             for (size_t i = 0; i < components_.size(); ++i) {
                 Component* c = components_[i].get();

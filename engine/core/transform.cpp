@@ -27,7 +27,7 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+Matrix4 Transform::localMatrix() const {
     // T * R * S written out: the rotation's columns scaled, the translation in the last column.
     // The same numbers as multiplying the three matrices, without two of the three products at
     // every level of the chain (a zombie's bones and body pieces ask for this many times a frame).
@@ -36,7 +36,11 @@ Matrix4 Transform::localToWorldMatrix() const {
     local[1] *= localScale.y;
     local[2] *= localScale.z;
     local[3] = Vector4(localPosition, 1.f);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return local;
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

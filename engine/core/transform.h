@@ -32,6 +32,8 @@ public:
     Vector3 right() const { return rotation() * math::kRight; }
     Vector3 up() const { return rotation() * math::kUp; }
 
+    // Translation * rotation * scale of the local values alone.
+    Matrix4 localMatrix() const;
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vector3 TransformPoint(const Vector3& p) const;

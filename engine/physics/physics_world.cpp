@@ -1120,7 +1120,7 @@ Collider* PhysicsWorld::ColliderOfContact(const btCollisionObject* o, int index)
     return index >= 0 && static_cast<size_t>(index) < bs->parts.size() ? bs->parts[static_cast<size_t>(index)]->collider : nullptr;
 }
 
-void PhysicsWorld::FindTriggerPairs(std::map<PairKey, PairState>& found) {
+void PhysicsWorld::FindTriggerPairs(std::vector<std::pair<PairKey, PairState>>& found) {
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -1139,7 +1139,7 @@ void PhysicsWorld::FindTriggerPairs(std::map<PairKey, PairState>& found) {
             if (!c0 || !c1 || c0 == c1) continue;
             if (c1->id().index < c0->id().index || (c1->id().index == c0->id().index && c1->id().generation < c0->id().generation))
                 std::swap(c0, c1);
-            found.try_emplace(PairKey{c0->id(), c1->id()}, PairState{Ref<Collider>(c0), Ref<Collider>(c1), false});
+            found.push_back({PairKey{c0->id(), c1->id()}, PairState{Ref<Collider>(c0), Ref<Collider>(c1), false}});
         }
     }
 }
@@ -1147,19 +1147,34 @@ void PhysicsWorld::FindTriggerPairs(std::map<PairKey, PairState>& found) {
 void PhysicsWorld::DeliverTriggers() {
     std::vector<TriggerEvent> exits;
     exits.swap(pendingExits_);
-    std::map<PairKey, PairState> found;
+    std::vector<std::pair<PairKey, PairState>> found;
     FindTriggerPairs(found);
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (found.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (it->second.entered) exits.push_back({it->second.a, it->second.b, false});
-        it = pairs_.erase(it);
-    }
+    // In key order, the first sighting of each pair kept.
+    const auto less = [](const auto& x, const auto& y) { return x.first < y.first; };
+    std::stable_sort(found.begin(), found.end(), less);
+    found.erase(std::unique(found.begin(), found.end(), [&](const auto& x, const auto& y) { return !less(x, y) && !less(y, x); }),
+                found.end());
+    // One walk along both ordered lists: pairs no longer found leave (an exit if they had entered),
+    // pairs found anew join (an enter, in key order).
     std::vector<PairKey> enters;
-    for (auto& [key, st] : found)
-        if (pairs_.emplace(key, st).second) enters.push_back(key);
+    auto f = found.begin();
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (f != found.end() && f->first < it->first) {
+            pairs_.emplace_hint(it, *f);
+            enters.push_back(f->first);
+            ++f;
+        } else if (f != found.end() && !(it->first < f->first)) {
+            ++it;
+            ++f;
+        } else {
+            if (it->second.entered) exits.push_back({it->second.a, it->second.b, false});
+            it = pairs_.erase(it);
+        }
+    }
+    for (; f != found.end(); ++f) {
+        pairs_.emplace_hint(pairs_.end(), *f);
+        enters.push_back(f->first);
+    }
 
     for (const TriggerEvent& e : exits) Deliver(e);
     for (const PairKey& key : enters) {

@@ -244,7 +244,8 @@ private:
     static WorldFrame FrameOf(const BodyState& bs, bool parentFresh);
     static void PlaceBodyObject(BodyState& bs, const Pose& pose, bool parentFresh);
     void SortWriteOrder();
-    void FindTriggerPairs(std::map<PairKey, PairState>& found);
+    // Every touching pair with a trigger in it, as seen in the contacts (unsorted, repeats kept).
+    void FindTriggerPairs(std::vector<std::pair<PairKey, PairState>>& found);
     void DeliverTriggers();
     void Deliver(const TriggerEvent& e);
     void DropPairsOf(Collider& c, bool now);

@@ -57,6 +57,35 @@ bool Mine(const T* c, const Engine& e) {
     return &c->gameObject().engine() == &e;
 }
 bool LayerSeen(int mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1; }
+
+// World matrices along the parent chain last asked for. Renderers come in runs under the same
+// parents (a zombie's pieces under its bones' followers), so most of a chain is already known; each
+// level is the same product localToWorldMatrix computes, so the numbers are the same. Valid while
+// no transform changes, i.e. within one pass over the renderers.
+class ChainMatrices {
+public:
+    const Matrix4& WorldOf(const Transform& t) {
+        path_.clear();
+        for (const Transform* p = &t; p; p = p->parent()) path_.push_back(p);
+        const size_t n = path_.size();
+        size_t known = 0;
+        while (known < n && known < chain_.size() && chain_[known].t == path_[n - 1 - known]) ++known;
+        chain_.resize(known);
+        for (size_t i = known; i < n; ++i) {
+            const Transform* level = path_[n - 1 - i];
+            chain_.push_back({level, i == 0 ? level->localMatrix() : chain_[i - 1].m * level->localMatrix()});
+        }
+        return chain_.back().m;
+    }
+
+private:
+    struct Level {
+        const Transform* t;
+        Matrix4 m;
+    };
+    std::vector<const Transform*> path_;  // leaf first
+    std::vector<Level> chain_;            // root first
+};
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
@@ -353,13 +382,14 @@ void RenderSystem::BuildFrame() {
     const bool collect = gl_ != nullptr;
 
     renderers_.clear();
+    ChainMatrices matrices;
     for (MeshRenderer* r : ComponentList<MeshRenderer>::Get().items()) {
         if (!Mine(r, engine_)) continue;
         r->visible_ = false;
         if (!r->isActiveAndEnabled()) continue;
         const MeshData& mesh = r->meshData();  // also keeps meshId_ current
         if (mesh.indices.empty()) continue;
-        RendererInfo info{r, r->transform().localToWorldMatrix(), {}};
+        RendererInfo info{r, matrices.WorldOf(r->transform()), {}};
         const Bounds& b = mesh.bounds;
         const Vector3 c = Vector3(info.model * Vector4(b.center(), 1));
         const Vector3 e = b.size() * 0.5f;

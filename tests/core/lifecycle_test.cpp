@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/data/object_builder.h"
@@ -68,6 +70,123 @@ TEST_F(Lifecycle, InstantiateAwakesNowAndStartsNextFrame) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"t.Awake", "t.OnEnable", "k.Awake", "k.OnEnable"}));
     world.Step();
     EXPECT_EQ(Events().back(), "k.Start");
+}
+
+// Components with their own per-frame calls among ones without any, over frames in which the
+// ones without drop out of the passes: every call still comes in creation order, newcomers and
+// components switched off and on again included.
+TEST_F(Lifecycle, PerFrameCallsKeepCreationOrderAmongComponentsWithoutThem) {
+    struct Quiet : engine::Component {};
+    struct OnlyUpdate : engine::Component {
+        std::string label;
+        void Update() override { Events().push_back(label + ".Update"); }
+    };
+    struct OnlyLate : engine::Component {
+        std::string label;
+        void LateUpdate() override { Events().push_back(label + ".LateUpdate"); }
+    };
+    struct OnlyFixed : engine::Component {
+        std::string label;
+        void FixedUpdate() override { Events().push_back(label + ".FixedUpdate"); }
+    };
+    struct Spawner : engine::Component {
+        bool armed = false;
+        void Update() override {
+            Events().push_back("s.Update");
+            if (!armed) return;
+            armed = false;
+            gameObject().AddComponent<Quiet>();
+            gameObject().AddComponent<OnlyUpdate>()->label = "new";
+        }
+    };
+    GameObject* go = world.engine().CreateObject("o");
+    go->AddComponent<Quiet>();
+    go->AddComponent<OnlyUpdate>()->label = "u1";
+    go->AddComponent<OnlyFixed>()->label = "f1";
+    go->AddComponent<Quiet>();
+    auto* late = go->AddComponent<OnlyLate>();
+    late->label = "l1";
+    auto* spawner = go->AddComponent<Spawner>();
+    go->AddComponent<OnlyUpdate>()->label = "u2";
+    go->AddComponent<Quiet>();
+    go->AddComponent<OnlyFixed>()->label = "f2";
+    const std::vector<std::string> frame{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update",
+                                         "u2.Update",      "l1.LateUpdate"};
+    world.Step(1, 0.02);  // Start: no fixed step for the unstarted
+    for (int i = 0; i < 3; ++i) {
+        Events().clear();
+        world.Step(1, 0.02);
+        EXPECT_EQ(Events(), frame) << i;
+    }
+    spawner->armed = true;
+    late->SetEnabled(false);
+    Events().clear();
+    world.Step(1, 0.02);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update", "u2.Update"}));
+    late->SetEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        Events().clear();
+        world.Step(1, 0.02);
+        EXPECT_EQ(Events(), (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update",
+                                                      "u2.Update", "new.Update", "l1.LateUpdate"}))
+            << i;
+    }
+}
+
+// Components that cannot start for frames on end (inactive object, switched off) start as soon as
+// they can: a component later in creation order within the same pass that made it possible, an
+// earlier one in the next frame, as do ones switched on or moved under an active parent.
+TEST_F(Lifecycle, ComponentsThatCouldNotStartStartOnceTheyCan) {
+    struct Activator : engine::Component {
+        std::vector<GameObject*> targets;
+        void Start() override {
+            Events().push_back("activator.Start");
+            for (GameObject* t : targets) t->SetActive(true);
+        }
+    };
+    auto probe = [&](const char* label, engine::Transform* parent = nullptr) {
+        GameObject* o = world.engine().CreateObject(label, parent);
+        o->AddComponent<Probe>()->label = label;
+        return o;
+    };
+    GameObject* early = probe("early");
+    GameObject* switcher = world.engine().CreateObject("switcher");
+    auto* activator = switcher->AddComponent<Activator>();
+    GameObject* late = probe("late");
+    GameObject* off = probe("off");
+    GameObject* hidden = world.engine().CreateObject("hidden");
+    GameObject* moved = probe("moved", &hidden->transform());
+    for (GameObject* o : {early, switcher, late, hidden}) o->SetActive(false);
+    activator->targets = {early, late};
+    auto* offProbe = off->GetComponent<Probe>();
+    offProbe->SetEnabled(false);
+    world.Step(3);
+    Events().clear();
+
+    switcher->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"activator.Start", "early.OnEnable", "late.OnEnable", "late.Start"}));
+    Events().clear();
+    world.Step();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"early.Start"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> then;
+    };
+    const Case cases[] = {
+        {"switched on", [&] { offProbe->SetEnabled(true); }, {"off.OnEnable", "off.Start"}},
+        {"moved under an active parent", [&] { moved->transform().SetParent(&early->transform()); },
+         {"moved.OnEnable", "moved.Start"}},
+    };
+    for (const Case& k : cases) {
+        world.Step(2);
+        Events().clear();
+        k.change();
+        world.Step();
+        EXPECT_EQ(Events(), k.then) << k.what;
+    }
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredAndRefsReadNullAfterwards) {

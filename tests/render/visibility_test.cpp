@@ -85,6 +85,46 @@ TEST(Visibility, ChildPartsAreCulledWhereTheirParentsPutThem) {
     EXPECT_NEAR(b.center().z, 20, 1e-4);
 }
 
+// Renderers met one after another under shared, partly shared and unrelated parents, so that
+// each is placed by its own chain and not by the one before it; moving a parent moves them all.
+TEST(Visibility, RenderersUnderSharedParentsArePlacedByTheirOwnChains) {
+    RenderWorld rw(kNull, 100, 100);
+    rw.AddCamera({0, 0, 0});
+    GameObject* a = CreateObject("A");
+    a->transform().localPosition = {0, 0, -20};
+    GameObject* b = CreateObject("B", &a->transform());
+    b->transform().localPosition = {0, 0, 40};  // 20 m in front
+    GameObject* c = CreateObject("C", &a->transform());
+    c->transform().localPosition = {0, 0, 10};  // 10 m behind
+    GameObject* d = CreateObject("D", &b->transform());
+    d->transform().localPosition = {0, 0, -35};  // 15 m behind
+    GameObject* e = CreateObject("E");
+    e->transform().localPosition = {0, 0, 10};
+    struct Case {
+        GameObject* parent;
+        float z;  // along the parent's forward
+        bool seenFirst, seenAfterMove;
+    };
+    // A moves 30 m forward between the two frames.
+    const Case cases[] = {
+        {b, 0, true, true},  {c, 0, false, true},  {b, 1, true, true},  {a, 0, false, true},
+        {d, 0, false, true}, {b, -2, true, true},  {e, 0, true, true},  {c, -45, false, false},
+        {d, 40, true, true}, {a, 15, false, true}, {e, -20, false, false},
+    };
+    std::vector<MeshRenderer*> boxes;
+    for (const Case& k : cases) {
+        MeshRenderer* r = rw.AddBox({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+        r->transform().SetParent(&k.parent->transform(), false);
+        r->transform().localPosition = {0, 0, k.z};
+        boxes.push_back(r);
+    }
+    rw.world().Step(1);
+    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->isVisible(), cases[i].seenFirst) << i;
+    a->transform().localPosition = {0, 0, 10};
+    rw.world().Step(1);
+    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->isVisible(), cases[i].seenAfterMove) << i;
+}
+
 TEST(Camera, ScreenPointsAndRaysAgree) {
     RenderWorld rw(kNull, 200, 100);
     GameObject* o = rw.AddCamera({1, 2, 3}, {10, 30, 0});
