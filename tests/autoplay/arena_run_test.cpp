@@ -8,35 +8,22 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/data/asset.h"
 #include "engine/data/scene_manager.h"
-#include "engine/modules.h"
-#include "engine/platform/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/modes/arena_spawner.h"
 #include "game/player/player_health.h"
-#include "support/world.h"
+#include "support/real_game.h"
 
 namespace {
 
 using Bot = game::AutoplayBot;
 
 // A game on the real content with the systems of a headless run.
-class ArenaGame {
+class ArenaGame : public test::RealGame {
 public:
-    ArenaGame() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
-        engine::Application::SetDataDirOverride(world.dataDir().string());
-        engine::Application::SetSystemMemoryOverride(4000);
-        engine::Assets::ClearCache();
-        engine::Screen::SetActualSize(1280, 720);
-        engine::InstallSystems(world.engine(), {});
-        engine::Random::InitState(11);
-        EXPECT_TRUE(world.LoadScene("FirstScene"));
-    }
-    ~ArenaGame() { engine::Assets::ClearCache(); }
+    ArenaGame() : RealGame(11) { EXPECT_TRUE(world.LoadScene("FirstScene")); }
 
     // Frames until the bot is done or `maxFrames` have run; the loader works on its own thread, so
     // the loading screen's frames leave it some time.
@@ -47,8 +34,6 @@ public:
             if (bot.phase() == Bot::Phase::Loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-
-    test::World world;
 };
 
 TEST(ArenaRun, SaysWhyItCannotReachTheLevel) {

@@ -13,14 +13,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/data/asset.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/scene_manager.h"
-#include "engine/modules.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/application.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -32,7 +28,7 @@
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
 #include "game/weapons/weapon_controller.h"
-#include "support/world.h"
+#include "support/real_game.h"
 
 namespace {
 
@@ -40,18 +36,9 @@ using engine::GameObject;
 using engine::SceneManager;
 using engine::Vector3;
 
-class LastShot : public ::testing::Test {
+class LastShot : public ::testing::Test, protected test::RealGame {
 protected:
-    LastShot() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
-        engine::Application::SetDataDirOverride(world.dataDir().string());
-        engine::Application::SetSystemMemoryOverride(4000);
-        engine::Assets::ClearCache();
-        engine::Screen::SetActualSize(1280, 720);
-        engine::InstallSystems(world.engine(), {});
-        engine::Random::InitState(5);
-    }
-    ~LastShot() override { engine::Assets::ClearCache(); }
+    LastShot() : RealGame(5) {}
 
     engine::Vector2 Centre(const char* path) {
         GameObject* o = world.engine().Find(path);
@@ -68,8 +55,6 @@ protected:
         return done();
     }
     std::string Text(const char* path) { return world.engine().Find(path)->GetComponent<engine::Text>()->text; }
-
-    test::World world;
 };
 
 TEST_F(LastShot, TheLastKillOfWaveTwentyEndsTheArenaWithAllWavesCompletedAndPays882) {
