@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -67,6 +68,10 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool markedForDestroy() const { return destroyed_; }
+    // Whether this component may answer trigger callbacks: false only when its class is known to
+    // keep the base ones (see HearsTriggers), so the physics world can leave out trigger pairs that
+    // nobody on either side would hear.
+    bool hearsTriggers() const { return !deafToTriggers_; }
 
 private:
     friend class GameObject;
@@ -82,6 +87,15 @@ private:
     // The per-frame calls found to be the base ones.
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char noPass_ = 0;
+    bool deafToTriggers_ = false;  // set where the class is known: GameObject::AddComponent, the registry
 };
+
+// Whether a component class has trigger callbacks other than the base ones (its own, or a base
+// class's between it and Component). Overrides must be public for this to see them.
+template <class T>
+constexpr bool HearsTriggers() {
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+           !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+}
 
 }  // namespace engine

@@ -11,10 +11,18 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
+bool GameObject::hearsTriggers() const {
+    for (const auto& c : components_)
+        if (!c->destroyed_ && c->hearsTriggers()) return true;
+    return false;
+}
+
 Component* GameObject::AddComponentObject(std::unique_ptr<Component> c, bool awakeNow) {
     Component* raw = c.get();
     raw->owner_ = this;
     if (!raw->type_) raw->type_ = ComponentRegistry::Global().Find(typeid(*raw));
+    if (raw->type_ && !raw->type_->hearsTriggers) raw->deafToTriggers_ = true;
+    if (!raw->deafToTriggers_) ++triggerHearersAdded_;
     components_.push_back(std::move(c));
     engine_->RegisterComponent(raw);
     if (awakeNow && built_ && activeInHierarchy_ && !destroyed_) {

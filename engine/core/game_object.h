@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->deafToTriggers_ = !HearsTriggers<T>();
         AddComponentObject(std::move(c), /*awakeNow=*/true);
         return raw;
     }
@@ -79,6 +81,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether some component here may answer trigger callbacks (Component::hearsTriggers).
+    bool hearsTriggers() const;
+    // Counts components that may hear triggers being added to any object, so the physics world
+    // knows when to look again at which of its trigger pairs matter.
+    static uint64_t triggerHearersAdded() { return triggerHearersAdded_; }
 
     Engine& engine() const { return *engine_; }
 
@@ -110,6 +117,7 @@ private:
     bool built_ = true;          // false while the loader is still assembling the tree
     size_t slot_ = 0;            // index in the engine's object list
     int routineCount_ = 0;       // routines owned by components of this object
+    static inline uint64_t triggerHearersAdded_ = 0;
 };
 
 template <class T>

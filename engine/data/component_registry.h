@@ -18,6 +18,7 @@ struct ComponentType {
     std::type_index type = typeid(void);
     const SchemaData* schema = nullptr;
     std::function<std::unique_ptr<Component>()> create;
+    bool hearsTriggers = true;  // the class has trigger callbacks of its own (HearsTriggers)
 };
 
 class ComponentRegistry {
@@ -36,6 +37,7 @@ public:
             t.schema = &EmptySchema();
         }
         t.create = [] { return std::unique_ptr<Component>(new T()); };
+        t.hearsTriggers = HearsTriggers<T>();
         Add(std::move(t));
     }
 

@@ -51,7 +51,9 @@ bool LayersMeet(uint32_t a, uint32_t b) {
 int LayerGroup(uint32_t layers) { return static_cast<int>(layers != 0 ? layers : ~0u); }
 
 // Which pairs Bullet looks at: parts of one body never meet, nor layers the game keeps apart; a
-// trigger meets anything unless both sides are static; solids meet when one of them is dynamic.
+// trigger meets anything unless both sides are static or nobody on either side would hear of it
+// (a living zombie's bones are triggers among each other that no component answers); solids meet
+// when one of them is dynamic.
 // Each collision object carries what this needs in its user indices (see ObjectFlags) and its
 // layers in its filter group, so the test touches nothing else.
 struct PairFilter : btOverlapFilterCallback {
@@ -63,7 +65,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup), static_cast<uint32_t>(p1->m_collisionFilterGroup)))
             return false;
         const int flags = a->getUserIndex2() | b->getUserIndex2();
-        if (flags & kFlagTrigger) return (flags & kFlagOnBody) != 0;
+        if (flags & kFlagTrigger) return (flags & kFlagOnBody) && (flags & kFlagHears);
         return (flags & kFlagDynamic) != 0;
     }
 };
@@ -611,7 +613,7 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    o.setUserIndex2((cs.trigger ? kFlagTrigger : 0) | (cs.body ? kFlagOnBody : 0));
+    o.setUserIndex2(FlagsOf(cs));
     o.setUserIndex3(cs.body ? cs.body->serial : 0);
     const btTransform t = frame.pose.ToBt() * btTransform(btQuaternion::getIdentity(), engine::ToBt(cs.offset));
     o.setWorldTransform(t);
@@ -774,8 +776,35 @@ void PhysicsWorld::ApplySettings(BodyState& bs, bool force) {
     if (!want.kinematic && !modeChange) b.activate(true);
     bs.applied = want;
     bs.settingsApplied = true;
-    b.setUserIndex2(kFlagOnBody | (want.kinematic ? 0 : kFlagDynamic));
+    b.setUserIndex2(FlagsOf(bs));
     if (modeChange && wasIn) PutIn(&bs);
+}
+
+int PhysicsWorld::FlagsOf(const ColliderState& cs) {
+    return (cs.trigger ? kFlagTrigger : 0) | (cs.body ? kFlagOnBody : 0) |
+           (cs.collider->gameObject().hearsTriggers() ? kFlagHears : 0);
+}
+
+int PhysicsWorld::FlagsOf(const BodyState& bs) {
+    int flags = kFlagOnBody | (bs.applied.kinematic ? 0 : kFlagDynamic);
+    for (const ColliderState* cs : bs.parts)
+        if (cs->collider->gameObject().hearsTriggers()) return flags | kFlagHears;
+    return flags;
+}
+
+void PhysicsWorld::RefreshHearing() {
+    hearersSeen_ = GameObject::triggerHearersAdded();
+    // Bullet asks the filter only when two bounds start to overlap: an object whose answer
+    // changed gets a new broadphase entry, which finds its pairs again.
+    const auto refresh = [&](btCollisionObject& o, int flags) {
+        if (o.getUserIndex2() == flags) return;
+        o.setUserIndex2(flags);
+        if (o.getBroadphaseHandle()) world_->refreshBroadphaseProxy(&o);
+    };
+    for (auto& cs : colliders_)
+        if (cs->object && cs->inWorld) refresh(*cs->object, FlagsOf(*cs));
+    for (auto& bs : bodies_)
+        if (bs->inWorld && bs->settingsApplied) refresh(*bs->body, FlagsOf(*bs));
 }
 
 BodyState* PhysicsWorld::Ready(const Rigidbody& rb) {
@@ -790,6 +819,7 @@ BodyState* PhysicsWorld::Ready(const Rigidbody& rb) {
 
 void PhysicsWorld::Sync(float dt, bool applyMoves) {
     if (dt > 0) fixedDt_ = dt;
+    if (hearersSeen_ != GameObject::triggerHearersAdded()) RefreshHearing();
     // Static colliders and triggers: rebuilt when their shape, size, scale or trigger flag changed,
     // else moved along with their objects. (A body's solid parts are looked at with the body.)
     for (size_t i = 0; i < colliders_.size(); ++i) {

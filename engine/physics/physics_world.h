@@ -63,8 +63,9 @@ void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame)
 // What kind of thing a Bullet collision object stands for (its user index).
 enum ObjectKind : int { kStandaloneObject = 1, kBodyObject = 2 };
 // What the overlap filter needs to know of an object (its user index 2); user index 3 holds the
-// serial number of the body it belongs to, 0 for none.
-enum ObjectFlags : int { kFlagTrigger = 1, kFlagDynamic = 2, kFlagOnBody = 4 };
+// serial number of the body it belongs to, 0 for none. kFlagHears: some component on the
+// collider's object (on a body: on one of its parts' objects) may answer trigger callbacks.
+enum ObjectFlags : int { kFlagTrigger = 1, kFlagDynamic = 2, kFlagOnBody = 4, kFlagHears = 8 };
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -234,6 +235,10 @@ private:
     void DropConstraint(JointState& js);
     void DeleteCollider(ColliderState* cs);
     void SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds);
+    static int FlagsOf(const ColliderState& cs);
+    static int FlagsOf(const BodyState& bs);
+    // Brings the hearing flags up to date after trigger-hearing components were added somewhere.
+    void RefreshHearing();
     void Teleport(BodyState& bs, const Pose& pose, bool refreshBounds);
     void WakeAround(const btCollisionObject& o);  // wakes sleeping bodies within its bounds
     Vector3 SweptMove(BodyState& bs, const Pose& from, const Vector3& move);
@@ -276,6 +281,7 @@ private:
     int steps_ = 0;
     int blendedCount_ = 0;
     uint64_t bodiesAddedOrRemoved_ = 0;
+    uint64_t hearersSeen_ = ~uint64_t(0);  // GameObject::triggerHearersAdded() when last looked at
     int bodySerial_ = 0;
 };
 

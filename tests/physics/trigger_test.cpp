@@ -208,3 +208,59 @@ TEST_F(TriggerTest, LayersThatIgnoreEachOtherNeverPair) {
     Physics::IgnoreLayerCollision(21, 22, false);
     (void)solidWall;
 }
+
+namespace {
+// Hears only exits.
+class ExitOnly : public Component {
+public:
+    void OnTriggerExit(Collider&) override {}
+};
+class LogSubclass : public TriggerLog {};
+class Deaf : public Component {
+public:
+    void Update() override {}
+};
+static_assert(HearsTriggers<TriggerLog>() && HearsTriggers<ExitOnly>() && HearsTriggers<LogSubclass>());
+static_assert(!HearsTriggers<Deaf>() && !HearsTriggers<BoxCollider>() && !HearsTriggers<Rigidbody>());
+}  // namespace
+
+// Pairs nobody on either side would hear are left out of the physics world; a listener added later
+// while the two overlap hears the enter on the next step, like any new pair.
+TEST_F(PhysicsTest, AListenerAddedWhileInsideHearsTheEnterOnTheNextStep) {
+    auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* walker = Ball("Walker", {0, 0, 0}, 0.5f);
+    Body(walker, 1, true);
+    auto* post = Box("Post", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f});  // a second body in the zone
+    Body(post, 1, true);
+    FixedStep(3);
+    EXPECT_FALSE(zone->gameObject().hearsTriggers());
+
+    auto* walkerLog = walker->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_EQ(walkerLog->events, (V{"enter Zone"}));
+    // The post's pair with the zone starts only when one of the two listens.
+    auto* zoneLog = zone->gameObject().AddComponent<ExitOnly>();
+    auto* postLog = post->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_EQ(postLog->events, (V{"enter Zone"}));
+    walker->transform().localPosition = {5, 0, 0};
+    FixedStep();
+    EXPECT_EQ(walkerLog->events, (V{"enter Zone", "exit Zone"}));
+    (void)zoneLog;
+}
+
+TEST_F(PhysicsTest, AListenerOnOnePartOfACompoundBodyMakesTheBodyHear) {
+    auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* root = Make("Cart", {0, 0, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* wheel = Make("Wheel", {1, 0, 0});
+    wheel->transform().SetParent(&root->transform(), false);
+    wheel->AddComponent<SphereCollider>()->radius = 0.3f;
+    root->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    FixedStep(2);
+    auto* log = wheel->AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter Zone"}));
+    (void)zone;
+}
