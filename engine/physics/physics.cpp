@@ -45,6 +45,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radiu
 }
 
 namespace {
+uint64_t gLayerMatrixVersion = 0;
+
 uint32_t& MeetRow(int layer) {
     static uint32_t rows[32] = {
         ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
@@ -57,6 +59,7 @@ uint32_t& MeetRow(int layer) {
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
     const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    ++gLayerMatrixVersion;
     if (ignore) {
         MeetRow(layerA) &= ~bitB;
         MeetRow(layerB) &= ~bitA;
@@ -70,6 +73,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
     return (MeetRow(layerA) & (1u << layerB)) == 0;
 }
+
+uint64_t Physics::LayerMatrixVersion() { return gLayerMatrixVersion; }
 
 uint32_t Physics::LayersMetBy(int layer) { return layer < 0 || layer > 31 ? ~0u : MeetRow(layer); }
 

@@ -50,6 +50,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // Bit m of LayersMetBy(n): layer n meets layer m.
     static uint32_t LayersMetBy(int layer);
+    // Grows whenever IgnoreLayerCollision is called.
+    static uint64_t LayerMatrixVersion();
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -56,18 +58,20 @@ int LayerGroup(uint32_t layers) { return static_cast<int>(layers != 0 ? layers :
 // when one of them is dynamic.
 // Each collision object carries what this needs in its user indices (see ObjectFlags) and its
 // layers in its filter group, so the test touches nothing else.
+bool WantPair(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int body = a->getUserIndex3();
+    if (body != 0 && body == b->getUserIndex3()) return false;
+    if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup), static_cast<uint32_t>(p1->m_collisionFilterGroup)))
+        return false;
+    const int flags = a->getUserIndex2() | b->getUserIndex2();
+    if (flags & kFlagTrigger) return (flags & kFlagOnBody) && (flags & kFlagHears);
+    return (flags & kFlagDynamic) != 0;
+}
+
 struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const int body = a->getUserIndex3();
-        if (body != 0 && body == b->getUserIndex3()) return false;
-        if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup), static_cast<uint32_t>(p1->m_collisionFilterGroup)))
-            return false;
-        const int flags = a->getUserIndex2() | b->getUserIndex2();
-        if (flags & kFlagTrigger) return (flags & kFlagOnBody) && (flags & kFlagHears);
-        return (flags & kFlagDynamic) != 0;
-    }
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override { return WantPair(p0, p1); }
 };
 
 // Broadphase pairs come from bounds stretched ahead of the motion; the contact test runs only
@@ -122,6 +126,16 @@ bool Usable(const Pose& p, const GameObject& o) {
     if (lastWarned != &o) Log::Warning("physics", "'" + o.name + "': its transform is not a finite pose; the physics world keeps its last one");
     lastWarned = &o;
     return false;
+}
+
+// Each collider of a Bullet object: a standalone collider, or a body's solid parts.
+template <class F>
+void ForEachCollider(const btCollisionObject* o, F&& f) {
+    if (ColliderState* cs = PhysicsWorld::StandaloneOf(o)) {
+        f(*cs);
+    } else if (BodyState* bs = PhysicsWorld::BodyOf(o)) {
+        for (ColliderState* cs : bs->parts) f(*cs);
+    }
 }
 
 int LayerBit(const Collider& c) {
@@ -229,8 +243,7 @@ PhysicsWorld::PhysicsWorld() : dispatcher_(&config_) {
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& js : joints_) DropConstraint(*js);
-    for (auto& cs : colliders_)
-        if (cs->object && cs->inWorld) world_->removeCollisionObject(cs->object.get());
+    for (auto& cs : colliders_) TakeStandaloneOut(*cs);
     for (auto& bs : bodies_)
         if (bs->inWorld) world_->removeRigidBody(bs->body.get());
     // The components are gone by now (the engine drops objects before systems).
@@ -340,8 +353,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         MarkAttach(cs);
     }
     for (ColliderState* cs : bs->triggers) {
-        if (cs->inWorld) world_->removeCollisionObject(cs->object.get());
-        cs->inWorld = false;
+        TakeStandaloneOut(*cs);
         cs->body = nullptr;
         cs->attached = false;
         MarkAttach(cs);
@@ -436,8 +448,7 @@ void PhysicsWorld::Detach(ColliderState* cs) {
     if (cs->object && cs->inWorld) {
         // Bodies asleep on a static collider would hang in the air when it goes.
         if (!cs->trigger) WakeAround(*cs->object);
-        world_->removeCollisionObject(cs->object.get());
-        cs->inWorld = false;
+        TakeStandaloneOut(*cs);
     }
     if (BodyState* bs = cs->body) {
         if (cs->trigger) {
@@ -619,11 +630,63 @@ void PhysicsWorld::PlaceStandalone(ColliderState& cs, const WorldFrame& frame) {
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
     cs.lastPose = frame.pose;
-    world_->addCollisionObject(&o, LayerGroup(1u << (cs.collider->gameObject().layer & 31)), btBroadphaseProxy::AllFilter);
+    PutStandaloneIn(cs);
+}
+
+bool PhysicsWorld::IsSensor(const ColliderState& cs) const {
+    const int layer = cs.collider->gameObject().layer & 31;
+    return cs.trigger && !(Physics::LayersMetBy(layer) & (1u << layer));
+}
+
+void PhysicsWorld::PutStandaloneIn(ColliderState& cs) {
+    if (cs.inWorld) return;
+    btCollisionObject& o = *cs.object;
+    const int layer = cs.collider->gameObject().layer & 31;
+    cs.inWorld = true;
+    if (IsSensor(cs)) {
+        cs.sensorLayer = layer;
+        cs.sensorProxy = btBroadphaseProxy();
+        cs.sensorProxy.m_clientObject = &o;
+        cs.sensorProxy.m_collisionFilterGroup = LayerGroup(1u << layer);
+        cs.sensorProxy.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        cs.sensorProxy.m_aabbMin = lo;
+        cs.sensorProxy.m_aabbMax = hi;
+        cs.sensorLeaf = sensors_[layer].insert(btDbvtVolume::FromMM(lo, hi), &cs.sensorProxy);
+        if (sensorCounts_[layer]++ == 0) sensorLayers_ |= 1u << layer;
+        return;
+    }
+    world_->addCollisionObject(&o, LayerGroup(1u << layer), btBroadphaseProxy::AllFilter);
     // Triggers stay awake so sleeping bodies inside them stay inside; static solids sleep and do
     // not cost an AABB update every step.
     o.forceActivationState(cs.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    cs.inWorld = true;
+}
+
+void PhysicsWorld::TakeStandaloneOut(ColliderState& cs) {
+    if (!cs.object || !cs.inWorld) return;
+    cs.inWorld = false;
+    if (cs.sensorLayer >= 0) {
+        const int layer = cs.sensorLayer;
+        sensors_[layer].remove(cs.sensorLeaf);
+        cs.sensorLeaf = nullptr;
+        cs.sensorLayer = -1;
+        if (--sensorCounts_[layer] == 0) sensorLayers_ &= ~(1u << layer);
+        return;
+    }
+    world_->removeCollisionObject(cs.object.get());
+}
+
+void PhysicsWorld::MoveSensorLeaf(ColliderState& cs) {
+    const btCollisionObject& o = *cs.object;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    cs.sensorProxy.m_aabbMin = lo;
+    cs.sensorProxy.m_aabbMax = hi;
+    // The leaf is kept a tenth of the sensor's size larger than it, so a sensor carried along
+    // re-sorts the tree only now and then.
+    btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+    sensors_[cs.sensorLayer].update(cs.sensorLeaf, v, 0.01f + 0.1f * (hi - lo).length());
 }
 
 void PhysicsWorld::RebuildBody(BodyState* bs) {
@@ -820,6 +883,15 @@ BodyState* PhysicsWorld::Ready(const Rigidbody& rb) {
 void PhysicsWorld::Sync(float dt, bool applyMoves) {
     if (dt > 0) fixedDt_ = dt;
     if (hearersSeen_ != GameObject::triggerHearersAdded()) RefreshHearing();
+    if (layerMatrixSeen_ != Physics::LayerMatrixVersion()) {
+        // A trigger's layer may have become a sensor layer, or stopped being one.
+        layerMatrixSeen_ = Physics::LayerMatrixVersion();
+        for (auto& cs : colliders_)
+            if (cs->object && cs->inWorld && cs->trigger && IsSensor(*cs) != (cs->sensorLayer >= 0)) {
+                TakeStandaloneOut(*cs);
+                PutStandaloneIn(*cs);
+            }
+    }
     // Static colliders and triggers: rebuilt when their shape, size, scale or trigger flag changed,
     // else moved along with their objects. (A body's solid parts are looked at with the body.)
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -903,7 +975,10 @@ void PhysicsWorld::SyncStandalone(ColliderState& cs, const WorldFrame& frame, bo
     cs.object->setWorldTransform(t);
     cs.object->setInterpolationWorldTransform(t);
     // Triggers are always awake, so the step refreshes their bounds; static solids sleep.
-    if (refreshBounds || !cs.trigger) world_->updateSingleAabb(cs.object.get());
+    if (cs.sensorLayer >= 0)
+        MoveSensorLeaf(cs);
+    else if (refreshBounds || !cs.trigger)
+        world_->updateSingleAabb(cs.object.get());
     if (!cs.trigger) WakeAround(*cs.object);
     cs.lastPose = frame.pose;
 }
@@ -992,6 +1067,8 @@ Vector3 PhysicsWorld::SweptMove(BodyState& bs, const Pose& from, const Vector3& 
 
 void PhysicsWorld::Step(float dt) {
     Sync(dt, true);
+    // With the poses Bullet's own contacts are about to be found from.
+    FindSensorPairs();
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
     for (BodyState* bs : writeOrder_) {
@@ -1141,6 +1218,140 @@ void PhysicsWorld::SyncJoint(JointState& js) {
 
 // ---- triggers ------------------------------------------------------------------------------
 
+namespace {
+struct TriangleTouch : btTriangleCallback {
+    Vector3 centre;
+    float radius2;
+    bool touching = false;
+    bool outside = false;  // in front of some face (for the inside test of a closed convex mesh)
+    void processTriangle(btVector3* tri, int, int) override {
+        const Vector3 a = FromBt(tri[0]), b = FromBt(tri[1]), c = FromBt(tri[2]);
+        const Vector3 d = centre - ClosestPointOnTriangle(centre, a, b, c);
+        if (glm::dot(d, d) <= radius2) touching = true;
+        if (glm::dot(centre - a, glm::cross(b - a, c - a)) > 0) outside = true;
+    }
+};
+
+// Whether a sphere (world centre) touches a collider placed at `t` (its collider frame).
+bool SphereTouches(const ColliderState& cs, const btTransform& t, const Vector3& centre, float radius) {
+    const Vector3 lc = FromBt(t.invXform(ToBt(centre)));
+    if (!cs.isMesh) return SphereTouchesSolid(cs.solid, lc, radius);
+    TriangleTouch tri;
+    tri.centre = lc;
+    tri.radius2 = radius * radius;
+    cs.surface->processAllTriangles(&tri, ToBt(lc - Vector3(radius)), ToBt(lc + Vector3(radius)));
+    if (tri.touching) return true;
+    // A hull (bodies, triggers) is a volume: a sphere wholly inside touches no face.
+    if (cs.shape == cs.surface.get()) return false;
+    TriangleTouch all;
+    all.centre = lc;
+    all.radius2 = -1;
+    cs.surface->processAllTriangles(&all, btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+                                    btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
+    return !all.outside;
+}
+
+bool IsBall(const ColliderState& cs) { return !cs.isMesh && cs.solid.kind == SolidShape::Kind::Sphere; }
+
+// Whether two colliders touch as Bullet's contacts would say (margins included): 1 yes, 0 no,
+// -1 for a pair of a triangle mesh and a shape other than a sphere, which Bullet must decide.
+int Touch(const ColliderState& a, const btTransform& ta, const ColliderState& b, const btTransform& tb) {
+    if (IsBall(a)) return SphereTouches(b, tb, FromBt(ta.getOrigin()), a.solid.radius);
+    if (IsBall(b)) return SphereTouches(a, ta, FromBt(tb.getOrigin()), b.solid.radius);
+    if (!a.shape->isConvex() || !b.shape->isConvex()) return -1;
+    const auto* ca = static_cast<const btConvexShape*>(a.shape);
+    const auto* cb = static_cast<const btConvexShape*>(b.shape);
+    // Bullet's distance is between the shapes without their margins (a capsule's core segment).
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), r)) return 1;
+    return r.distance <= ca->getMargin() + cb->getMargin();
+}
+
+// The colliders of `other` that Bullet finds touching `sensor` (for the pairs Touch leaves open).
+struct TouchingParts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other;
+    std::vector<int> indices;  // the child index on `other`'s side
+    explicit TouchingParts(const btCollisionObject* o) : other(o) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper*, int, int i1) override {
+        if (cp.getDistance() <= 0) indices.push_back(w0->getCollisionObject() == other ? i0 : i1);
+        return 0;
+    }
+};
+
+template <class F>
+struct LeafWalk : btDbvt::ICollide {
+    F f;
+    explicit LeafWalk(F fn) : f(std::move(fn)) {}
+    void Process(const btDbvtNode* leaf) override { f(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        f(static_cast<btBroadphaseProxy*>(a->data), static_cast<btBroadphaseProxy*>(b->data));
+    }
+};
+}  // namespace
+
+void PhysicsWorld::FindSensorPairs() {
+    sensorFound_.clear();
+    if (!sensorLayers_) return;
+    uint32_t watched = 0;
+    for (uint32_t l = sensorLayers_; l != 0; l &= l - 1) watched |= Physics::LayersMetBy(std::countr_zero(l));
+    // Every object of Bullet's world on a layer some sensor meets looks for sensors around it.
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!h) continue;
+        const auto group = static_cast<uint32_t>(h->m_collisionFilterGroup);
+        if (!(group & watched)) continue;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (uint32_t l = sensorLayers_; l != 0; l &= l - 1) {
+            const int layer = std::countr_zero(l);
+            if (!(Physics::LayersMetBy(layer) & group)) continue;
+            auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* = nullptr) {
+                if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, lo, hi) || !WantPair(p, h)) return;
+                auto* sensor = static_cast<ColliderState*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+                if (sensor->object->checkCollideWith(o)) SensorMeets(*sensor, *o);
+            });
+            sensors_[layer].collideTV(sensors_[layer].m_root, box, walk);
+        }
+    }
+    // Sensors of layers that meet each other.
+    for (uint32_t l = sensorLayers_; l != 0; l &= l - 1) {
+        const int a = std::countr_zero(l);
+        for (uint32_t m = l & (l - 1); m != 0; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            if (!(Physics::LayersMetBy(a) & (1u << b))) continue;
+            auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* q = nullptr) {
+                if (!q || !TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax) || !WantPair(p, q))
+                    return;
+                auto* sensor = static_cast<ColliderState*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+                SensorMeets(*sensor, *static_cast<btCollisionObject*>(q->m_clientObject));
+            });
+            sensors_[a].collideTT(sensors_[a].m_root, sensors_[b].m_root, walk);
+        }
+    }
+}
+
+void PhysicsWorld::SensorMeets(ColliderState& sensor, const btCollisionObject& other) {
+    const btTransform ts = sensor.object->getWorldTransform();
+    bool askBullet = false;
+    ForEachCollider(&other, [&](ColliderState& part) {
+        if (part.collider == sensor.collider) return;
+        const int touch = Touch(sensor, ts, part, ColliderTransform(part));
+        if (touch > 0) AddFound(sensorFound_, sensor.collider, part.collider);
+        askBullet |= touch < 0;
+    });
+    if (!askBullet) return;
+    TouchingParts parts(&other);
+    world_->contactPairTest(sensor.object.get(), const_cast<btCollisionObject*>(&other), parts);
+    for (int index : parts.indices) {
+        Collider* c = ColliderOfContact(&other, index);
+        if (c && c->state_ && Touch(sensor, ts, *c->state_, ColliderTransform(*c->state_)) < 0) AddFound(sensorFound_, sensor.collider, c);
+    }
+}
+
 Collider* PhysicsWorld::ColliderOfContact(const btCollisionObject* o, int index) const {
     if (const ColliderState* cs = StandaloneOf(o)) return cs->collider;
     const BodyState* bs = BodyOf(o);
@@ -1164,14 +1375,18 @@ void PhysicsWorld::FindTriggerPairs(std::vector<std::pair<PairKey, PairState>>& 
         for (int k = 0; k < contacts; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
-            Collider* c0 = ColliderOfContact(o0, pt.m_index0);
-            Collider* c1 = ColliderOfContact(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (c1->id().index < c0->id().index || (c1->id().index == c0->id().index && c1->id().generation < c0->id().generation))
-                std::swap(c0, c1);
-            found.push_back({PairKey{c0->id(), c1->id()}, PairState{Ref<Collider>(c0), Ref<Collider>(c1), false}});
+            AddFound(found, ColliderOfContact(o0, pt.m_index0), ColliderOfContact(o1, pt.m_index1));
         }
     }
+    found.insert(found.end(), sensorFound_.begin(), sensorFound_.end());
+    sensorFound_.clear();
+}
+
+void PhysicsWorld::AddFound(std::vector<std::pair<PairKey, PairState>>& found, Collider* c0, Collider* c1) {
+    if (!c0 || !c1 || c0 == c1) return;
+    if (c1->id().index < c0->id().index || (c1->id().index == c0->id().index && c1->id().generation < c0->id().generation))
+        std::swap(c0, c1);
+    found.push_back({PairKey{c0->id(), c1->id()}, PairState{Ref<Collider>(c0), Ref<Collider>(c1), false}});
 }
 
 void PhysicsWorld::DeliverTriggers() {
@@ -1275,28 +1490,8 @@ struct TriangleRay : btTriangleCallback {
     }
 };
 
-struct TriangleTouch : btTriangleCallback {
-    Vector3 centre;
-    float radius2;
-    bool touching = false;
-    bool outside = false;  // in front of some face (for the inside test of a closed convex mesh)
-    void processTriangle(btVector3* tri, int, int) override {
-        const Vector3 a = FromBt(tri[0]), b = FromBt(tri[1]), c = FromBt(tri[2]);
-        const Vector3 d = centre - ClosestPointOnTriangle(centre, a, b, c);
-        if (glm::dot(d, d) <= radius2) touching = true;
-        if (glm::dot(centre - a, glm::cross(b - a, c - a)) > 0) outside = true;
-    }
-};
 
 // Visits each collider of a broadphase candidate: a standalone object holds one, a body its parts.
-template <class F>
-void ForEachCollider(const btCollisionObject* o, F&& f) {
-    if (ColliderState* cs = PhysicsWorld::StandaloneOf(o)) {
-        f(*cs);
-    } else if (BodyState* bs = PhysicsWorld::BodyOf(o)) {
-        for (ColliderState* cs : bs->parts) f(*cs);
-    }
-}
 
 struct RayGather : btBroadphaseRayCallback {
     PhysicsWorld& world;
@@ -1387,24 +1582,7 @@ struct SphereGather : btBroadphaseAabbCallback {
         return true;
     }
 
-    bool Touches(const ColliderState& cs) const {
-        const btTransform t = world.ColliderTransform(cs);
-        const Vector3 lc = FromBt(t.invXform(ToBt(centre)));
-        if (!cs.isMesh) return SphereTouchesSolid(cs.solid, lc, radius);
-        TriangleTouch tri;
-        tri.centre = lc;
-        tri.radius2 = radius * radius;
-        cs.surface->processAllTriangles(&tri, ToBt(lc - Vector3(radius)), ToBt(lc + Vector3(radius)));
-        if (tri.touching) return true;
-        // A hull (bodies, triggers) is a volume: a sphere wholly inside touches no face.
-        if (cs.shape == cs.surface.get()) return false;
-        TriangleTouch all;
-        all.centre = lc;
-        all.radius2 = -1;
-        cs.surface->processAllTriangles(&all, btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
-                                        btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
-        return !all.outside;
-    }
+    bool Touches(const ColliderState& cs) const { return SphereTouches(cs, world.ColliderTransform(cs), centre, radius); }
 };
 }  // namespace
 
@@ -1484,6 +1662,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     // The still set (level geometry) first: its hit often hides most of the moving set.
     WalkRay(broadphase_.m_sets[1].m_root, engine::ToBt(origin), cb);
     WalkRay(broadphase_.m_sets[0].m_root, engine::ToBt(origin), cb);
+    for (uint32_t l = sensorLayers_ & static_cast<uint32_t>(layerMask); l != 0; l &= l - 1)
+        WalkRay(sensors_[std::countr_zero(l)].m_root, engine::ToBt(origin), cb);
     cb.TestMeshes();
     if (cb.found && nearest) *nearest = cb.nearest;
     return cb.found;
@@ -1494,6 +1674,10 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerM
     if (!(radius >= 0) || !Finite(centre)) return;
     SphereGather cb(*this, centre, radius, layerMask, out);
     broadphase_.aabbTest(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)), cb);
+    const btDbvtVolume box = btDbvtVolume::FromMM(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)));
+    auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* = nullptr) { cb.process(p); });
+    for (uint32_t l = sensorLayers_ & static_cast<uint32_t>(layerMask); l != 0; l &= l - 1)
+        sensors_[std::countr_zero(l)].collideTV(sensors_[std::countr_zero(l)].m_root, box, walk);
 }
 
 Bounds PhysicsWorld::BoundsOf(const Collider& c) {

@@ -8,6 +8,12 @@
 //    the centre of mass, offset from the object's origin by `com`;
 //  - static colliders and all triggers are collision objects of their own (a trigger on a body is
 //    carried along with its object's transform);
+//  - sensors, triggers on a layer that does not meet itself (a zombie's sight, hearing and fists,
+//    the player's aim volume), stay out of Bullet's world: Bullet's broadphase would pair them with
+//    every moving thing near only for the layer filter to drop nearly all (a zombie's 30 m hearing
+//    sphere overlaps every other zombie, so the cost grew with the square of the crowd). They live
+//    in a tree per layer, and before each step every object on a layer they meet looks for them
+//    there; pairs, enter/exit and queries behave as for any trigger;
 //  - ray casts and sphere overlaps use Bullet's broadphase to find candidates and exact tests of our
 //    own (solid_shape.h) on them; contacts, sweeps and joints are Bullet's.
 //
@@ -95,7 +101,10 @@ struct ColliderState {
 
     // Static colliders and triggers: their own object and the object pose last given to it.
     std::unique_ptr<btCollisionObject> object;
-    bool inWorld = false;
+    bool inWorld = false;         // placed: in Bullet's world, or a sensor in its layer's tree
+    int sensorLayer = -1;         // a sensor: the layer whose tree holds it
+    btDbvtNode* sensorLeaf = nullptr;
+    btBroadphaseProxy sensorProxy;  // what the tree and the queries see of a sensor
     Pose lastPose;
 
     Pose syncPose;  // the object's pose read at the start of this step
@@ -235,6 +244,14 @@ private:
     void DropConstraint(JointState& js);
     void DeleteCollider(ColliderState* cs);
     void SyncStandalone(ColliderState& cs, const WorldFrame& frame, bool refreshBounds);
+    // Standalone objects go into Bullet's world, or into a sensor tree (see the top of this file).
+    bool IsSensor(const ColliderState& cs) const;
+    void PutStandaloneIn(ColliderState& cs);
+    void TakeStandaloneOut(ColliderState& cs);
+    void MoveSensorLeaf(ColliderState& cs);
+    // Every touching pair with a sensor in it, for this step's trigger delivery.
+    void FindSensorPairs();
+    void SensorMeets(ColliderState& sensor, const btCollisionObject& other);
     static int FlagsOf(const ColliderState& cs);
     static int FlagsOf(const BodyState& bs);
     // Brings the hearing flags up to date after trigger-hearing components were added somewhere.
@@ -275,6 +292,13 @@ private:
 
     std::map<PairKey, PairState> pairs_;
     std::vector<TriggerEvent> pendingExits_;
+    static void AddFound(std::vector<std::pair<PairKey, PairState>>& found, Collider* c0, Collider* c1);
+
+    std::array<btDbvt, 32> sensors_;        // sensors, by layer
+    std::array<int, 32> sensorCounts_{};
+    uint32_t sensorLayers_ = 0;             // bit n: layer n's tree holds sensors
+    std::vector<std::pair<PairKey, PairState>> sensorFound_;  // found before the step
+    uint64_t layerMatrixSeen_ = 0;
 
     Vector3 gravity_{0, -9.81f, 0};
     float fixedDt_ = 0.02f;

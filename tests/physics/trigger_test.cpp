@@ -264,3 +264,183 @@ TEST_F(PhysicsTest, AListenerOnOnePartOfACompoundBodyMakesTheBodyHear) {
     EXPECT_EQ(log->events, (V{"enter Zone"}));
     (void)zone;
 }
+
+// Triggers on a layer that does not meet itself (sense volumes) are paired by the engine instead
+// of Bullet's broadphase. They must agree with an ordinary trigger in every case: each shape
+// against each shape, just touching and just apart, and through the queries.
+namespace {
+enum class Shape { Ball, Box, Capsule, Mesh };
+const char* Name(Shape s) {
+    switch (s) {
+        case Shape::Ball: return "Ball";
+        case Shape::Box: return "Box";
+        case Shape::Capsule: return "Capsule";
+        case Shape::Mesh: return "Mesh";
+    }
+    return "?";
+}
+struct SensorCase {
+    Shape sensor, other;
+    float gap;  // metres between the two along x; negative overlaps
+};
+std::ostream& operator<<(std::ostream& o, const SensorCase& c) {
+    return o << Name(c.sensor) << " against " << Name(c.other) << " at " << c.gap;
+}
+
+constexpr int kSensorLayer = 20, kSensedLayer = 21, kOrdinaryLayer = 22;
+
+// A sensor layer for the test's life: layer 20 meets only layer 21.
+class SensorLayers {
+public:
+    SensorLayers() {
+        for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(kSensorLayer, l, l != kSensedLayer);
+    }
+    ~SensorLayers() {
+        for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(kSensorLayer, l, false);
+    }
+};
+
+class SensorTest : public PhysicsTest, public ::testing::WithParamInterface<SensorCase> {
+protected:
+    SensorLayers layers;
+
+    // A shape whose faces along x lie 0.5 m from its centre.
+    Collider* Put(Shape s, const std::string& name, float x, bool trigger, int layer) {
+        GameObject* o = Make(name, {x, 0, 0}, layer);
+        switch (s) {
+            case Shape::Ball: {
+                auto* c = o->AddComponent<SphereCollider>();
+                c->radius = 0.5f;
+                c->isTrigger = trigger;
+                return c;
+            }
+            case Shape::Box: {
+                auto* c = o->AddComponent<BoxCollider>();
+                c->size = {1, 0.6f, 0.8f};
+                c->isTrigger = trigger;
+                return c;
+            }
+            case Shape::Capsule: {
+                auto* c = o->AddComponent<CapsuleCollider>();
+                c->radius = 0.2f;
+                c->height = 1;
+                c->direction = 0;
+                c->isTrigger = trigger;
+                return c;
+            }
+            case Shape::Mesh: {
+                auto* c = o->AddComponent<MeshCollider>();
+                c->mesh.shape = MeshShape::Box;
+                c->mesh.size = {1, 0.6f, 0.8f};
+                c->isTrigger = trigger;
+                return c;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(SensorTest, AgreesWithAnOrdinaryTrigger) {
+    const SensorCase& c = GetParam();
+    // Each volume is carried by a kinematic body (triggers on nothing never meet static things);
+    // the other side is a static collider. The ordinary copy sits 10 m away with its own partner.
+    Collider* sensor = Put(c.sensor, "Sensor", 0, true, kSensorLayer);
+    Body(sensor, 1, true);
+    Put(c.other, "Sensed", 1 + c.gap, false, kSensedLayer);
+    Collider* ordinary = Put(c.sensor, "Ordinary", 0, true, kOrdinaryLayer);
+    ordinary->transform().localPosition = {0, 0, 10};
+    Body(ordinary, 1, true);
+    Put(c.other, "Partner", 1 + c.gap, false, kOrdinaryLayer)->transform().localPosition = {1 + c.gap, 0, 10};
+    auto* sensorLog = sensor->gameObject().AddComponent<TriggerLog>();
+    auto* ordinaryLog = ordinary->gameObject().AddComponent<TriggerLog>();
+    FixedStep(2);
+    EXPECT_EQ(ordinaryLog->events, c.gap < 0 ? V{"enter Partner"} : V{}) << "Bullet's own answer";
+    EXPECT_EQ(sensorLog->events, c.gap < 0 ? V{"enter Sensed"} : V{});
+}
+
+std::vector<SensorCase> SensorCases() {
+    std::vector<SensorCase> out;
+    for (Shape s : {Shape::Ball, Shape::Box, Shape::Capsule, Shape::Mesh})
+        for (Shape o : {Shape::Ball, Shape::Box, Shape::Capsule, Shape::Mesh})
+            for (float gap : {-0.03f, 0.03f}) out.push_back({s, o, gap});
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, SensorTest, ::testing::ValuesIn(SensorCases()));
+
+class SensorPairs : public PhysicsTest {
+protected:
+    SensorLayers layers;
+};
+
+TEST_F(SensorPairs, MeetOnlyTheLayersTheirLayerMeetsAndAreSeenByQueries) {
+    auto* ear = Ball("Ear", {0, 0, 0}, 3, true, kSensorLayer);
+    Body(ear, 1, true);
+    auto* earLog = ear->gameObject().AddComponent<TriggerLog>();
+    auto* walker = Ball("Walker", {8, 0, 0}, 0.5f, false, kSensedLayer);
+    Body(walker, 1, true);
+    Body(Ball("Stranger", {1, 0, 0}, 0.5f, false, kOrdinaryLayer), 1, true);
+    auto* otherEar = Ball("OtherEar", {1, 0, 0}, 3, true, kSensorLayer);  // its own layer: never met
+    Body(otherEar, 1, true);
+    FixedStep();
+    EXPECT_TRUE(earLog->events.empty());
+    walker->transform().localPosition = {3.2f, 0, 0};
+    FixedStep();
+    EXPECT_EQ(earLog->events, (V{"enter Walker"}));
+    walker->transform().localPosition = {8, 0, 0};
+    FixedStep();
+    EXPECT_EQ(earLog->events, (V{"enter Walker", "exit Walker"}));
+
+    // Rays and overlaps find sensors as they find any trigger, and the layer mask keeps them off.
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 20, 1 << kSensorLayer, hit));
+    EXPECT_EQ(hit.collider, ear);
+    EXPECT_NEAR(hit.distance, 7, 1e-3);
+    EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 20, 1 << kOrdinaryLayer, hit) && hit.collider == ear);
+    const auto near = Physics::OverlapSphere({-3.5f, 0, 0}, 0.6f, ~0);
+    EXPECT_EQ(near, (std::vector<Collider*>{ear}));
+    // Switched off, it is gone from both.
+    ear->SetEnabled(false);
+    EXPECT_TRUE(Physics::OverlapSphere({-3.5f, 0, 0}, 0.6f, ~0).empty());
+}
+
+TEST_F(SensorPairs, SensorsOfTwoLayersThatMeetEachOtherPair) {
+    // Layer 23 is a second sensor layer, meeting only layer 20.
+    for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(23, l, l != kSensorLayer);
+    Physics::IgnoreLayerCollision(kSensorLayer, 23, false);
+    auto* ear = Ball("Ear", {0, 0, 0}, 1, true, kSensorLayer);
+    Body(ear, 1, true);
+    auto* fist = Box("Fist", {1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, true, 23);
+    auto* log = fist->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter Ear"}));
+    for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(23, l, false);
+}
+
+TEST_F(SensorPairs, ALayerThatComesToMeetItselfPairsItsTriggersAgain) {
+    auto* a = Ball("A", {0, 0, 0}, 1, true, kSensorLayer);
+    Body(a, 1, true);
+    auto* b = Ball("B", {1, 0, 0}, 1, true, kSensorLayer);
+    auto* log = b->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_TRUE(log->events.empty());
+    Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, false);  // now an ordinary layer
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter A"}));
+    Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);  // a sensor layer once more
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter A", "exit A"}));
+    (void)a;
+}
+
+TEST_F(SensorPairs, ASensorWhoseBodyGoesMeetsStaticThingsNoMore) {
+    auto* ear = Ball("Ear", {0, 0, 0}, 2, true, kSensorLayer);
+    auto* rb = Body(ear, 1, true);
+    auto* walker = Ball("Walker", {1, 0, 0}, 0.5f, false, kSensedLayer);
+    auto* log = walker->gameObject().AddComponent<TriggerLog>();
+    FixedStep();
+    EXPECT_EQ(log->events, (V{"enter Ear"}));
+    world.engine().Destroy(rb);  // a static trigger and a static collider never meet
+    FixedStep(2);
+    EXPECT_EQ(log->events, (V{"enter Ear", "exit Ear"}));
+}
+}  // namespace
