@@ -7,9 +7,10 @@ void FollowTransform::Describe(Schema<FollowTransform>& s) { s.Field("target", &
 void FollowTransform::Follow() {
     GameObject* t = target.get();
     if (!t) return;
-    Transform& self = transform();
-    self.SetPosition(t->transform().position());
-    self.SetRotation(t->transform().rotation());
+    Vector3 p;
+    Quaternion q;
+    t->transform().GetPositionAndRotation(p, q);
+    transform().SetPositionAndRotation(p, q);
 }
 
 }  // namespace engine

@@ -23,6 +23,20 @@ void Transform::SetRotation(const Quaternion& q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
 }
 
+void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
+    p = localPosition;
+    q = localRotation;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        p = t->localPosition + t->localRotation * (t->localScale * p);
+        q = t->localRotation * q;
+    }
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
 Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
@@ -44,11 +58,31 @@ Matrix4 Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * Vector4(p, 1.f));
+    // Each level's scale, rotation and translation applied in turn up the chain: the same affine
+    // map as the matrix product, without building and multiplying a matrix per level.
+    Vector3 r = p;
+    for (const Transform* t = this; t; t = t->parent_) r = t->localPosition + t->localRotation * (t->localScale * r);
+    return r;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));
+    // Undone level by level from the root down. (A level scaled to nothing on some axis keeps
+    // that coordinate as it is rather than dividing by zero.)
+    constexpr int kDepth = 64;
+    const Transform* chain[kDepth];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kDepth) return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));  // deeper than any scene goes
+        chain[n++] = t;
+    }
+    Vector3 r = p;
+    while (n > 0) {
+        const Transform& t = *chain[--n];
+        r = glm::inverse(t.localRotation) * (r - t.localPosition);
+        const Vector3& s = t.localScale;
+        r = {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
+    }
+    return r;
 }
 
 void Transform::Translate(const Vector3& d, bool worldSpace) {

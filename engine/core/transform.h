@@ -22,6 +22,9 @@ public:
     void SetPosition(const Vector3& p);
     Quaternion rotation() const;
     void SetRotation(const Quaternion& q);
+    // Both at once, walking the parents once for the two.
+    void GetPositionAndRotation(Vector3& position, Quaternion& rotation) const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 eulerAngles() const { return math::ToEuler(rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
     Vector3 localEulerAngles() const { return math::ToEuler(localRotation); }

@@ -309,3 +309,39 @@ TEST_F(Lifecycle, TransformHierarchyKeepsWorldPoseOnReparent) {
     EXPECT_NEAR(glm::distance(child->transform().position(), engine::Vector3(15, 0, 0)), 0, 1e-4);
     EXPECT_EQ(parent->transform().Find("child"), &child->transform());
 }
+
+// Points and poses through a chain with rotation and uneven scale at every level: the walked
+// answers agree with the matrices, and setting a world pose then reading it back gives it again.
+TEST_F(Lifecycle, WorldPointsAndPosesAgreeWithTheMatricesThroughAScaledChain) {
+    auto& e = world.engine();
+    GameObject* a = e.CreateObject("a");
+    GameObject* b = e.CreateObject("b");
+    GameObject* c = e.CreateObject("c");
+    b->transform().SetParent(&a->transform(), false);
+    c->transform().SetParent(&b->transform(), false);
+    a->transform().localPosition = {3, -1, 2};
+    a->transform().localRotation = engine::math::Euler(10, 40, -20);
+    a->transform().localScale = {2, 1, 0.5f};
+    b->transform().localPosition = {0.5f, 2, -1};
+    b->transform().localRotation = engine::math::Euler(-30, 15, 70);
+    b->transform().localScale = {1, 3, 1.5f};
+    c->transform().localPosition = {1, 1, 1};
+    c->transform().localRotation = engine::math::Euler(5, -60, 25);
+    const engine::Transform& t = c->transform();
+    const engine::Vector3 p(0.3f, -2, 4);
+    const engine::Vector3 viaMatrix = engine::Vector3(t.localToWorldMatrix() * engine::Vector4(p, 1));
+    EXPECT_NEAR(glm::distance(t.TransformPoint(p), viaMatrix), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(t.InverseTransformPoint(viaMatrix), p), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(engine::Vector3(t.worldToLocalMatrix() * engine::Vector4(viaMatrix, 1)), p), 0, 1e-4);
+
+    engine::Vector3 pos;
+    engine::Quaternion rot;
+    t.GetPositionAndRotation(pos, rot);
+    EXPECT_NEAR(glm::distance(pos, t.position()), 0, 1e-5);
+    EXPECT_NEAR(engine::math::Angle(rot, t.rotation()), 0, 1e-3);
+    const engine::Vector3 wanted(-4, 7, 1);
+    const engine::Quaternion turn = engine::math::Euler(20, 100, -35);
+    c->transform().SetPositionAndRotation(wanted, turn);
+    EXPECT_NEAR(glm::distance(t.position(), wanted), 0, 1e-4);
+    EXPECT_NEAR(engine::math::Angle(t.rotation(), turn), 0, 1e-2);
+}
