@@ -94,8 +94,18 @@ void Heightfield(MeshData& m, const MeshSpec& desc) {
 }
 }  // namespace
 
+void MeshPiece::Describe(Schema<MeshPiece>& s) {
+    s.Field("shape", &MeshPiece::shape)
+        .Field("size", &MeshPiece::size)
+        .Field("taper", &MeshPiece::taper)
+        .Field("segments", &MeshPiece::segments)
+        .Field("position", &MeshPiece::position)
+        .Field("rotation", &MeshPiece::rotation);
+}
+
 void MeshSpec::Describe(Schema<MeshSpec>& s) {
-    s.Field("shape", &MeshSpec::shape)
+    s.Field("pieces", &MeshSpec::pieces)
+        .Field("shape", &MeshSpec::shape)
         .Field("size", &MeshSpec::size)
         .Field("taper", &MeshSpec::taper)
         .Field("segments", &MeshSpec::segments)
@@ -107,6 +117,19 @@ void MeshSpec::Describe(Schema<MeshSpec>& s) {
 
 MeshData BuildMesh(const MeshSpec& desc) {
     MeshData m;
+    if (!desc.pieces.empty()) {
+        for (const MeshPiece& p : desc.pieces) {
+            MeshSpec one;
+            one.shape = p.shape == MeshShape::Heightfield ? MeshShape::Box : p.shape;
+            one.size = p.size;
+            one.taper = p.taper;
+            one.segments = p.segments;
+            const Matrix4 place = glm::translate(Matrix4(1.f), p.position) * glm::mat4_cast(glm::normalize(p.rotation));
+            m.Append(BuildMesh(one), place);
+        }
+        m.RecomputeBounds();
+        return m;
+    }
     const Vector3 s = glm::max(desc.size, Vector3(0));
     const int seg = std::clamp(desc.segments, 3, 128);
     switch (desc.shape) {

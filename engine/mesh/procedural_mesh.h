@@ -19,6 +19,20 @@ struct EnumNames<MeshShape> {
         {"ramp", MeshShape::Ramp},       {"heightfield", MeshShape::Heightfield}};
 };
 
+// One primitive placed in a mesh's frame. A figure's pieces that share a material (a hand and its
+// fingers) are made one mesh of several pieces, drawn and culled as one.
+struct MeshPiece {
+    MeshShape shape = MeshShape::Box;  // any but a heightfield
+    Vector3 size{1, 1, 1};
+    Vector2 taper{0.7f, 0.7f};
+    int segments = 12;
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};  // authored as Euler degrees
+
+    static void Describe(Schema<MeshPiece>& s);
+    bool operator==(const MeshPiece&) const = default;
+};
+
 struct MeshSpec {
     MeshShape shape = MeshShape::Box;
     // Extent in metres: width (x), height (y), depth (z). Cylinders and capsules use x and z as
@@ -34,6 +48,8 @@ struct MeshSpec {
     std::vector<float> heights;
     int seed = 1;
     float frequency = 3;
+    // When given, the mesh is these pieces instead of the one shape above.
+    std::vector<MeshPiece> pieces;
 
     static void Describe(Schema<MeshSpec>& s);
     bool operator==(const MeshSpec&) const = default;

@@ -21,6 +21,14 @@ std::string KeyOf(const MeshSpec& s) {
     Put(key, s.frequency);
     Put(key, static_cast<int>(s.heights.size()));
     for (float h : s.heights) Put(key, h);
+    Put(key, static_cast<int>(s.pieces.size()));
+    for (const MeshPiece& p : s.pieces) {
+        Put(key, static_cast<int>(p.shape));
+        for (float f : {p.size.x, p.size.y, p.size.z, p.taper.x, p.taper.y, p.position.x, p.position.y, p.position.z,
+                        p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z})
+            Put(key, f);
+        Put(key, p.segments);
+    }
     return key;
 }
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/mesh/procedural_mesh.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/render/mesh_library.h"
 
 using engine::BuildMesh;
 using engine::MeshShape;
@@ -78,3 +81,39 @@ TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
 }
 
 }  // namespace
+
+// A mesh of pieces is each piece built alone and put in its place; authored, it reads the same.
+TEST(MeshPieces, AreEachPieceInItsPlace) {
+    using namespace engine;
+    MeshSpec spec;
+    MeshPiece hand;
+    hand.shape = MeshShape::TaperedBox;
+    hand.size = {0.1f, 0.12f, 0.06f};
+    hand.position = {0, -0.36f, 0.01f};
+    MeshPiece finger;
+    finger.size = {0.02f, 0.06f, 0.04f};
+    finger.position = {0.03f, -0.43f, 0.015f};
+    finger.rotation = math::Euler(90, 0, 0);  // lies along z
+    spec.pieces = {hand, finger};
+    const MeshData m = BuildMesh(spec);
+    MeshSpec alone;
+    alone.shape = MeshShape::TaperedBox;
+    alone.size = hand.size;
+    const size_t handTriangles = BuildMesh(alone).triangleCount();
+    alone.shape = MeshShape::Box;
+    EXPECT_EQ(m.triangleCount(), handTriangles + BuildMesh(alone).triangleCount());
+    // The finger turned to lie along z reaches 0.03 m either side of its centre in z.
+    EXPECT_NEAR(m.bounds.max.z, std::max(0.01f + 0.03f, 0.015f + 0.03f), 1e-5);
+    EXPECT_NEAR(m.bounds.min.y, -0.43f - 0.02f, 1e-5) << "the finger's depth is now its height";
+    EXPECT_NEAR(m.bounds.max.y, -0.36f + 0.06f, 1e-5);
+
+    const auto json = Json::parse(R"({"pieces": [
+        {"shape": "taperedBox", "size": [0.1, 0.12, 0.06], "position": [0, -0.36, 0.01]},
+        {"size": [0.02, 0.06, 0.04], "position": [0.03, -0.43, 0.015], "rotation": [90, 0, 0]}]})");
+    MeshSpec read;
+    ReadContext ctx("test");
+    SchemaOf<MeshSpec>().ReadFields(&read, json, ctx);
+    EXPECT_EQ(BuildMesh(read).triangleCount(), m.triangleCount());
+    EXPECT_NEAR(glm::distance(BuildMesh(read).bounds.min, m.bounds.min), 0, 1e-5);
+    EXPECT_NE(MeshLibrary::Get().Find(read), MeshLibrary::Get().Find(alone));
+}

@@ -459,7 +459,58 @@ def piece(path, kind, offsets, world):
             # One trouser leg torn off above the knee shows the shin.
             kids.append(mr("taperedBox", (w * 1.2, h * 0.7, d * 1.2), trousers, (0, -h * 0.35, 0), name="ClothShin", taper=(1.15, 1.15)))
         kids.append(mr("box", (fw, fh, fd), "zombie_boot", (0, -h - fh / 2 + 0.01, fd * 0.22), name="Foot"))
-    return obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=kids)
+    return obj(short(path), world[path], comps=[{"type": "FollowTransform", "target": path}], children=merge_pieces(kids))
+
+
+# Merged groups are named for what they hold.
+MERGED_NAMES = {"EyeLeft": "Eyes"}
+
+
+def merge_pieces(kids):
+    """The plain pieces of one bone that share a material become one mesh of pieces, at the bone's
+    origin: the same look, drawn and culled as one (the skin of a forearm with its hand and fingers,
+    the head with its jaw and neck, the two eyes). Clothing keeps objects of its own, to be put on
+    and taken off one by one; pieces with children or other components stay as they are."""
+    out, groups = [], {}
+    for k in kids:
+        comps = k.get("components", [])
+        plain = (len(comps) == 1 and comps[0]["type"] == "MeshRenderer" and not k.get("children")
+                 and "scale" not in k and not k["name"].startswith("Cloth"))
+        if not plain:
+            out.append(k)
+            continue
+        mat = comps[0]["material"]
+        if mat not in groups:
+            groups[mat] = []
+            out.append(("group", mat))
+        groups[mat].append(k)
+    merged = []
+    for item in out:
+        if not isinstance(item, tuple):
+            merged.append(item)
+            continue
+        members = groups[item[1]]
+        if len(members) == 1:
+            merged.append(members[0])
+            continue
+        pieces = []
+        for m in members:
+            mesh = m["components"][0]["mesh"]
+            p = {"shape": mesh["shape"], "size": mesh["size"]}
+            if "taper" in mesh:
+                p["taper"] = mesh["taper"]
+            if any(abs(a) > 1e-9 for a in m.get("position", [0, 0, 0])):
+                p["position"] = m["position"]
+            if "rotation" in m:
+                p["rotation"] = m["rotation"]
+            pieces.append(p)
+        c = {k: v for k, v in members[0]["components"][0].items() if k != "castShadows"}
+        c["mesh"] = {"pieces": pieces}
+        if all(m["components"][0].get("castShadows", True) is False for m in members):
+            c["castShadows"] = False
+        first = members[0]["name"]
+        merged.append(obj(MERGED_NAMES.get(first, first), comps=[c]))
+    return merged
 
 
 def bind_pose_positions(offsets):
