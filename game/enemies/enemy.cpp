@@ -164,7 +164,8 @@ void Enemy::Update() {
     float playerDistance = -1;  // unknown without a player
     if (engine::GameObject* player = PlayerThisFrame())
         playerDistance = glm::length(player->transform().position() - here);
-    if (Die* die = GetComponent<Die>()) die->closeToPlayer = playerDistance >= 0 && playerDistance <= kCloseDistance;
+    if (!die_) die_ = GetComponent<Die>();
+    if (Die* die = die_.get()) die->closeToPlayer = playerDistance >= 0 && playerDistance <= kCloseDistance;
 
     // 4.
     if (!takeHit && !attacking && pathAvailable) walking = true;

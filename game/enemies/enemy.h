@@ -24,6 +24,8 @@ class NavMeshAgent;
 
 namespace game {
 
+class Die;
+
 class Enemy : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;  // the object chased; none: the zombie waits
@@ -126,6 +128,7 @@ public:
     engine::NavMeshAgent* agent() const;
 
 private:
+    engine::Ref<Die> die_;  // on this object; found once instead of every frame
     void SetState(int value);
     void SetStopped(bool stopped);
     void SetWeaponActive(const engine::Ref<engine::GameObject>& volume, bool active);

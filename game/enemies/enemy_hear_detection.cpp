@@ -24,7 +24,7 @@ void EnemyHearDetection::Update() {
     if (!canHear) return;
     engine::GameObject* player = PlayerThisFrame();
     if (!player) return;
-    WeaponController* wc = player->GetComponent<WeaponController>();
+    WeaponController* wc = PlayerWeaponsThisFrame();
     if (wc && wc->fireing)
         if (Enemy* e = enemy.get()) e->target = player;
 }

@@ -9,4 +9,8 @@ namespace game {
 
 engine::GameObject* PlayerThisFrame();
 
+class WeaponController;
+// The WeaponController of PlayerThisFrame(), found once a frame too (the hearing volumes ask).
+WeaponController* PlayerWeaponsThisFrame();
+
 }  // namespace game
