@@ -42,6 +42,12 @@ bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const
     return system_->CalculatePath(this, target, path);
 }
 
+NavMeshPathStatus NavMeshAgent::CalculatePathStatus(const Vector3& target) const {
+    NavMeshPath path;
+    if (system_) system_->CalculatePath(this, target, path, false);
+    return path.status;
+}
+
 bool NavMeshAgent::Warp(const Vector3& position) { return system_ && system_->Warp(this, position); }
 
 void NavMeshAgent::ResetPath() {

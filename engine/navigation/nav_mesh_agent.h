@@ -43,6 +43,8 @@ public:
     // A one-off path from where the agent stands; does not move it. False with status PathInvalid
     // when the agent or the target is off the mesh.
     bool CalculatePath(const Vector3& target, NavMeshPath& path) const;
+    // The status CalculatePath would give, without working out the corners (a zombie asks every frame).
+    NavMeshPathStatus CalculatePathStatus(const Vector3& target) const;
     // Puts the agent (and its object) at the mesh point nearest `position`, without a path.
     bool Warp(const Vector3& position);
     // Forgets the path; the agent brakes to a halt.

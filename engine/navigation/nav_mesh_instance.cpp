@@ -391,7 +391,7 @@ void NavMeshInstance::Impl::Corners(const Vector3& startPos, const Vector3& endP
 }
 
 bool NavMeshInstance::Impl::PathFrom(dtPolyRef startRef, const Vector3& startPos, const Vector3& target, int areaMask,
-                                     NavMeshPath& out) {
+                                     NavMeshPath& out, bool corners) {
     out.ClearCorners();
     const dtQueryFilter filter = Filter(areaMask);
     Vector3 end;
@@ -399,11 +399,11 @@ bool NavMeshInstance::Impl::PathFrom(dtPolyRef startRef, const Vector3& startPos
     if (!startRef || !endRef || !query->isValidPolyRef(startRef, &filter)) return false;
     const Corridor c = FindCorridor(startRef, endRef, startPos, end, filter);
     const dtPolyRef* polys = Polys(c);
-    if (!c.complete) {
-        // As close as the reachable part of the mesh gets to the target.
-        query->closestPointOnPoly(polys[c.count - 1], nav::Ptr(end), nav::Ptr(end), nullptr);
+    if (corners) {
+        // A partial path ends as close as the reachable part of the mesh gets to the target.
+        if (!c.complete) query->closestPointOnPoly(polys[c.count - 1], nav::Ptr(end), nav::Ptr(end), nullptr);
+        Corners(startPos, end, polys, c.count, out.corners);
     }
-    Corners(startPos, end, polys, c.count, out.corners);
     out.status = c.complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;
 }

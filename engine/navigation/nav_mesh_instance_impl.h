@@ -55,7 +55,9 @@ struct NavMeshInstance::Impl {
     const dtPolyRef* Polys(const Corridor& c) const { return arena.data() + c.offset; }
 
     // A whole query from a known start polygon (an agent's): status, corners.
-    bool PathFrom(dtPolyRef startRef, const Vector3& startPos, const Vector3& target, int areaMask, NavMeshPath& out);
+    // A path's status and, when `corners` is set, its corners.
+    bool PathFrom(dtPolyRef startRef, const Vector3& startPos, const Vector3& target, int areaMask, NavMeshPath& out,
+                  bool corners = true);
     // Corners of a corridor between two points on it.
     void Corners(const Vector3& startPos, const Vector3& endPos, const dtPolyRef* polys, int count,
                  std::vector<Vector3>& out);

@@ -229,11 +229,11 @@ bool NavigationSystem::SetDestination(NavMeshAgent* a, const Vector3& target) {
     return true;
 }
 
-bool NavigationSystem::CalculatePath(const NavMeshAgent* a, const Vector3& target, NavMeshPath& path) {
+bool NavigationSystem::CalculatePath(const NavMeshAgent* a, const Vector3& target, NavMeshPath& path, bool corners) {
     path.ClearCorners();
     if (!mesh_ || a->slot_ < 0) return false;
     const dtCrowdAgent* ag = crowd_->Agent(a->slot_);
-    return mesh_->impl().PathFrom(ag->corridor.getFirstPoly(), nav::Vec(ag->npos), target, NavMesh::AllAreas, path);
+    return mesh_->impl().PathFrom(ag->corridor.getFirstPoly(), nav::Vec(ag->npos), target, NavMesh::AllAreas, path, corners);
 }
 
 bool NavigationSystem::Warp(NavMeshAgent* a, const Vector3& position) {

@@ -64,7 +64,7 @@ private:
     bool Place(NavMeshAgent* agent, const Vector3& where);
     void RemoveFromCrowd(NavMeshAgent* agent);
     bool SetDestination(NavMeshAgent* agent, const Vector3& target);
-    bool CalculatePath(const NavMeshAgent* agent, const Vector3& target, NavMeshPath& path);
+    bool CalculatePath(const NavMeshAgent* agent, const Vector3& target, NavMeshPath& path, bool corners = true);
     bool Warp(NavMeshAgent* agent, const Vector3& position);
     void ResetPath(NavMeshAgent* agent);
     float RemainingDistance(const NavMeshAgent* agent) const;

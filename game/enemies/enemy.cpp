@@ -193,10 +193,9 @@ void Enemy::Update() {
 
     // 9. Speed and charging from a fresh path test; the destination is the chase routine's.
     if (tgt && nav) {
-        engine::NavMeshPath path;
-        nav->CalculatePath(tgt->transform().position(), path);
+        const NavMeshPathStatus status = nav->CalculatePathStatus(tgt->transform().position());
         if (!nav->pathPending()) {
-            if (path.status != NavMeshPathStatus::PathComplete) {
+            if (status != NavMeshPathStatus::PathComplete) {
                 charging = false;
                 nav->speed = normalSpeed;
             } else {

@@ -347,3 +347,15 @@ TEST_F(NavAgent, AnAgentAtRestIsWithinItsStoppingDistance) {
         x += 4;
     }
 }
+
+// The status-only question answers as the full one does: reachable, cut off, off the mesh.
+TEST_F(NavAgent, ThePathStatusAloneIsTheFullPathsStatus) {
+    NavMeshAgent* a = world.SpawnAgent({10, 0, 0});
+    world.Step();
+    for (const Vector3 target : {Vector3(-10, 0, 5), Vector3(32, 0, 0), Vector3(-10, 0, 90)}) {
+        engine::NavMeshPath path;
+        a->CalculatePath(target, path);
+        EXPECT_EQ(a->CalculatePathStatus(target), path.status) << target.x << " " << target.z;
+    }
+    EXPECT_EQ(a->CalculatePathStatus({32, 0, 0}), NavMeshPathStatus::PathPartial);
+}
