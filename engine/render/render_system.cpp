@@ -60,8 +60,9 @@ bool LayerSeen(int mask, int layer) { return layer < 0 || layer > 31 || (mask >>
 
 // World matrices along the parent chain last asked for. Renderers come in runs under the same
 // parents (a zombie's pieces under its bones' followers), so most of a chain is already known; each
-// level is the same product localToWorldMatrix computes, so the numbers are the same. Valid while
-// no transform changes, i.e. within one pass over the renderers.
+// level is the same product localToWorldMatrix computes, so the numbers are the same (a level that
+// does not move, turn or scale its children adds no product: times the identity is the same
+// numbers). Valid while no transform changes, i.e. within one pass over the renderers.
 class ChainMatrices {
 public:
     const Matrix4& WorldOf(const Transform& t) {
@@ -73,12 +74,18 @@ public:
         chain_.resize(known);
         for (size_t i = known; i < n; ++i) {
             const Transform* level = path_[n - 1 - i];
-            chain_.push_back({level, i == 0 ? level->localMatrix() : chain_[i - 1].m * level->localMatrix()});
+            if (i > 0 && IsIdentity(*level))
+                chain_.push_back({level, chain_[i - 1].m});
+            else
+                chain_.push_back({level, i == 0 ? level->localMatrix() : chain_[i - 1].m * level->localMatrix()});
         }
         return chain_.back().m;
     }
 
 private:
+    static bool IsIdentity(const Transform& t) {
+        return t.localPosition == Vector3(0) && t.localRotation == Quaternion(1, 0, 0, 0) && t.localScale == Vector3(1);
+    }
     struct Level {
         const Transform* t;
         Matrix4 m;

@@ -470,16 +470,19 @@ def merge_pieces(kids):
     """The plain pieces of one bone that share a material become one mesh of pieces, at the bone's
     origin: the same look, drawn and culled as one (the skin of a forearm with its hand and fingers,
     the head with its jaw and neck, the two eyes). Clothing keeps objects of its own, to be put on
-    and taken off one by one; pieces with children or other components stay as they are."""
+    and taken off one by one, but at the bone's origin too: a renderer that sits right on its bone
+    costs the culling pass no matrix of its own. Pieces with children or other components stay as
+    they are."""
     out, groups = [], {}
     for k in kids:
         comps = k.get("components", [])
-        plain = (len(comps) == 1 and comps[0]["type"] == "MeshRenderer" and not k.get("children")
-                 and "scale" not in k and not k["name"].startswith("Cloth"))
+        plain = len(comps) == 1 and comps[0]["type"] == "MeshRenderer" and not k.get("children") and "scale" not in k
         if not plain:
             out.append(k)
             continue
         mat = comps[0]["material"]
+        if k["name"].startswith("Cloth"):
+            mat = (mat, k["name"])  # a group of its own
         if mat not in groups:
             groups[mat] = []
             out.append(("group", mat))
@@ -490,9 +493,6 @@ def merge_pieces(kids):
             merged.append(item)
             continue
         members = groups[item[1]]
-        if len(members) == 1:
-            merged.append(members[0])
-            continue
         pieces = []
         for m in members:
             mesh = m["components"][0]["mesh"]
