@@ -33,8 +33,35 @@ void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (!parent_) {
+        localPosition = p;
+        localRotation = glm::normalize(q);
+        return;
+    }
+    // As SetPosition then SetRotation, with the parents walked once: the point undone level by
+    // level from the root down while the parents' rotation is gathered on the way.
+    constexpr int kDepth = 64;
+    const Transform* chain[kDepth];
+    int n = 0;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        if (n == kDepth) {
+            SetPosition(p);
+            SetRotation(q);
+            return;
+        }
+        chain[n++] = t;
+    }
+    Vector3 r = p;
+    Quaternion parentRotation(1, 0, 0, 0);
+    while (n > 0) {
+        const Transform& t = *chain[--n];
+        parentRotation = parentRotation * t.localRotation;
+        r = glm::inverse(t.localRotation) * (r - t.localPosition);
+        const Vector3& s = t.localScale;
+        r = {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
+    }
+    localPosition = r;
+    localRotation = glm::normalize(glm::inverse(parentRotation) * q);
 }
 
 Vector3 Transform::lossyScale() const {

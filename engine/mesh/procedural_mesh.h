@@ -50,6 +50,7 @@ struct MeshSpec {
     float frequency = 3;
     // When given, the mesh is these pieces instead of the one shape above.
     std::vector<MeshPiece> pieces;
+    // (A field added here must be added to MeshRenderer's quick comparison, SameSpec, too.)
 
     static void Describe(Schema<MeshSpec>& s);
     bool operator==(const MeshSpec&) const = default;
