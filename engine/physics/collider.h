@@ -6,7 +6,12 @@
 // Triggers collide with nothing but report each overlapping pair once, with enter and exit, to
 // every component of both objects (Component::OnTriggerEnter / OnTriggerExit), during the fixed
 // step: exits first, then enters. A pair counts when at least one side is a trigger and not both
-// sides are static; the colliders of one body never pair with each other. When a side is switched
+// sides are static; the colliders of one body never pair with each other. (Pairs whose two objects
+// have no component with trigger callbacks of its own are not looked for at all: nobody would hear
+// of them. A listener added later hears the enter of a pair it is already in on the next step.)
+// Triggers on a layer that does not meet itself (see Physics::IgnoreLayerCollision) are paired by
+// the engine rather than by Bullet's broadphase, which makes large sense volumes cheap; they behave
+// the same. When a side is switched
 // off or its object deactivated, the exit comes in the next fixed step (the switched-off side
 // hears it too); when a side is destroyed, it comes at the end of that frame, before it is gone.
 //
