@@ -7,6 +7,16 @@
 
 namespace engine {
 
+namespace {
+// A point in a level's parent's frame brought into the level's own. (A level scaled to nothing on
+// some axis keeps that coordinate as it is rather than dividing by zero.)
+Vector3 UndoLevel(const Transform& t, const Vector3& p) {
+    const Vector3 r = glm::inverse(t.localRotation) * (p - t.localPosition);
+    const Vector3& s = t.localScale;
+    return {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
+}
+}  // namespace
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
@@ -56,9 +66,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     while (n > 0) {
         const Transform& t = *chain[--n];
         parentRotation = parentRotation * t.localRotation;
-        r = glm::inverse(t.localRotation) * (r - t.localPosition);
-        const Vector3& s = t.localScale;
-        r = {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
+        r = UndoLevel(t, r);
     }
     localPosition = r;
     localRotation = glm::normalize(glm::inverse(parentRotation) * q);
@@ -92,9 +100,9 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
     return r;
 }
 
+
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    // Undone level by level from the root down. (A level scaled to nothing on some axis keeps
-    // that coordinate as it is rather than dividing by zero.)
+    // Undone level by level from the root down.
     constexpr int kDepth = 64;
     const Transform* chain[kDepth];
     int n = 0;
@@ -103,12 +111,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
         chain[n++] = t;
     }
     Vector3 r = p;
-    while (n > 0) {
-        const Transform& t = *chain[--n];
-        r = glm::inverse(t.localRotation) * (r - t.localPosition);
-        const Vector3& s = t.localScale;
-        r = {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
-    }
+    while (n > 0) r = UndoLevel(*chain[--n], r);
     return r;
 }
 
