@@ -112,7 +112,9 @@ void MeshSpec::Describe(Schema<MeshSpec>& s) {
         .Field("resolution", &MeshSpec::resolution)
         .Field("heights", &MeshSpec::heights)
         .Field("seed", &MeshSpec::seed)
-        .Field("frequency", &MeshSpec::frequency);
+        .Field("frequency", &MeshSpec::frequency)
+        .Field("position", &MeshSpec::position)
+        .Field("rotation", &MeshSpec::rotation);
 }
 
 MeshData BuildMesh(const MeshSpec& desc) {
@@ -176,6 +178,11 @@ MeshData BuildMesh(const MeshSpec& desc) {
             break;
         }
         case MeshShape::Heightfield: Heightfield(m, desc); break;
+    }
+    if (desc.position != Vector3(0) || desc.rotation != Quaternion(1, 0, 0, 0)) {
+        MeshData placed;
+        placed.Append(m, glm::translate(Matrix4(1.f), desc.position) * glm::mat4_cast(glm::normalize(desc.rotation)));
+        m = std::move(placed);
     }
     m.RecomputeBounds();
     return m;

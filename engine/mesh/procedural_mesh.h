@@ -48,6 +48,9 @@ struct MeshSpec {
     std::vector<float> heights;
     int seed = 1;
     float frequency = 3;
+    // Where the shape sits in the object's frame (a piece of a figure placed on its bone).
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};  // authored as Euler degrees
     // When given, the mesh is these pieces instead of the one shape above.
     std::vector<MeshPiece> pieces;
     // (A field added here must be added to MeshRenderer's quick comparison, SameSpec, too.)

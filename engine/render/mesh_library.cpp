@@ -21,6 +21,8 @@ std::string KeyOf(const MeshSpec& s) {
     Put(key, s.frequency);
     Put(key, static_cast<int>(s.heights.size()));
     for (float h : s.heights) Put(key, h);
+    for (float f : {s.position.x, s.position.y, s.position.z, s.rotation.w, s.rotation.x, s.rotation.y, s.rotation.z})
+        Put(key, f);
     Put(key, static_cast<int>(s.pieces.size()));
     for (const MeshPiece& p : s.pieces) {
         Put(key, static_cast<int>(p.shape));

@@ -29,8 +29,12 @@ Material& MeshRenderer::GetMaterial() {
 namespace {
 // The same description as the one the mesh was made from. Asked for every renderer every frame: the
 // pieces are compared as bytes first (equal bytes are equal numbers), field by field only if not.
+// (Pieces live apart from the renderer: a single shape placed with position and rotation costs less
+// to compare than a list of one piece.)
 bool SameSpec(const MeshSpec& a, const MeshSpec& b) {
-    if (a.shape != b.shape || a.size != b.size || a.taper != b.taper || a.pieces.size() != b.pieces.size()) return false;
+    if (a.shape != b.shape || a.size != b.size || a.taper != b.taper || a.position != b.position ||
+        a.rotation != b.rotation || a.pieces.size() != b.pieces.size())
+        return false;
     static_assert(std::is_trivially_copyable_v<MeshPiece>);
     const bool piecesSame = a.pieces.empty() ||
                             std::memcmp(a.pieces.data(), b.pieces.data(), a.pieces.size() * sizeof(MeshPiece)) == 0 ||

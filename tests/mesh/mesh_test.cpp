@@ -116,4 +116,15 @@ TEST(MeshPieces, AreEachPieceInItsPlace) {
     EXPECT_EQ(BuildMesh(read).triangleCount(), m.triangleCount());
     EXPECT_NEAR(glm::distance(BuildMesh(read).bounds.min, m.bounds.min), 0, 1e-5);
     EXPECT_NE(MeshLibrary::Get().Find(read), MeshLibrary::Get().Find(alone));
+
+    // One shape placed by position and rotation is that piece alone.
+    MeshSpec placed;
+    placed.size = finger.size;
+    placed.position = finger.position;
+    placed.rotation = finger.rotation;
+    MeshSpec one;
+    one.pieces = {finger};
+    EXPECT_NEAR(glm::distance(BuildMesh(placed).bounds.min, BuildMesh(one).bounds.min), 0, 1e-6);
+    EXPECT_NEAR(glm::distance(BuildMesh(placed).bounds.max, BuildMesh(one).bounds.max), 0, 1e-6);
+    EXPECT_NE(MeshLibrary::Get().Find(placed), MeshLibrary::Get().Find(alone));
 }

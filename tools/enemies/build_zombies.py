@@ -493,6 +493,17 @@ def merge_pieces(kids):
             merged.append(item)
             continue
         members = groups[item[1]]
+        if len(members) == 1:
+            # One piece: its own shape, placed in the bone's frame.
+            m = members[0]
+            c = dict(m["components"][0])
+            c["mesh"] = dict(c["mesh"])
+            if any(abs(a) > 1e-9 for a in m.get("position", [0, 0, 0])):
+                c["mesh"]["position"] = m["position"]
+            if "rotation" in m:
+                c["mesh"]["rotation"] = m["rotation"]
+            merged.append(obj(m["name"], comps=[c]))
+            continue
         pieces = []
         for m in members:
             mesh = m["components"][0]["mesh"]
