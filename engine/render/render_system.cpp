@@ -246,7 +246,7 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect) {
     std::vector<Transparent> transparent;
     for (const RendererInfo& info : renderers_) {
         MeshRenderer* r = info.renderer;
-        if (!LayerSeen(mask, r->gameObject().layer) || !frustum.Intersects(info.bounds)) continue;
+        if (!LayerSeen(mask, info.layer) || !frustum.Intersects(info.bounds)) continue;
         r->visible_ = true;
         if (!collect || r->batched_) continue;
         const Material& mat = r->sharedMaterial();
@@ -396,7 +396,7 @@ void RenderSystem::BuildFrame() {
         if (!r->isActiveAndEnabled()) continue;
         const MeshData& mesh = r->meshData();  // also keeps meshId_ current
         if (mesh.indices.empty()) continue;
-        RendererInfo info{r, matrices.WorldOf(r->transform()), {}};
+        RendererInfo info{r, matrices.WorldOf(r->transform()), {}, r->gameObject().layer};
         const Bounds& b = mesh.bounds;
         const Vector3 c = Vector3(info.model * Vector4(b.center(), 1));
         const Vector3 e = b.size() * 0.5f;

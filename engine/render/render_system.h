@@ -97,6 +97,7 @@ private:
         MeshRenderer* renderer;
         Matrix4 model;
         Bounds bounds;
+        int layer;  // its object's, read once for every camera
     };
     std::vector<RendererInfo> renderers_;
     std::vector<std::vector<GpuInstance>> byMesh_;  // per mesh id, this camera's opaque instances
