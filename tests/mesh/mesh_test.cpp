@@ -85,7 +85,7 @@ TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
 // A mesh of pieces is each piece built alone and put in its place; authored, it reads the same.
 TEST(MeshPieces, AreEachPieceInItsPlace) {
     using namespace engine;
-    MeshSpec spec;
+    MeshSpec hands;
     MeshPiece hand;
     hand.shape = MeshShape::TaperedBox;
     hand.size = {0.1f, 0.12f, 0.06f};
@@ -94,8 +94,8 @@ TEST(MeshPieces, AreEachPieceInItsPlace) {
     finger.size = {0.02f, 0.06f, 0.04f};
     finger.position = {0.03f, -0.43f, 0.015f};
     finger.rotation = math::Euler(90, 0, 0);  // lies along z
-    spec.pieces = {hand, finger};
-    const MeshData m = BuildMesh(spec);
+    hands.pieces = {hand, finger};
+    const MeshData m = BuildMesh(hands);
     MeshSpec alone;
     alone.shape = MeshShape::TaperedBox;
     alone.size = hand.size;
