@@ -53,7 +53,6 @@ struct MeshSpec {
     Quaternion rotation{1, 0, 0, 0};  // authored as Euler degrees
     // When given, the mesh is these pieces instead of the one shape above.
     std::vector<MeshPiece> pieces;
-    // (A field added here must be added to MeshRenderer's quick comparison, SameSpec, too.)
 
     static void Describe(Schema<MeshSpec>& s);
     bool operator==(const MeshSpec&) const = default;

@@ -1,8 +1,5 @@
 #include "engine/render/mesh_renderer.h"
 
-#include <cstring>
-#include <type_traits>
-
 #include "engine/core/game_object.h"
 #include "engine/render/component_list.h"
 #include "engine/render/mesh_library.h"
@@ -26,27 +23,9 @@ Material& MeshRenderer::GetMaterial() {
     return *instance_;
 }
 
-namespace {
-// The same description as the one the mesh was made from. Asked for every renderer every frame: the
-// pieces are compared as bytes first (equal bytes are equal numbers), field by field only if not.
-// (Pieces live apart from the renderer: a single shape placed with position and rotation costs less
-// to compare than a list of one piece.)
-bool SameSpec(const MeshSpec& a, const MeshSpec& b) {
-    if (a.shape != b.shape || a.size != b.size || a.taper != b.taper || a.position != b.position ||
-        a.rotation != b.rotation || a.pieces.size() != b.pieces.size())
-        return false;
-    static_assert(std::is_trivially_copyable_v<MeshPiece>);
-    const bool piecesSame = a.pieces.empty() ||
-                            std::memcmp(a.pieces.data(), b.pieces.data(), a.pieces.size() * sizeof(MeshPiece)) == 0 ||
-                            a.pieces == b.pieces;
-    return piecesSame && a.segments == b.segments && a.resolution == b.resolution && a.seed == b.seed &&
-           a.frequency == b.frequency && a.heights == b.heights;
-}
-}  // namespace
-
 const MeshData& MeshRenderer::meshData() const {
     auto* self = const_cast<MeshRenderer*>(this);
-    if (meshId_ < 0 || !SameSpec(meshSpec_, mesh)) {
+    if (meshId_ < 0 || !(meshSpec_ == mesh)) {
         self->meshId_ = MeshLibrary::Get().Find(mesh);
         self->meshSpec_ = mesh;
     }
