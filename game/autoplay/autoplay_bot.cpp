@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
@@ -373,7 +374,19 @@ void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
                   nearest ? nearest->aim.z : 0.f, target ? OneDecimal(target->distance).c_str() : "-",
                   fireFinger_.down ? 1 : 0, stickFinger_.at.x - stickFinger_.anchor.x,
                   stickFinger_.at.y - stickFinger_.anchor.y);
-    opt_.trace(buf);
+    std::string line = buf;
+    // The nearest zombie's own view of the fight: why it walks, waits or strikes.
+    if (nearest)
+        if (const Enemy* e = nearest->root->GetComponent<Enemy>()) {
+            const engine::NavMeshAgent* nav = e->agent();
+            char z[200];
+            std::snprintf(z, sizeof z, " | zombie walk %d face %d attack %d hit %d path %d remaining %.2f stop %.2f",
+                          e->walking ? 1 : 0, e->facing ? 1 : 0, e->attacking ? 1 : 0, e->takeHit ? 1 : 0,
+                          e->pathAvailable ? 1 : 0, nav ? nav->remainingDistance() : -1.f,
+                          nav ? nav->stoppingDistance : -1.f);
+            line += z;
+        }
+    opt_.trace(line);
 }
 
 const engine::Transform& AutoplayBot::ShotTransform() const {
