@@ -8,6 +8,7 @@ void SetUpEnemyLayers() {
     for (int layer = 0; layer < 32; ++layer) {
         engine::Physics::IgnoreLayerCollision(kLayerEnemySenses, layer, layer != kLayerPlayer);
         engine::Physics::IgnoreLayerCollision(kLayerAim, layer, layer != kLayerEnemyBody);
+        engine::Physics::IgnoreLayerCollision(kLayerPlayerBlade, layer, layer != kLayerEnemyParts);
     }
 }
 

@@ -109,6 +109,20 @@ machete = {"name": "Machete", "components": [{
     "gunIcon": "HUD/WeaponPanel/IconMelee", "fireRate": 0, "fireSpeed": 1, "animatorController": "weapon_machete"}],
     "children": [mr("box", (0.03, 0.03, 0.12), WOOD, (0, 0, 0), name="Handle"),
                  mr("box", (0.008, 0.06, 0.42), STEEL, (0, 0.01, 0.27), name="Blade")]}
+
+
+def machete_edge():
+    """The blade's cutting volume (layer 13, which meets only zombie parts): a trigger a little
+    longer and much thicker than the steel, so that a swing at a zombie in arm's reach meets it, on a
+    kinematic body of its own so that it follows the swinging hand instead of the player's body."""
+    return {"name": "Edge", "layer": 13, "position": [0, 0.01, 0.3], "components": [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.3, 0.75]},
+        {"type": "PlayerMeleeWeapon", "main": ".", "damage": 45, "powerfulDamage": 110, "threshold": 0.4,
+         "forcePower": 40, "impactEffectBlood": "effects/ImpactBlood"}]}
+
+
+machete["children"].append(machete_edge())
 grenade_model = {"name": "Grenade", "children": [mr("sphere", (0.07, 0.08, 0.07), OLIVE, name="Body"),
                  mr("box", (0.015, 0.03, 0.015), STEEL, (0, 0.05, 0), name="Pin")]}
 
