@@ -10,6 +10,7 @@ void SetUpEnemyLayers() {
         engine::Physics::IgnoreLayerCollision(kLayerAim, layer, layer != kLayerEnemyBody);
         engine::Physics::IgnoreLayerCollision(kLayerPlayerBlade, layer, layer != kLayerEnemyParts);
     }
+    engine::Physics::IgnoreLayerCollision(kLayerGrenade, kLayerPlayer, true);
 }
 
 }  // namespace game
