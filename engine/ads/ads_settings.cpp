@@ -1,6 +1,7 @@
 #include "engine/ads/ads_settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/validate.h"
@@ -63,6 +64,10 @@ bool AdsSettings::OffByEnvironment() {
 
 void AddAdsContentChecks() {
     AddContentCheck("ads", [](std::vector<std::string>& errors) {
+        // A content folder without ads (a test's) has nothing to check; the game itself insists
+        // on the file when it shows ads.
+        std::error_code ec;
+        if (!std::filesystem::exists(Application::assetsPath() + "/" + AdsSettings::kFile, ec)) return;
         AdsSettings s;
         std::string error;
         if (!AdsSettings::Load(s, error)) errors.push_back(error);

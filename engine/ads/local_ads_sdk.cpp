@@ -133,6 +133,7 @@ void LocalAdsSdk::StartLoad(const std::shared_ptr<Slot>& slot) {
 }
 
 void LocalAdsSdk::Schedule(double delaySeconds, std::function<void()> job) {
+    ++scheduled_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
@@ -160,6 +161,7 @@ void LocalAdsSdk::RunWorker() {
         jobs_.erase(next);
         lock.unlock();
         job.run();
+        ++done_;
         lock.lock();
     }
 }

@@ -65,8 +65,11 @@ public:
     const AdsSettings& settings() const { return settings_; }
     bool initialized() const { return !appId_.empty(); }
     std::thread::id workerThreadId() const { return worker_.get_id(); }
-    // Loads answered so far (filled or not), for tests that wait for the worker.
+    // Loads answered so far (filled or not), and the worker's jobs (answers, events) asked for and
+    // done: tests wait for the worker with these.
     uint64_t answered() const { return answered_.load(); }
+    uint64_t jobsScheduled() const { return scheduled_; }
+    uint64_t jobsDone() const { return done_.load(); }
 
     // One ad's state, shared by the game thread and the worker.
     enum class AdState : int { Idle, Loading, Loaded, Failed };
@@ -113,6 +116,8 @@ private:
     bool stopping_ = false;
     std::mt19937_64 fillRandom_;  // worker thread only
     std::atomic<uint64_t> answered_{0};
+    uint64_t scheduled_ = 0;  // game thread
+    std::atomic<uint64_t> done_{0};
     std::thread worker_;
 };
 

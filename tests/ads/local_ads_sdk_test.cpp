@@ -66,6 +66,15 @@ protected:
         }
         return true;
     }
+    // Until the worker has done all it was asked (answers and events posted).
+    static bool WaitIdle(const LocalAdsSdk& sdk) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (sdk.jobsDone() < sdk.jobsScheduled()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     static bool WaitPending(engine::MainThreadQueue& q) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (q.pending() == 0) {
@@ -182,7 +191,7 @@ TEST_F(LocalAdsTest, TheVideoCountsDownBeforeItPaysAndCanBeClosed) {
     EXPECT_EQ(rewards, 0) << "the game is held: its handlers wait";
     Tap(close);
     EXPECT_FALSE(world.engine().held());
-    WaitPending(world.engine().mainThreadQueue());
+    ASSERT_TRUE(WaitIdle(sdk));
     world.Step();
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(closed, 1);
@@ -207,6 +216,7 @@ TEST_F(LocalAdsTest, EventsRaisedOnTheWorkerReachHandlersOnlyOnTheGameThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(ranOn.empty()) << "a handler ran before the game thread took the event";
     Tap(LocalAdsSdk::LayoutFor(1280, 720).close.center());
+    ASSERT_TRUE(WaitIdle(sdk));
     world.Step();
     ASSERT_EQ(ranOn.size(), 4u);
     for (const auto& id : ranOn) EXPECT_EQ(id, game);
