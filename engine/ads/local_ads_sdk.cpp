@@ -193,6 +193,11 @@ void LocalAdsSdk::HeldFrame(double realDelta) {
             Schedule(0, [this] { video_->OnAdRewarded.Raise(video_.get(), AdReward{"coins", 10}); });
         }
     }
+    // The back key (Escape) does what the close control does, once the close control shows.
+    if (closeShown() && Input::GetKeyDown(KeyCode::Escape)) {
+        Close();
+        return;
+    }
     // The overlay takes every press; the game behind sees none of them.
     std::vector<Vector2> presses;
     for (const Touch& t : Input::touches())

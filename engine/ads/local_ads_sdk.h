@@ -8,8 +8,8 @@
 //                 countdown, then raises the rewarded event and shows its close control; its
 //                 "Learn more" control raises the leaving-application event;
 //   banner        a strip of the given size at the top (or bottom) centre of the screen.
-// While an overlay is up the engine holds the game (engine.h) and the overlay takes every touch
-// and click. With settings.enabled false nothing is ever filled.
+// While an overlay is up the engine holds the game (engine.h) and the overlay takes every touch,
+// click and key; the back key (Escape) closes it where the close control would. With settings.enabled false nothing is ever filled.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -183,13 +183,19 @@ TEST_F(LocalAdsTest, TheVideoCountsDownBeforeItPaysAndCanBeClosed) {
     ASSERT_TRUE(world.engine().held());
     EXPECT_FALSE(sdk.closeShown());
     const auto close = LocalAdsSdk::LayoutFor(1280, 720).close.center();
-    Tap(close);  // no close control during the countdown
+    Tap(close);  // no close control during the countdown, and the back key does nothing either
+    engine::Input::QueueKey(engine::KeyCode::Escape, true);
+    world.Step();
+    engine::Input::QueueKey(engine::KeyCode::Escape, false);
     EXPECT_EQ(sdk.overlay(), LocalAdsSdk::OverlayKind::Video);
-    EXPECT_NEAR(sdk.videoRemaining(), 2 - 3.0 / 60, 1e-6);
+    EXPECT_NEAR(sdk.videoRemaining(), 2 - 4.0 / 60, 1e-6);
     world.Step(120);
     EXPECT_TRUE(sdk.closeShown());
     EXPECT_EQ(rewards, 0) << "the game is held: its handlers wait";
-    Tap(close);
+    engine::Input::QueueKey(engine::KeyCode::Escape, true);  // the back key closes it now
+    world.Step();
+    engine::Input::QueueKey(engine::KeyCode::Escape, false);
+    world.Step();
     EXPECT_FALSE(world.engine().held());
     ASSERT_TRUE(WaitIdle(sdk));
     world.Step();
