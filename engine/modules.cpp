@@ -105,6 +105,7 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
     // Ads: banners and full-screen ads are drawn over the game's UI.
     AdsSystem* ads = &AdsSystem::Install(engine, options.ads);
     render->SetUiSource([ui, ads] { return ads->Compose(&ui->drawList(), &ui->fonts()); });
+    ui->SetCoveredTest([ads](Vector2 p) { return ads->Covers(p); });
     AnimationSystem::Of(engine);
     // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
     engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window

@@ -43,6 +43,14 @@ void AdsSystem::OnHeldFrame(double realDelta) {
     engine_.SetHeld(sdk_->coversScreen());
 }
 
+bool AdsSystem::Covers(Vector2 p) const {
+    const LocalAdsSdk* sdk = local();
+    if (!sdk) return false;
+    for (const Rect& r : sdk->BannerRects(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())))
+        if (r.Contains(p)) return true;
+    return false;
+}
+
 const UiDrawList* AdsSystem::Compose(const UiDrawList* game, FontCache* fonts) {
     LocalAdsSdk* sdk = local();
     if (!sdk || !fonts || !sdk->drawsAnything()) return game;

@@ -10,6 +10,7 @@
 #include "engine/ads/ads_sdk.h"
 #include "engine/ads/ads_settings.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/math.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ public:
     void OnEndOfFrame() override;
     void OnHeldFrame(double realDeltaSeconds) override;
 
+    // True where the SDK's drawing (a banner) covers the game's UI at this screen position.
+    bool Covers(Vector2 screenPosition) const;
     // The game's UI with the SDK's drawing on top (the game's list itself when it draws nothing).
     const UiDrawList* Compose(const UiDrawList* game, FontCache* fonts);
 

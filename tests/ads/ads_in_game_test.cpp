@@ -10,7 +10,12 @@
 
 #include "engine/ads/ads_system.h"
 #include "engine/ads/local_ads_sdk.h"
+#include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "engine/data/scene_manager.h"
 #include "game/ads/ads_manager.h"
 #include "game/autoplay/ad_closer.h"
@@ -86,6 +91,38 @@ TEST_F(AdsInGame, TheMainMenuGetsTwoAttemptsAndAWatchedVideoPays100IntoTheSaveFi
     Frame();
     EXPECT_EQ(SavedCash(), 600);
     EXPECT_TRUE(ads->rewardedAdPlayingNow());
+}
+
+TEST_F(AdsInGame, TheBannerTakesThePressesOnItAwayFromTheWidgetsUnderIt) {
+    // A screen-wide widget that takes every press.
+    engine::GameObject* canvas = game.world.engine().CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* rect = canvas->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    canvas->AddComponent<engine::Image>();
+    auto* ui = game.world.engine().GetSystem<engine::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    const engine::Vector2 onBanner{640, 680}, below{640, 500};
+    EXPECT_EQ(ui->Raycast(onBanner), canvas);
+
+    sdk->Initialize("test-app");
+    auto banner = sdk->CreateBanner("test/banner", engine::AdSize::Banner(), engine::AdPosition::Top);
+    EXPECT_EQ(ui->Raycast(onBanner), nullptr);
+    EXPECT_TRUE(ui->IsPointerOverUi(onBanner));
+    EXPECT_EQ(ui->Raycast(below), canvas);
+    engine::Input::QueueTouchDown(3, onBanner);
+    engine::Input::QueueTouchDown(4, below);
+    game.world.Step();
+    EXPECT_EQ(ui->PressedObject(3), nullptr);
+    EXPECT_EQ(ui->PressedObject(4), canvas);
+    engine::Input::QueueTouchUp(3, onBanner);
+    engine::Input::QueueTouchUp(4, below);
+    game.world.Step();
+
+    banner->Destroy();
+    EXPECT_EQ(ui->Raycast(onBanner), canvas);
 }
 
 }  // namespace
