@@ -110,7 +110,7 @@ void Usage() {
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
-        "  --no-ads          no ads (also SHAMBLE_NO_ADS=1); the bot plays without ads unless --ads\n"
+        "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game has none unless --ads\n"
         "  --ads             ads in a bot's game too (it closes them)\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");

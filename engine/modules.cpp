@@ -103,7 +103,9 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
     // render (culls and simulates particles on every back end; draws where there is GL)
     auto* render = engine.AddSystem(std::make_unique<RenderSystem>(engine));
     // Ads: banners and full-screen ads are drawn over the game's UI.
-    AdsSystem* ads = &AdsSystem::Install(engine, options.ads);
+    AdsSettings adsSettings = options.ads;
+    if (AdsSettings::OffByEnvironment()) adsSettings.enabled = false;  // whoever asked for them
+    AdsSystem* ads = &AdsSystem::Install(engine, adsSettings);
     render->SetUiSource([ui, ads] { return ads->Compose(&ui->drawList(), &ui->fonts()); });
     ui->SetCoveredTest([ads](Vector2 p) { return ads->Covers(p); });
     AnimationSystem::Of(engine);
