@@ -26,7 +26,8 @@ public:
 
     // The engine's ads system; installed with ads off (a LocalAdsSdk that never fills) on first use.
     static AdsSystem& Of(Engine& engine);
-    // Installs the local SDK with these settings (replacing a system installed before).
+    // Installs the local SDK with these settings (replacing the SDK of a system installed before:
+    // do it before anything holds one of its ads).
     static AdsSystem& Install(Engine& engine, const AdsSettings& settings);
     // Installs any SDK (tests install a recording one).
     static AdsSystem& Install(Engine& engine, std::unique_ptr<AdsSdk> sdk);
