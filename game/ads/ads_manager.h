@@ -5,8 +5,9 @@
 // a watched rewarded video (once per video, however many times its handler is registered) and
 // puts a banner at the top of the screen and takes it away again.
 //
-// Bindings (no caller in code): RewardVideo is the main menu's "free cash" button; ShowBanner and
-// RemoveBanner are for the menus that want a banner (none does yet).
+// Bindings (no caller in code): RewardVideo is the main menu's "free cash" button. The banner
+// belongs on the loading screen, the one screen with nothing at its top and nothing to touch:
+// ShowBanner when it comes up, RemoveBanner when the level takes over, so play never has one.
 //
 // The SDK raises its events on a thread of its own; they reach the handlers here on the game
 // thread (engine/ads/ads_sdk.h), so the handlers may change the record and start routines. Every
