@@ -2,7 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
+//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]] [--no-ads | --ads]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -64,6 +64,8 @@ struct Options {
     double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool sceneGiven = false;
     bool autoplayTrace = false;
+    bool noAds = false;  // --no-ads
+    bool ads = false;    // --ads: the bot meets ads too
 };
 
 // Key names for --key: the named keys, letters and digits.
@@ -108,6 +110,8 @@ void Usage() {
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
+        "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game has none unless --ads\n"
+        "  --ads             ads in a bot's game too (it closes them)\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -241,6 +245,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a file");
             if (!v) return false;
             o.navmeshPng = v;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
+        } else if (a == "--ads") {
+            o.ads = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -312,17 +320,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shamble: --autoplay starts from FirstScene and plays with the player's own camera\n");
         return 2;
     }
+    if (opt.noAds && opt.ads) {
+        std::fprintf(stderr, "shamble: --no-ads and --ads contradict each other\n");
+        return 2;
+    }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
 
-    engine::Random::InitState(opt.seeded ? opt.seed
-                                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const uint64_t seed =
+        opt.seeded ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
     engine::Engine world;
     engine::EngineOptions eo;
     eo.width = opt.width;
     eo.height = opt.height;
     eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
                               : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
+    // Ads: on in the game; off with --no-ads or SHAMBLE_NO_ADS, and in a bot's game unless --ads.
+    eo.ads.enabled = opt.ads || (!opt.noAds && !opt.autoplay && !engine::AdsSettings::OffByEnvironment());
+    if (eo.ads.enabled) {
+        std::string error;
+        if (!engine::AdsSettings::Load(eo.ads, error)) {
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            return 1;
+        }
+        eo.ads.seed = seed;  // its own draws: ads do not change the game's random numbers
+    }
     engine::InstallSystems(world, eo);
     if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) return 1;
     auto* render = world.GetSystem<engine::RenderSystem>();

@@ -1,5 +1,6 @@
 #include "engine/modules.h"
 
+#include "engine/ads/ads_system.h"
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
@@ -79,6 +80,8 @@ void RegisterEngine(ComponentRegistry& registry) {
     });
     // navigation
     RegisterNavigation(registry);
+    // ads
+    AddAdsContentChecks();
 }
 
 void InstallSystems(Engine& engine, const EngineOptions& options) {
@@ -99,7 +102,12 @@ void InstallSystems(Engine& engine, const EngineOptions& options) {
     auto* ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
     // render (culls and simulates particles on every back end; draws where there is GL)
     auto* render = engine.AddSystem(std::make_unique<RenderSystem>(engine));
-    render->SetUiSource([ui] { return &ui->drawList(); });
+    // Ads: banners and full-screen ads are drawn over the game's UI.
+    AdsSettings adsSettings = options.ads;
+    if (AdsSettings::OffByEnvironment()) adsSettings.enabled = false;  // whoever asked for them
+    AdsSystem* ads = &AdsSystem::Install(engine, adsSettings);
+    render->SetUiSource([ui, ads] { return ads->Compose(&ui->drawList(), &ui->fonts()); });
+    ui->SetCoveredTest([ads](Vector2 p) { return ads->Covers(p); });
     AnimationSystem::Of(engine);
     // Sound only with a window: headless and offscreen runs (tests, CI, screenshots) stay silent.
     engine.AddSystem(std::make_unique<AudioSystem>(options.backend == EngineOptions::Backend::Window

@@ -3,6 +3,8 @@
 // systems a running game needs. Each module adds its line here.
 #include <string>
 
+#include "engine/ads/ads_settings.h"
+
 namespace engine {
 
 class ComponentRegistry;
@@ -13,6 +15,8 @@ struct EngineOptions {
     Backend backend = Backend::Null;
     int width = 1280;
     int height = 720;
+    // Off unless the program switches them on, so tests and benchmarks never see an ad.
+    AdsSettings ads;
 };
 
 // Component classes and asset loaders of the engine's modules (once per process).

@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
+#include "game/ads/register_ads.h"
 #include "game/enemies/register_enemies.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
@@ -16,6 +17,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterPlayer(registry);
     RegisterEnemies(registry);
     RegisterModes(registry);
+    RegisterAds(registry);
 }
 
 }  // namespace game

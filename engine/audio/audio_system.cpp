@@ -42,6 +42,15 @@ const VoiceParams* AudioSystem::DeviceParams(uint64_t voiceId) const {
 
 void AudioSystem::OnSceneActivated(const std::string&) { warnedNoListener_ = false; }
 
+void AudioSystem::OnHoldChanged(bool held) {
+    if (!held) return;
+    for (auto& [id, voice] : device_) {
+        voice.params.paused = true;
+        backend_->UpdateVoice(voice.handle, voice.params);
+    }
+    backend_->EndFrame();
+}
+
 void AudioSystem::OnAudio() {
     ++step_;
 

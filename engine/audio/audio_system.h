@@ -30,6 +30,9 @@ public:
 
     void OnAudio() override;
     void OnSceneActivated(const std::string& sceneName) override;
+    // A held game (a full-screen ad over it) is silent, as in the background; the next audio step
+    // after it lets go brings every voice back where its clip stands.
+    void OnHoldChanged(bool held) override;
 
     // As of the last audio step:
     AudioListener* listener() const;            // the one heard through, null when none is enabled

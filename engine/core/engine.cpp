@@ -471,9 +471,29 @@ void Engine::RunStarts() {
         std::erase_if(unstarted_, [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
 }
 
+void Engine::HeldFrame(double realDelta) {
+    // The game sees no time pass; its frame count stands too, so per-frame caches stay valid.
+    Time::deltaTime = 0;
+    Time::unscaledDeltaTime = 0;
+    if (!backend_->PollEvents()) Application::Quit();
+    Input::BeginFrame();
+    ForEachSystem([realDelta](EngineSystem& s) { s.OnHeldFrame(realDelta); });
+    ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+    backend_->Present();
+}
+
 void Engine::Frame(double realDelta) {
-    // Clock.
     realDelta = std::clamp(realDelta, 0.0, kMaximumDeltaTime);
+    if (holdRequested_ != held_) {
+        held_ = holdRequested_;
+        ForEachSystem([this](EngineSystem& s) { s.OnHoldChanged(held_); });
+    }
+    if (held_) {
+        HeldFrame(realDelta);
+        return;
+    }
+
+    // Clock.
     ++Time::frameCount;
     Time::unscaledDeltaTime = static_cast<float>(realDelta);
     Time::timeScale = std::max(0.f, Time::timeScale);
@@ -488,6 +508,7 @@ void Engine::Frame(double realDelta) {
     if (!backend_->PollEvents()) Application::Quit();
     Input::BeginFrame();
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
+    mainThreadQueue_.Drain();
 
     // 2. Fixed steps.
     RunFixedSteps();

@@ -2,7 +2,9 @@
 // The engine: owns every object, runs the frame order, schedules routines, drives the systems.
 //
 // Frame order (Frame):
-//  1. Input takes the queued platform events; systems' OnInput (UI pointer routing)
+//  1. Input takes the queued platform events; systems' OnInput (UI pointer routing); then the
+//     main-thread queue is drained: work posted from other threads (the ads SDK's events) runs
+//     here, after this frame's input and before any fixed step, Start or Update
 //  2. fixed steps of Time::fixedDeltaTime scaled seconds: FixedUpdate, systems' OnFixedStep
 //  3. Start for components that have not started
 //  4. Update
@@ -11,6 +13,12 @@
 //  7. LateUpdate
 //  8. systems' OnAudio, OnRender
 //  9. marked objects destroyed, a requested scene switch, scene-loaded notifications
+//
+// Held frames. While the game is held (a full-screen ad over it, as if the application were in
+// the background), a frame runs none of the above for the game: its clocks stand still (no
+// time, no frame count), no component is called, no routine resumes and the main-thread queue
+// waits. Only the platform's events are polled, systems get OnHeldFrame with the real frame time
+// (the one holding the game takes its own input there), and the frame is rendered and shown.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +28,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -66,6 +75,12 @@ public:
     // Frames.
     void Frame(double realDeltaSeconds);
     uint64_t frameIndex() const { return Time::frameCount; }
+    // Holds the game from the next frame on, or lets it go on (see "Held frames" above).
+    void SetHeld(bool held) { holdRequested_ = held; }
+    bool held() const { return held_; }
+
+    // Work for the game thread from any thread, run in step 1 of the next frame that is not held.
+    MainThreadQueue& mainThreadQueue() { return mainThreadQueue_; }
 
     // Routines (through Component::StartRoutine).
     RoutineId StartRoutine(Component& owner, Routine routine);
@@ -125,6 +140,7 @@ private:
     void MarkDestroyed(GameObject* obj);
     void CancelRoutinesOf(GameObject& obj);
     void RunFixedSteps();
+    void HeldFrame(double realDeltaSeconds);
     // One per-frame call on every started, enabled, active component of `list` (creation order);
     // the ones whose call turned out to be the base one leave the list.
     void RunPass(std::vector<Component*>& list, void (Component::*call)(), unsigned char noPassBit);
@@ -163,6 +179,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PlatformBackend> backend_;
+    MainThreadQueue mainThreadQueue_;
+    bool held_ = false;
+    bool holdRequested_ = false;
 };
 
 // The game's view of the engine (Unity-style free functions on the current engine).

@@ -18,6 +18,11 @@ public:
     virtual void OnAudio() {}                 // step 8
     virtual void OnRender() {}                // step 8, after audio
     virtual void OnEndOfFrame() {}            // step 9, after destruction
+    // The game is held (a full-screen ad) or let go again; called at the start of the first frame
+    // of the new state.
+    virtual void OnHoldChanged(bool /*held*/) {}
+    // A held frame, after the platform's events were polled: real seconds since the last frame.
+    virtual void OnHeldFrame(double /*realDeltaSeconds*/) {}
 
     // Scene loading. PrepareScene runs on the loader's worker thread for LoadSceneAsync (on the
     // game thread for LoadScene) with the parsed file: heavy work that needs no objects, such as

@@ -139,12 +139,13 @@ int UiSystem::ReceiverOf(int node) const {
 }
 
 GameObject* UiSystem::Raycast(Vector2 p) {
+    if (covered_ && covered_(p)) return nullptr;
     Layout();
     const int hit = HitNode(p);
     return hit < 0 ? nullptr : nodes_[static_cast<size_t>(hit)].object;
 }
 
-bool UiSystem::IsPointerOverUi(Vector2 p) { return Raycast(p) != nullptr; }
+bool UiSystem::IsPointerOverUi(Vector2 p) { return (covered_ && covered_(p)) || Raycast(p) != nullptr; }
 
 GameObject* UiSystem::PressedObject(int pointerId) const {
     for (const Press& press : presses_)
@@ -155,6 +156,7 @@ GameObject* UiSystem::PressedObject(int pointerId) const {
 void UiSystem::PointerDown(int id, Vector2 p) {
     // A second press of a pointer still holding one: its end went unseen, so end it first.
     if (std::any_of(presses_.begin(), presses_.end(), [id](const Press& x) { return x.pointerId == id; })) PointerUp(id, p);
+    if (covered_ && covered_(p)) return;
     LayoutIfChanged();
     const int hit = HitNode(p);
     if (hit < 0) return;

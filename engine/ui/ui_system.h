@@ -23,6 +23,7 @@
 // quads of every Text, tinted while a Button at or above them is held or not interactable. It is
 // built on the first drawList() call of each frame.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -54,11 +55,14 @@ public:
 
     // Lays out all canvases now (screen rects of every widget, scale factors).
     void Layout();
-    // True if a widget that takes pointers is under this screen position (the look area uses it
-    // to leave presses on buttons alone).
+    // True if a widget that takes pointers, or something drawn over the UI, is under this screen
+    // position (the look area uses it to leave presses on buttons alone).
     bool IsPointerOverUi(Vector2 screenPosition);
-    // The topmost object under the position whose widget takes pointers, or null.
+    // The topmost object under the position whose widget takes pointers, or null (also where
+    // something drawn over the UI covers it).
     GameObject* Raycast(Vector2 screenPosition);
+    // What others draw over every canvas (an ad banner): presses there reach no widget.
+    void SetCoveredTest(std::function<bool(Vector2)> covered) { covered_ = std::move(covered); }
     // The object holding the press of this pointer, or null.
     GameObject* PressedObject(int pointerId) const;
 
@@ -109,6 +113,7 @@ private:
     FontCache fonts_;
     ShapeTessellator shapes_;
     std::vector<FontCache::GlyphQuad> glyphs_;
+    std::function<bool(Vector2)> covered_;
 };
 
 }  // namespace engine

@@ -148,6 +148,12 @@ void AutoplayBot::BeforeFrame() {
     // Keys are taps: up in the frame after they went down.
     for (int k : keysDown_) Input::QueueKey(static_cast<engine::KeyCode>(k), false);
     keysDown_.clear();
+    // The game is held under a full-screen ad: close it first; the bot's own fingers stay as they are.
+    const int closedBefore = adCloser_.adsClosed();
+    if (adCloser_.Step(engine_)) {
+        if (adCloser_.adsClosed() > closedBefore) Say("ad closed in scene '" + engine::SceneManager::ActiveSceneName() + "'");
+        return;
+    }
     switch (phase_) {
         case Phase::Menu: StepMenu(); break;
         case Phase::Loading: StepLoading(); break;

@@ -34,6 +34,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/autoplay/ad_closer.h"
 
 namespace engine {
 class Engine;
@@ -123,6 +124,8 @@ public:
     int meleeSwitchesPressed() const { return meleeSwitches_; }
     // The result panel's headline, kills line and cash line, once it shows.
     const std::vector<std::string>& resultTexts() const { return resultTexts_; }
+    // Full-screen ads it closed (ads are off in a bot's game unless asked for).
+    int adsClosed() const { return adCloser_.adsClosed(); }
 
 private:
     struct Zombie {
@@ -231,6 +234,7 @@ private:
     int lastWeapon_ = -1;
     float lastHealth_ = -1;
     std::vector<std::string> resultTexts_;
+    AdCloser adCloser_;
 };
 
 }  // namespace game

@@ -180,3 +180,22 @@ TEST_F(Hearing, AFullDeviceLetsLaterVoicesInWhenOneIsFree) {
     EXPECT_DOUBLE_EQ(device->only().clip->length(), 1.0);
     EXPECT_NEAR(device->only().offset, 30 / 60.0, 1e-6) << "joins part-way, in step with its clock";
 }
+
+TEST_F(Hearing, AHeldGameIsSilentAndItsVoicesGoOnWhereTheyStoodWhenItResumes) {
+    AudioSource* menu = world.engine().CreateObject("Menu")->AddComponent<AudioSource>();
+    menu->ignoreTimeScale = true;  // even the sounds that ignore a paused game
+    speaker->PlayOneShot(Clip(2.0));
+    menu->PlayOneShot(Clip(2.0));
+    world.Step();
+    auto paramsOf = [&](const AudioSource* s) { return *audio->DeviceParams(s->voices().front().id); };
+    world.engine().SetHeld(true);
+    world.Step(30);
+    EXPECT_TRUE(paramsOf(speaker).paused);
+    EXPECT_TRUE(paramsOf(menu).paused);
+    EXPECT_EQ(device->live.size(), 2u) << "held, not stopped";
+    world.engine().SetHeld(false);
+    world.Step();
+    EXPECT_FALSE(paramsOf(speaker).paused);
+    EXPECT_FALSE(paramsOf(menu).paused);
+    EXPECT_TRUE(speaker->isPlaying());
+}

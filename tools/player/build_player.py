@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes assets/templates/player/Player.json: the player, its arms and weapons, and its HUD.
+"""Writes assets/templates/player/Player.json: the player, its arms and weapons, and its HUD, and
+assets/templates/state/GameController.json: the persistent game controller with a new player's
+record, the counters, the weapon records (from the same table, weapon_table.py) and the ads manager.
 
     python3 tools/player/build_player.py            # from the repository root
 
-The weapon records on the game controller come from the same table (weapon_table.py); write them
-with --records, which prints the WeaponUpgrades component for assets/templates/state/GameController.json.
+--records prints the WeaponUpgrades component alone.
 """
 import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -319,6 +320,61 @@ header = """// The player: body (tagged "Player", layer 8) with its physics body
 // The bone names under Arms are those of rigs/player_arms, which the player clips key.
 // Written by tools/player/build_player.py; change it there.
 """
+# ---- the game controller ------------------------------------------------------------------
+
+def save_data():
+    """A new player's record: 500 cash, the two starter weapons bought and equipped, two grenades,
+    two medkits, mission 1 unlocked, firstTime set."""
+    return {"type": "SaveData", "deleteData": False, "saveSettingsForEditor": False, "cash": 500,
+            "weaponLevel": [0] * 8, "unlocked": [i < 2 for i in range(8)], "passedLevel": [False] * 60,
+            "weapon1": 0, "weapon2": 1, "grenadeCount": 2, "medkitCount": 2, "bloodEffects": True,
+            "qualityLevel": 1, "unlockedLevel": [i == 0 for i in range(60)], "firstTime": True}
+
+def player_stats():
+    return {"type": "PlayerStats", "cash": 500, "grenadeCount": 2, "medkitCount": 2}
+
+def weapon_upgrades():
+    return {"type": "WeaponUpgrades", "weapon1": 0, "weapon2": 1, "weapon": [record(i, 0, i < 2) for i in range(8)]}
+
+def ads_manager():
+    """The application and ad unit identifiers the game asks the advertising service for. These are
+    the local SDK's; a phone build puts the identifiers of its own account here."""
+    return {"type": "AdsManager", "appId": "shamble-local-app", "rewardedId": "shamble-local/rewarded",
+            "interstitialId": "shamble-local/interstitial", "interstitialId2": "shamble-local/interstitial-2",
+            "bannerId": "shamble-local/banner"}
+
+def game_controller():
+    return {"name": "GameController", "tag": "GameController",
+            "components": [save_data(), player_stats(), weapon_upgrades(), ads_manager()]}
+
+def dump_compact(v, indent=0):
+    """JSON with lists of plain values and small records on one line, wrapped at 20 values."""
+    pad = "  " * indent
+    flat = lambda x: not isinstance(x, (list, dict)) or (isinstance(x, list) and all(not isinstance(e, (list, dict)) for e in x))
+    if isinstance(v, dict):
+        if all(flat(x) for x in v.values()) and len(v) <= 16 and not any(isinstance(x, list) and len(x) > 20 for x in v.values()):
+            return json.dumps(v)
+        items = [pad + "  " + json.dumps(k) + ": " + dump_compact(x, indent + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(e, (list, dict)) for e in v):
+            if len(v) <= 20:
+                return json.dumps(v)
+            rows = [", ".join(json.dumps(e) for e in v[i:i + 10]) for i in range(0, len(v), 10)]
+            return "[\n" + ",\n".join(pad + "  " + r for r in rows) + "\n" + pad + "]"
+        return "[\n" + ",\n".join(pad + "  " + dump_compact(e, indent + 1) for e in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+controller_header = """// The persistent game controller: the player record and the counters. Every scene that may be the
+// first to need them carries an instance; the first one made lives on and later copies remove
+// themselves. The values are a new player's: 500 cash, the two starter weapons (0 and 1) bought and
+// equipped, two grenades, two medkits, mission 1 unlocked and firstTime set. PlayerStats repeats
+// SaveData's cash and counts; WeaponUpgrades holds the eight weapon records (balance: damage about
+// 20 % up per level, recoil down, clip and reserve up a little) with SaveData's levels, unlocks and
+// slots. AdsManager names the application and ad units for the advertising service.
+// Written by tools/player/build_player.py; change it there.
+"""
+
 if "--records" in sys.argv:
     print(json.dumps({"type": "WeaponUpgrades", "weapon1": 0, "weapon2": 1,
                       "weapon": [record(i, 0, i < 2) for i in range(8)]}, indent=2))
@@ -329,3 +385,6 @@ else:
         f.write(header + json.dumps(player, indent=1) + "\n")
     with open(os.path.join(os.path.dirname(out), "GrenadeThrowable.json"), "w") as f:
         f.write(grenade_header + json.dumps(grenade_throwable(), indent=1) + "\n")
+    if len(sys.argv) <= 1:
+        with open(os.path.join(root, "assets", "templates", "state", "GameController.json"), "w") as f:
+            f.write(controller_header + dump_compact(game_controller()) + "\n")
