@@ -4,6 +4,7 @@
 #include "game/enemies/register_enemies.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
+#include "game/settings/register_settings.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
 
@@ -16,6 +17,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterPlayer(registry);
     RegisterEnemies(registry);
     RegisterModes(registry);
+    RegisterSettings(registry);
 }
 
 }  // namespace game
