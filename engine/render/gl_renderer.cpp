@@ -349,6 +349,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     // Bright lamps and glints above 1 survive to the bloom only where half floats can be drawn
     // into; elsewhere the stack works on the clamped picture.
     s.hdr = HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
+    Log::Info("render", std::string("post-processing in ") + (s.hdr ? "half floats" : "8 bits"));
     if (s.hdr) {
         GLint counts = 0;
         glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA16F, GL_NUM_SAMPLE_COUNTS, 1, &counts);
