@@ -21,14 +21,12 @@ void PostProcessStack::Describe(Schema<PostProcessStack>& s) {
         .Field("antiAliasing", &PostProcessStack::antiAliasing);
 }
 
-PostProcessStack* PostProcessStack::OnMainCamera() {
+PostProcessStack* PostProcessStack::On(const Camera* camera) {
     // Usually no stack is enabled at all: then nothing is searched.
     const auto& all = ComponentList<PostProcessStack>::Get().items();
-    if (all.empty()) return nullptr;
-    Camera* cam = Camera::main();
-    if (!cam) return nullptr;
+    if (all.empty() || !camera) return nullptr;
     for (PostProcessStack* p : all)
-        if (&p->gameObject() == &cam->gameObject()) return p;
+        if (&p->gameObject() == &camera->gameObject()) return p;
     return nullptr;
 }
 

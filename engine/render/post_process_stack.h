@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Camera;
+
 class PostProcessStack : public Component {
 public:
     float bloomThreshold = 0.8f;  // brightness (0..4) above which a pixel glows
@@ -23,8 +25,8 @@ public:
 
     static void Describe(Schema<PostProcessStack>& s);
 
-    // The enabled stack on the main camera's object, or null.
-    static PostProcessStack* OnMainCamera();
+    // The enabled stack on a camera's object, or null.
+    static PostProcessStack* On(const Camera* camera);
 
     void OnEnable() override;
     void OnDisable() override;

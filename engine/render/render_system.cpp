@@ -489,8 +489,8 @@ void RenderSystem::BuildReflection(const Camera& cam, const CameraPass& pass, fl
             if (d.reflective && std::abs(d.model[3].y - height) > 0.05f) d.reflective = false;
 }
 
-void RenderSystem::BuildPost() {
-    PostProcessStack* stack = PostProcessStack::OnMainCamera();
+void RenderSystem::BuildPost(const Camera& cam) {
+    PostProcessStack* stack = PostProcessStack::On(&cam);
     if (!stack || !Mine(stack, engine_)) return;
     PostProcessPass& p = frame_.post;
     p.enabled = true;
@@ -576,9 +576,10 @@ void RenderSystem::BuildFrame() {
         frame_.cameras.push_back(std::move(pass));
     }
     if (collect && mainPass >= 0) {
-        Camera* cam = mainCam ? mainCam : cams.front();
+        // The main camera, or the first drawn when none is tagged (a fly-through).
+        Camera* cam = cams[static_cast<size_t>(mainPass)];
         BuildReflection(*cam, frame_.cameras[static_cast<size_t>(mainPass)], aspect);
-        BuildPost();
+        BuildPost(*cam);
     }
     frame_.staticBatches = &batches_;
     frame_.staticGeneration = staticGeneration_;

@@ -81,7 +81,7 @@ private:
     void CollectWater();
     void CullWater(const Camera& cam, CameraPass& pass);
     void BuildReflection(const Camera& cam, const CameraPass& pass, float aspect);
-    void BuildPost();
+    void BuildPost(const Camera& cam);
 
     Engine& engine_;
     std::unique_ptr<GlRenderer> gl_;

@@ -27,7 +27,7 @@ public:
     float opacity = 0.85f;                 // looking straight down, 0..1; grazing views are opaque
     float waveScale = 3;                   // metres one ripple tile covers, 0.1..100
     float waveSpeed = 0.4f;                // metres per second the ripples drift, 0..10
-    float waveStrength = 0.35f;            // how far the ripples bend the surface normal, 0..1
+    float waveStrength = 0.2f;             // how far the ripples bend the surface normal, 0..1
     float reflectivity = 1;                // scales the fresnel reflection, 0..1
 
     static void Describe(Schema<WaterSurface>& s);
