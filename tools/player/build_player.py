@@ -211,8 +211,8 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
 def camera_post_processing():
     """The camera's post-processing stack, switched on at high quality only by PostProcessSettings:
     bloom from lamps and lit windows, the filmic curve and the level's grade, a vignette, smoothing."""
-    return [{"type": "PostProcessStack", "bloomThreshold": 0.85, "bloomIntensity": 0.7, "bloomRadius": 1.2,
-             "exposure": 1.1, "vignette": 0.3, "antiAliasing": True},
+    return [{"type": "PostProcessStack", "bloomThreshold": 0.75, "bloomIntensity": 1.6, "bloomRadius": 1.6,
+             "exposure": 1.0, "vignette": 0.3, "antiAliasing": True},
             {"type": "PostProcessSettings", "postProcess": "Camera"}]
 
 
