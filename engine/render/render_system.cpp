@@ -63,6 +63,14 @@ bool Mine(const T* c, const Engine& e) {
 }
 bool LayerSeen(int mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1; }
 
+// Worth drawing into a water reflection: not smaller than `detail` on every side, and not flat
+// (ground, road markings, decks seen from above: in the mirror their faces turn away and only an
+// edge would show).
+bool ShowsInMirror(const Bounds& b, float detail) {
+    const Vector3 size = b.size();
+    return std::max({size.x, size.y, size.z}) >= detail && size.y >= 0.3f;
+}
+
 // World matrices along the parent chain last asked for. Renderers come in runs under the same
 // parents (a zombie's pieces under its bones' followers), so most of a chain is already known; each
 // level is the same product localToWorldMatrix computes, so the numbers are the same (a level that
@@ -253,7 +261,7 @@ void RenderSystem::SimulateParticles() {
     for (ParticleSystem* p : systems) p->Simulate(Time::deltaTime, budget);
 }
 
-void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible) {
+void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible, float minSize) {
     const Frustum frustum(pass.projection * pass.view);
     const int mask = cam.cullingMask;
     struct Transparent {
@@ -265,6 +273,7 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool 
     for (const RendererInfo& info : renderers_) {
         MeshRenderer* r = info.renderer;
         if (!LayerSeen(mask, info.layer) || !frustum.Intersects(info.bounds)) continue;
+        if (minSize > 0 && !ShowsInMirror(info.bounds, minSize)) continue;
         if (markVisible) r->visible_ = true;
         if (!collect || r->batched_) continue;
         const Material& mat = r->sharedMaterial();
@@ -291,7 +300,7 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool 
                 layer = m.renderer->gameObject().layer;
                 break;
             }
-        if (!LayerSeen(mask, layer)) continue;
+        if (!LayerSeen(mask, layer) || (minSize > 0 && !ShowsInMirror(b.bounds, minSize))) continue;
         const GpuInstance inst = MakeInstance(Matrix4(1.f), *b.material, b.receiveShadows);
         if (b.material->transparent()) {
             transparent.push_back({glm::distance(b.bounds.center(), pass.position), {-1, static_cast<int>(i), 0, 1}, inst});
@@ -467,14 +476,18 @@ void RenderSystem::BuildReflection(const Camera& cam, const CameraPass& pass, fl
     CameraPass mirrored;
     mirrored.view = pass.view * mirror;
     mirrored.position = {pass.position.x, 2 * height - pass.position.y, pass.position.z};
-    constexpr float kReflectionDistance = 90;  // metres: past this the fog has the water anyway
+    // Metres: past this the fog has the water anyway. Things smaller than kReflectionDetail (a can,
+    // a bollard's cap) are left out: at half resolution, rippled, they would be a pixel or two, for
+    // a draw call each.
+    constexpr float kReflectionDistance = 70;
+    constexpr float kReflectionDetail = 0.8f;
     const Matrix4 proj = cam.projectionMatrix(aspect, std::min({cam.farClipPlane, quality_.drawDistance, kReflectionDistance}));
     // The water plane in the mirrored camera's view space, a little under the surface so what
     // stands in the water meets its reflection without a seam.
     const Vector4 worldPlane(0, 1, 0, -(height - 0.03f));
     const Vector4 viewPlane = glm::transpose(glm::inverse(mirrored.view)) * worldPlane;
     mirrored.projection = ObliqueProjection(proj, viewPlane);
-    CullCamera(const_cast<Camera&>(cam), mirrored, true, false);
+    CullCamera(const_cast<Camera&>(cam), mirrored, true, false, kReflectionDetail);
 
     ReflectionPass& r = frame_.reflection;
     r.enabled = true;

@@ -75,7 +75,8 @@ private:
     void SimulateParticles();
     void BuildFrame();
     void UpdateBatchMembership();
-    void CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible = true);
+    // minSize: renderers whose world box is smaller on every side are not drawn (0: all are).
+    void CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible = true, float minSize = 0);
     void BuildShadowPass(const Camera& cam);
     void BuildParticles(const Camera& cam, CameraPass& pass);
     void CollectWater();
