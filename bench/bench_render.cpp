@@ -23,9 +23,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_stack.h"
+#include "engine/render/water_surface.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_draw_list.h"
 #include "game/register_game.h"
+#include "game/settings/post_process_settings.h"
+#include "game/settings/water_quality.h"
 #include "game/state/save_data.h"
 
 namespace {
@@ -234,6 +238,61 @@ BENCHMARK(BM_LevelFrame)
     ->Iterations(60)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The extra passes on their own: Level3 (the harbour, the most water in view) at high quality with
+// neither, the post-processing only, the reflective water only, and both (argument 0..3), the
+// switches set directly each frame. Counters as above; the frame-time difference is the passes' cost.
+void BM_ExtraPasses(benchmark::State& state) {
+    Setup();
+    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    Application::SetDataDirOverride((std::filesystem::temp_directory_path() / "bench-render-data").string());
+    const bool post = state.range(0) & 1, reflective = state.range(0) & 2;
+    const int oldQuality = QualitySettings::GetQualityLevel();
+    QualitySettings::SetQualityLevel(2);
+    Engine world;
+    EngineOptions o;
+    o.backend = EngineOptions::Backend::Offscreen;
+    InstallSystems(world, o);
+    auto* render = world.GetSystem<RenderSystem>();
+    if (!render->drawing() || !world.scenes().LoadNow("Level3")) {
+        state.SkipWithError("no offscreen GL or no level");
+        return;
+    }
+    // The quality switches are taken off so that only this run's choice counts.
+    auto all = [&]<class T>(T*) {
+        std::vector<T*> out;
+        for (GameObject* root : world.RootsInSearchOrder())
+            for (T* t : root->GetComponentsInChildren<T>(true)) out.push_back(t);
+        return out;
+    };
+    auto apply = [&] {
+        for (auto* s : all(static_cast<game::PostProcessSettings*>(nullptr))) s->SetEnabled(false);
+        for (auto* s : all(static_cast<game::WaterQuality*>(nullptr))) s->SetEnabled(false);
+        for (auto* p : all(static_cast<PostProcessStack*>(nullptr))) p->SetEnabled(post);
+        for (auto* w : all(static_cast<WaterSurface*>(nullptr)))
+            w->mode = reflective ? WaterSurface::kReflective : WaterSurface::kSimple;
+    };
+    for (int i = 0; i < 5; ++i) {
+        apply();
+        world.Frame(1.0 / 60);
+    }
+    double draws = 0, renderMs = 0, prepareMs = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        draws += render->lastFrameStats().drawCalls;
+        renderMs += render->lastRenderSeconds() * 1e3;
+        prepareMs += render->lastPrepareSeconds() * 1e3;
+    }
+    const double n = std::max(1.0, static_cast<double>(state.iterations()));
+    state.counters["drawCalls"] = draws / n;
+    state.counters["render_ms"] = renderMs / n;
+    state.counters["prepare_ms"] = prepareMs / n;
+    static const char* const names[] = {"neither", "post-processing", "reflective water", "both"};
+    state.SetLabel(names[state.range(0)]);
+    QualitySettings::SetQualityLevel(oldQuality);
+    Application::SetDataDirOverride("");
+}
+BENCHMARK(BM_ExtraPasses)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Argument: the quality level (0 low: no shadows, 2 high: shadows and multisampling).
 BENCHMARK(BM_RenderFrameOffscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
