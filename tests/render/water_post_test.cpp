@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/post_process_stack.h"
 #include "engine/render/water_surface.h"
+#include "game/settings/fps_display.h"
 #include "game/settings/post_process_settings.h"
 #include "game/settings/water_quality.h"
 #include "game/state/save_data.h"
@@ -172,6 +173,41 @@ TEST(PostProcessing, ASwitchedOffStackAddsNoDrawCalls) {
     rw.Capture();
     EXPECT_EQ(rw.render().lastFrameStats().drawCalls, plain);
     EXPECT_EQ(rw.render().lastFrameStats().postDraws, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame-time line: dark blue text at the top of the screen, from its middle rightwards.
+TEST(FrameTimeLine, DrawsAtTheTopFromTheMiddle) {
+    RenderWorld rw(kOffscreen, 1280, 720, 1);
+    SKIP_WITHOUT_GL(rw);
+    rw.AddCamera({0, 0, 0}, {0, 0, 0}, {1, 1, 1, 1});  // white, so the dark text shows
+    GameObject* o = CreateObject("Fps");
+    o->AddComponent<game::FPSDisplay>();
+    game::FPSDisplay::SetShowFrameTime(true);
+    rw.world().Step(30);
+    const Bitmap img = rw.Capture();
+    game::FPSDisplay::SetShowFrameTime(false);
+    int w, h;
+    bool full;
+    Screen::TakeResolutionRequest(w, h, full);
+    Application::targetFrameRate = -1;
+    ASSERT_EQ(img.width, 1280);
+    // Blue-ish ink in the band of the line's height (720 / 50 = 14 px) right of the middle, none left of it.
+    auto ink = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto p = img.at(x, y);
+                if (p.r < 160 && p.b > p.r + 40) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(ink(640, 800, 720 - 16, 720), 30);
+    EXPECT_EQ(ink(0, 630, 720 - 16, 720), 0);
+    EXPECT_EQ(ink(640, 1280, 0, 680), 0);
 }
 
 }  // namespace
