@@ -10,6 +10,7 @@
 
 #include "bench/bench_setup.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -232,11 +233,17 @@ void BM_LevelFrame(benchmark::State& state) {
     QualitySettings::SetQualityLevel(oldQuality);
     Application::SetDataDirOverride("");
 }
+// Under the tests (SHAMBLE_BENCH_BRIEF) a few frames of each, once: a level frame at high quality
+// takes a tenth of a second in software GL.
+bool Brief() { return std::getenv("SHAMBLE_BENCH_BRIEF") != nullptr; }
+int LevelFrames() { return Brief() ? 3 : 60; }
+int LevelRepetitions() { return Brief() ? 1 : 3; }
+
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(60)
-    ->Repetitions(3)
+    ->Iterations(LevelFrames())
+    ->Repetitions(LevelRepetitions())
     ->ReportAggregatesOnly(true);
 
 // The extra passes on their own: Level3 (the harbour, the most water in view) at high quality with
@@ -292,7 +299,12 @@ void BM_ExtraPasses(benchmark::State& state) {
     QualitySettings::SetQualityLevel(oldQuality);
     Application::SetDataDirOverride("");
 }
-BENCHMARK(BM_ExtraPasses)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExtraPasses)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(LevelFrames())
+    ->Repetitions(LevelRepetitions())
+    ->ReportAggregatesOnly(true);
 
 // Argument: the quality level (0 low: no shadows, 2 high: shadows and multisampling).
 BENCHMARK(BM_RenderFrameOffscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
