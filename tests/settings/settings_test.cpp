@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/data/validate.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process_stack.h"
@@ -208,6 +209,26 @@ TEST(FpsDisplay, TheFrameTimeLineShowsOnlyWhileSwitchedOn) {
     EXPECT_FALSE(game::FPSDisplay::showFrameTime());
     EXPECT_FALSE(text->isActiveAndEnabled());
     ForgetScreenRequests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsContent, ASwitchWithNothingToSwitchIsAContentError) {
+    test::World world;
+    world.WriteScene("Good", kScene);
+    world.WriteScene("Bad", R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera"}, {"type": "PostProcessSettings"}]},
+        {"name": "Puddle", "components": [{"type": "WaterQuality"}]},
+        {"name": "Marker", "components": [{"type": "DisableRenderer"}]}]})");
+    std::vector<std::string> mine;
+    for (const std::string& e : engine::ValidateContent())
+        if (e.find("needs") != std::string::npos) mine.push_back(e);
+    ASSERT_EQ(mine.size(), 3u) << ::testing::PrintToString(mine);
+    EXPECT_NE(mine[0].find("scenes/Bad.json: Camera: PostProcessSettings needs its postProcess stack"), std::string::npos);
+    EXPECT_NE(mine[1].find("Puddle: WaterQuality needs a WaterSurface"), std::string::npos);
+    EXPECT_NE(mine[2].find("Marker: DisableRenderer needs a MeshRenderer"), std::string::npos);
 }
 
 }  // namespace
