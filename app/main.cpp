@@ -1,5 +1,5 @@
 // shamble: the game. Command line:
-//   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
+//   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]] [--no-ads | --ads]
@@ -38,6 +38,7 @@ struct Options {
     bool headless = false;
     bool offscreen = false;
     bool stats = false;
+    bool governor = false;  // the frame-time governor off the window too (real frame times)
     std::string screenshot;  // PNG of the last frame (offscreen)
     struct Tap {
         long frame;
@@ -92,7 +93,8 @@ void Usage() {
         "  --headless        run without a window, sound or GPU, at a fixed 1/60 s per frame\n"
         "  --offscreen       render with GL but without a window, at a fixed 1/60 s per frame\n"
         "  --screenshot FILE write a PNG of the last frame (of --frames N; renders offscreen)\n"
-        "  --stats           print frame count, frame times and draw calls at exit\n"
+        "  --stats           print frame count, frame times, draw calls and the render scale at exit\n"
+        "  --governor        let the frame-time governor judge real frame times off the window too\n"
         "  --frames N        stop after N frames\n"
         "  --seed S          seed the game's random numbers (repeatable runs)\n"
         "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
@@ -141,6 +143,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.offscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--governor") {
+            o.governor = true;
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;
@@ -292,6 +296,17 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
                 triangles / static_cast<double>(n));
 }
 
+// The 3D picture's scale the run ended at, and whether the frame-time governor chose it.
+void PrintRenderScale(const engine::RenderSystem& render) {
+    const auto& g = render.governor();
+    if (render.governorEnabled())
+        std::printf("stats: render scale %.2f (governor: %d step%s from %.2f)\n", static_cast<double>(g.scale()), g.steps(),
+                    g.steps() == 1 ? "" : "s", static_cast<double>(g.ceiling()));
+    else
+        std::printf("stats: render scale %.2f (the quality's; no governor in a fixed-step run)\n",
+                    static_cast<double>(render.quality().renderScale));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,8 +386,14 @@ int main(int argc, char** argv) {
         bot.emplace(world, ao);
     }
 
+    // Only a window run has a real frame time for the governor to judge; the others step a fixed
+    // 1/60 s and keep the quality's render scale, so their pictures repeat (unless --governor).
+    const bool governed = render && (window || opt.governor);
+    if (governed) render->SetGovernorEnabled(true);
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastStart = last;
     long frame = 0;
     std::vector<double> frameTimes, renderTimes;
     double drawCalls = 0, triangles = 0;
@@ -409,6 +430,12 @@ int main(int argc, char** argv) {
                 triangles += static_cast<double>(render->lastFrameStats().triangles);
             }
         }
+        if (governed) {
+            const double length = std::chrono::duration<double>(start - lastStart).count();
+            lastStart = start;
+            const double work = std::chrono::duration<double>(end - start).count() - (sdl ? sdl->lastPresentSeconds() : 0);
+            if (frame > 1) render->GovernFrame(length, std::max(0.0, work));
+        }
         if (window && engine::Application::targetFrameRate > 0) {
             const auto next = start + std::chrono::duration<double>(1.0 / engine::Application::targetFrameRate);
             std::this_thread::sleep_until(next);
@@ -428,7 +455,10 @@ int main(int argc, char** argv) {
                         render->lastCapture().width, render->lastCapture().height);
         }
     }
-    if (opt.stats) PrintStats(frameTimes, renderTimes, drawCalls, triangles);
+    if (opt.stats) {
+        PrintStats(frameTimes, renderTimes, drawCalls, triangles);
+        if (render) PrintRenderScale(*render);
+    }
     if (bot) {
         if (bot->phase() == game::AutoplayBot::Phase::Failed) {
             std::fprintf(stderr, "%s\n", bot->failure().c_str());

@@ -4,24 +4,34 @@
 // render_ms (the render system's own time on the game thread, GL calls included) and prepare_ms (its
 // CPU part before the first GL call: particles, culling, batching, sorting). With Mesa's software
 // GL the GL calls themselves do the GPU's work too, so on these machines render_ms is far above what
-// a phone's driver costs; prepare_ms is the part that is ours on every device.
+// a phone's driver costs; prepare_ms is the part that is ours on every device. BM_LevelFrame: the
+// shipped levels at each quality.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "engine/data/component_registry.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_stack.h"
+#include "engine/render/water_surface.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_draw_list.h"
 #include "game/register_game.h"
+#include "game/settings/post_process_settings.h"
+#include "game/settings/water_quality.h"
+#include "game/state/save_data.h"
 
 namespace {
 using namespace engine;
@@ -171,6 +181,130 @@ void RunFrames(benchmark::State& state, EngineOptions::Backend backend) {
 
 void BM_RenderFrameOffscreen(benchmark::State& state) { RunFrames(state, EngineOptions::Backend::Offscreen); }
 void BM_RenderFrameHeadless(benchmark::State& state) { RunFrames(state, EngineOptions::Backend::Null); }
+
+// A real level with the player and its HUD, from the player's start, at a quality level: what the
+// quality costs in draw calls and CPU preparation. High quality adds the reflection of the water
+// (reflection_draws) and the post-processing passes (post_draws). Goal: high quality at most 1.6
+// times the draw calls of medium, prepare_ms under 2 ms.
+void BM_LevelFrame(benchmark::State& state) {
+    Setup();
+    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    const std::string dataDir = (std::filesystem::temp_directory_path() / "bench-render-data").string();
+    Application::SetDataDirOverride(dataDir);
+    const char* const levels[] = {"Level1", "Level2", "Level3"};
+    const std::string level = levels[state.range(0)];
+    const int quality = static_cast<int>(state.range(1));
+    const int oldQuality = QualitySettings::GetQualityLevel();
+    Engine world;
+    EngineOptions o;
+    o.backend = EngineOptions::Backend::Offscreen;
+    InstallSystems(world, o);
+    auto* render = world.GetSystem<RenderSystem>();
+    if (!render->drawing()) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    if (!world.scenes().LoadNow(level)) {
+        state.SkipWithError("level does not load");
+        return;
+    }
+    world.Frame(1.0 / 60);
+    if (game::SaveData* save = game::SaveData::instance.get()) save->qualityLevel = quality;
+    QualitySettings::SetQualityLevel(quality);
+    for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);  // uploads, the switches' first frame
+    double draws = 0, renderMs = 0, prepareMs = 0, reflection = 0, post = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        const FrameStats& st = render->lastFrameStats();
+        draws += st.drawCalls;
+        reflection += st.reflectionDraws;
+        post += st.postDraws;
+        renderMs += render->lastRenderSeconds() * 1e3;
+        prepareMs += render->lastPrepareSeconds() * 1e3;
+    }
+    const double n = std::max(1.0, static_cast<double>(state.iterations()));
+    state.counters["drawCalls"] = draws / n;
+    state.counters["reflection_draws"] = reflection / n;
+    state.counters["post_draws"] = post / n;
+    state.counters["render_ms"] = renderMs / n;
+    state.counters["prepare_ms"] = prepareMs / n;
+    state.counters["water"] = render->lastFrameStats().waterDraws;
+    state.SetLabel(level + " quality " + std::to_string(quality));
+    QualitySettings::SetQualityLevel(oldQuality);
+    Application::SetDataDirOverride("");
+}
+// Under the tests (SHAMBLE_BENCH_BRIEF) a few frames of each, once: a level frame at high quality
+// takes a tenth of a second in software GL.
+bool Brief() { return std::getenv("SHAMBLE_BENCH_BRIEF") != nullptr; }
+int LevelFrames() { return Brief() ? 3 : 60; }
+int LevelRepetitions() { return Brief() ? 1 : 3; }
+
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(LevelFrames())
+    ->Repetitions(LevelRepetitions())
+    ->ReportAggregatesOnly(true);
+
+// The extra passes on their own: Level3 (the harbour, the most water in view) at high quality with
+// neither, the post-processing only, the reflective water only, and both (argument 0..3), the
+// switches set directly each frame. Counters as above; the frame-time difference is the passes' cost.
+void BM_ExtraPasses(benchmark::State& state) {
+    Setup();
+    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    Application::SetDataDirOverride((std::filesystem::temp_directory_path() / "bench-render-data").string());
+    const bool post = state.range(0) & 1, reflective = state.range(0) & 2;
+    const int oldQuality = QualitySettings::GetQualityLevel();
+    QualitySettings::SetQualityLevel(2);
+    Engine world;
+    EngineOptions o;
+    o.backend = EngineOptions::Backend::Offscreen;
+    InstallSystems(world, o);
+    auto* render = world.GetSystem<RenderSystem>();
+    if (!render->drawing() || !world.scenes().LoadNow("Level3")) {
+        state.SkipWithError("no offscreen GL or no level");
+        return;
+    }
+    // The quality switches are taken off so that only this run's choice counts.
+    auto all = [&]<class T>(T*) {
+        std::vector<T*> out;
+        for (GameObject* root : world.RootsInSearchOrder())
+            for (T* t : root->GetComponentsInChildren<T>(true)) out.push_back(t);
+        return out;
+    };
+    auto apply = [&] {
+        for (auto* s : all(static_cast<game::PostProcessSettings*>(nullptr))) s->SetEnabled(false);
+        for (auto* s : all(static_cast<game::WaterQuality*>(nullptr))) s->SetEnabled(false);
+        for (auto* p : all(static_cast<PostProcessStack*>(nullptr))) p->SetEnabled(post);
+        for (auto* w : all(static_cast<WaterSurface*>(nullptr)))
+            w->mode = reflective ? WaterSurface::kReflective : WaterSurface::kSimple;
+    };
+    for (int i = 0; i < 5; ++i) {
+        apply();
+        world.Frame(1.0 / 60);
+    }
+    double draws = 0, renderMs = 0, prepareMs = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        draws += render->lastFrameStats().drawCalls;
+        renderMs += render->lastRenderSeconds() * 1e3;
+        prepareMs += render->lastPrepareSeconds() * 1e3;
+    }
+    const double n = std::max(1.0, static_cast<double>(state.iterations()));
+    state.counters["drawCalls"] = draws / n;
+    state.counters["render_ms"] = renderMs / n;
+    state.counters["prepare_ms"] = prepareMs / n;
+    static const char* const names[] = {"neither", "post-processing", "reflective water", "both"};
+    state.SetLabel(names[state.range(0)]);
+    QualitySettings::SetQualityLevel(oldQuality);
+    Application::SetDataDirOverride("");
+}
+BENCHMARK(BM_ExtraPasses)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(LevelFrames())
+    ->Repetitions(LevelRepetitions())
+    ->ReportAggregatesOnly(true);
 
 // Argument: the quality level (0 low: no shadows, 2 high: shadows and multisampling).
 BENCHMARK(BM_RenderFrameOffscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

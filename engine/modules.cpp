@@ -29,6 +29,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_stack.h"
+#include "engine/render/water_surface.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_validate.h"
 #include "engine/ui/button.h"
@@ -55,6 +57,8 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<PostProcessStack>("PostProcessStack");
+    registry.Register<WaterSurface>("WaterSurface");
     // physics
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<BoxCollider>("BoxCollider");

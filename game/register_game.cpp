@@ -5,6 +5,7 @@
 #include "game/enemies/register_enemies.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
+#include "game/settings/register_settings.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
 
@@ -18,6 +19,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterEnemies(registry);
     RegisterModes(registry);
     RegisterAds(registry);
+    RegisterSettings(registry);
 }
 
 }  // namespace game

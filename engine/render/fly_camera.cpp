@@ -44,6 +44,7 @@ void FlyCamera::SetPose(const FlyPose& pose) {
 
 void FlyCamera::Update() {
     const float dt = Time::unscaledDeltaTime;
+    if (PostProcessStack* src = sourceStack_.get(); src && stack_) stack_->SetEnabled(src->enabled());
 
     // Turning: a held left button or the first finger, by how far it moved since the last frame.
     Vector2 pointer{0, 0};
@@ -112,6 +113,20 @@ FlyCamera* FlyCamera::Install(Engine& engine, const std::optional<FlyPose>& pose
     cam->depth = 100;
     FlyCamera* fly = o->AddComponent<FlyCamera>();
     fly->groundY_ = main ? main->transform().position().y - 1.6f : 0;
+    if (main)
+        if (PostProcessStack* src = main->gameObject().GetComponent<PostProcessStack>()) {
+            PostProcessStack* copy = o->AddComponent<PostProcessStack>();
+            copy->bloomThreshold = src->bloomThreshold;
+            copy->bloomIntensity = src->bloomIntensity;
+            copy->bloomRadius = src->bloomRadius;
+            copy->exposure = src->exposure;
+            copy->toneMapping = src->toneMapping;
+            copy->vignette = src->vignette;
+            copy->antiAliasing = src->antiAliasing;
+            copy->SetEnabled(src->enabled());
+            fly->sourceStack_ = src;
+            fly->stack_ = copy;
+        }
     fly->SetPose(start);
     fly->FollowFog();
     return fly;

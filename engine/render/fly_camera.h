@@ -9,6 +9,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/post_process_stack.h"
 
 namespace engine {
 
@@ -46,6 +48,9 @@ private:
     bool dragging_ = false;
     float groundY_ = 0;
     int fog_ = -1;  // the scene's fog flag, -1 until first seen
+    // The replaced camera's post-processing, copied onto this one and switched on and off with it.
+    Ref<PostProcessStack> sourceStack_;
+    Ref<PostProcessStack> stack_;
     Vector2 lastPointer_{0, 0};
 };
 

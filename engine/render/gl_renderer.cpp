@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_library.h"
@@ -108,12 +109,83 @@ void UploadMesh(GpuMesh& g, const MeshData& m, const std::vector<uint32_t>& indi
 
 }  // namespace
 
+// A colour texture with its framebuffer (and a depth buffer where asked), remade on resize.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+    GLenum format = 0;
+
+    void Ensure(int width, int height, GLenum fmt, bool withDepth) {
+        width = std::max(1, width);
+        height = std::max(1, height);
+        if (width == w && height == h && fmt == format) return;
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        if (!color) glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        const GLenum type = fmt == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(fmt), width, height, 0, GL_RGBA, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (withDepth) {
+            if (!depth) glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("render", "off-screen target incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+        w = width;
+        h = height;
+        format = fmt;
+    }
+    void Delete() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+};
+
+bool HasExtension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i)
+        if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            e && std::string_view(e) == name)
+            return true;
+    return false;
+}
+
 struct GlRenderer::State {
     GLuint lit = 0, depth = 0, sky = 0, particle = 0, ui = 0;
+    GLuint water = 0, bright = 0, blur = 0, composite = 0, smooth = 0;
     struct {
         GLint viewProjection, cameraPosition, lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange,
-            textures, shadowMap, lightViewProjection, shadowMode, shadowStrength, shadowTexel;
+            textures, shadowMap, lightViewProjection, shadowMode, shadowStrength, shadowTexel, faceSign;
     } litU{};
+    struct {
+        GLint viewProjection, model, cameraPosition, color, waves, time, lightDirection, lightColor, ambientSky, skyTop,
+            skyHorizon, fogColor, fogRange, ripples, reflection, reflective, targetSize;
+    } waterU{};
+    GLint brightSource = -1, brightTexel = -1, brightThreshold = -1;
+    GLint blurSource = -1, blurStep = -1;
+    struct {
+        GLint scene, bloom, bloomIntensity, exposure, toneMapping, tint, saturation, contrast, vignette, aspect;
+    } compU{};
+    GLint smoothSource = -1, smoothTexel = -1;
+
+    GLuint ripples = 0;
+    GLuint waterVao = 0, waterVbo = 0;
+    Target reflection;              // half the 3D picture's size
+    Target postSource, graded;      // the 3D picture as a texture; graded, before smoothing
+    Target bloom[2];                // a quarter of the size, ping-pong
+    bool hdr = false;               // float colour targets can be drawn into
+    GLint maxHdrSamples = 0;
+    GLenum sceneFormat = GL_RGBA8;
     GLint depthViewProjection = -1;
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
     GLint particleViewProjection = -1, particleCamera = -1, particleFogColor = -1, particleFogRange = -1,
@@ -153,9 +225,12 @@ struct GlRenderer::State {
     ~State() {
         for (auto& m : meshes) DeleteMesh(m);
         for (auto& m : batches) DeleteMesh(m);
-        for (GLuint p : {lit, depth, sky, particle, ui})
+        for (GLuint p : {lit, depth, sky, particle, ui, water, bright, blur, composite, smooth})
             if (p) glDeleteProgram(p);
-        for (GLuint t : {textures, dummyShadow, shadowMap, atlas})
+        for (Target* t : {&reflection, &postSource, &graded, &bloom[0], &bloom[1]}) t->Delete();
+        if (waterVbo) glDeleteBuffers(1, &waterVbo);
+        if (waterVao) glDeleteVertexArrays(1, &waterVao);
+        for (GLuint t : {textures, dummyShadow, shadowMap, atlas, ripples})
             if (t) glDeleteTextures(1, &t);
         for (GLuint f : {shadowFbo, sceneFbo, frameFbo})
             if (f) glDeleteFramebuffers(1, &f);
@@ -173,7 +248,10 @@ struct GlRenderer::State {
     void SyncBatches(const RenderFrame& f);
     void BindInstances(uint32_t firstInstance);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const RenderFrame& f, FrameStats& stats);
-    void DrawCamera(const CameraPass& c, const RenderFrame& f, FrameStats& stats);
+    void DrawCamera(const CameraPass& c, const RenderFrame& f, FrameStats& stats, bool mirrored = false);
+    void DrawWater(const CameraPass& c, const RenderFrame& f, FrameStats& stats);
+    void DrawReflection(const RenderFrame& f, FrameStats& stats);
+    void DrawPost(const RenderFrame& f, FrameStats& stats);
     void DrawParticles(const CameraPass& c, const RenderFrame& f, FrameStats& stats);
     void DrawUi(const UiDrawList& list, int w, int h, FrameStats& stats);
 };
@@ -189,6 +267,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     if (!(s.sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, error))) return nullptr;
     if (!(s.particle = Link(shaders::kParticleVertex, shaders::kParticleFragment, error))) return nullptr;
     if (!(s.ui = Link(shaders::kUiVertex, shaders::kUiFragment, error))) return nullptr;
+    if (!(s.water = Link(shaders::kWaterVertex, shaders::kWaterFragment, error))) return nullptr;
+    if (!(s.bright = Link(shaders::kPostVertex, shaders::kBrightFragment, error))) return nullptr;
+    if (!(s.blur = Link(shaders::kPostVertex, shaders::kBlurFragment, error))) return nullptr;
+    if (!(s.composite = Link(shaders::kPostVertex, shaders::kCompositeFragment, error))) return nullptr;
+    if (!(s.smooth = Link(shaders::kPostVertex, shaders::kSmoothFragment, error))) return nullptr;
 
     auto& u = s.litU;
     auto L = [&](const char* n) { return glGetUniformLocation(s.lit, n); };
@@ -206,6 +289,49 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     u.shadowMode = L("uShadowMode");
     u.shadowStrength = L("uShadowStrength");
     u.shadowTexel = L("uShadowTexel");
+    u.faceSign = L("uFaceSign");
+    {
+        auto& w = s.waterU;
+        auto W = [&](const char* n) { return glGetUniformLocation(s.water, n); };
+        w.viewProjection = W("uViewProjection");
+        w.model = W("uModel");
+        w.cameraPosition = W("uCameraPosition");
+        w.color = W("uColor");
+        w.waves = W("uWaves");
+        w.time = W("uTime");
+        w.lightDirection = W("uLightDirection");
+        w.lightColor = W("uLightColor");
+        w.ambientSky = W("uAmbientSky");
+        w.skyTop = W("uSkyTop");
+        w.skyHorizon = W("uSkyHorizon");
+        w.fogColor = W("uFogColor");
+        w.fogRange = W("uFogRange");
+        w.ripples = W("uRipples");
+        w.reflection = W("uReflection");
+        w.reflective = W("uReflective");
+        w.targetSize = W("uTargetSize");
+    }
+    s.brightSource = glGetUniformLocation(s.bright, "uSource");
+    s.brightTexel = glGetUniformLocation(s.bright, "uTexel");
+    s.brightThreshold = glGetUniformLocation(s.bright, "uThreshold");
+    s.blurSource = glGetUniformLocation(s.blur, "uSource");
+    s.blurStep = glGetUniformLocation(s.blur, "uStep");
+    {
+        auto& c = s.compU;
+        auto C = [&](const char* n) { return glGetUniformLocation(s.composite, n); };
+        c.scene = C("uScene");
+        c.bloom = C("uBloom");
+        c.bloomIntensity = C("uBloomIntensity");
+        c.exposure = C("uExposure");
+        c.toneMapping = C("uToneMapping");
+        c.tint = C("uTint");
+        c.saturation = C("uSaturation");
+        c.contrast = C("uContrast");
+        c.vignette = C("uVignette");
+        c.aspect = C("uAspect");
+    }
+    s.smoothSource = glGetUniformLocation(s.smooth, "uSource");
+    s.smoothTexel = glGetUniformLocation(s.smooth, "uTexel");
     s.depthViewProjection = glGetUniformLocation(s.depth, "uViewProjection");
     s.skyInverse = glGetUniformLocation(s.sky, "uInverseViewProjection");
     s.skyTop = glGetUniformLocation(s.sky, "uSkyTop");
@@ -220,6 +346,38 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     s.uiAtlas = glGetUniformLocation(s.ui, "uAtlas");
 
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    // Bright lamps and glints above 1 survive to the bloom only where half floats can be drawn
+    // into; elsewhere the stack works on the clamped picture.
+    s.hdr = HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
+    Log::Info("render", std::string("post-processing in ") + (s.hdr ? "half floats" : "8 bits"));
+    if (s.hdr) {
+        GLint counts = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA16F, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+        if (counts > 0) glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA16F, GL_SAMPLES, 1, &s.maxHdrSamples);
+    }
+
+    // The water's ripples and its square (x and z from -0.5 to 0.5, facing up).
+    glGenTextures(1, &s.ripples);
+    glBindTexture(GL_TEXTURE_2D, s.ripples);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kProceduralTextureSize, kProceduralTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 RippleTexture().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    {
+        const float quad[] = {-0.5f, 0, -0.5f, -0.5f, 0, 0.5f, 0.5f, 0, 0.5f,
+                              -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f};
+        glGenVertexArrays(1, &s.waterVao);
+        glGenBuffers(1, &s.waterVbo);
+        glBindVertexArray(s.waterVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.waterVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
 
     // Detail textures.
     glGenTextures(1, &s.textures);
@@ -300,14 +458,17 @@ void GlRenderer::State::EnsureFrameTargets(const RenderFrame& f) {
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     // A multisampled image resolves only onto one of its own size.
-    int samples = (sw == w && sh == h) ? std::min(f.quality.msaaSamples, static_cast<int>(maxSamples)) : 0;
+    // With post-processing on, the picture keeps its lights above 1 for the bloom where it can.
+    const GLenum format = f.post.enabled && hdr ? GL_RGBA16F : GL_RGBA8;
+    const int formatSamples = format == GL_RGBA16F ? static_cast<int>(maxHdrSamples) : static_cast<int>(maxSamples);
+    int samples = (sw == w && sh == h) ? std::min(f.quality.msaaSamples, formatSamples) : 0;
     if (samples < 2) samples = 0;
-    if (sw == sceneW && sh == sceneH && samples == sceneSamples) return;
+    if (sw == sceneW && sh == sceneH && samples == sceneSamples && format == sceneFormat) return;
     if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
     if (!sceneColor) glGenRenderbuffers(1, &sceneColor);
     if (!sceneDepth) glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sw, sh);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, sw, sh);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sw, sh);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -318,6 +479,7 @@ void GlRenderer::State::EnsureFrameTargets(const RenderFrame& f) {
     sceneW = sw;
     sceneH = sh;
     sceneSamples = samples;
+    sceneFormat = format;
 }
 
 void GlRenderer::State::EnsureShadowMap(int size) {
@@ -403,7 +565,7 @@ void GlRenderer::State::DrawMeshes(const std::vector<MeshDraw>& draws, const Ren
     }
 }
 
-void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, FrameStats& stats) {
+void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, FrameStats& stats, bool mirrored) {
     const Matrix4 vp = c.projection * c.view;
     const RenderSettings& rs = f.settings;
     switch (c.clearFlags) {
@@ -461,16 +623,23 @@ void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, Fr
     glUniform1i(litU.shadowMode, shadows ? (f.shadow.soft ? 2 : 1) : 0);
     glUniform1f(litU.shadowStrength, f.shadowStrength);
     glUniform1f(litU.shadowTexel, shadows ? 1.f / static_cast<float>(shadowSize) : 0.f);
+    glUniform1f(litU.faceSign, mirrored ? -1.f : 1.f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Seen from outside our triangles run clockwise on screen (left-handed space, see MeshData).
-    glFrontFace(GL_CW);
+    // Seen from outside our triangles run clockwise on screen (left-handed space, see MeshData);
+    // a mirror turns them the other way.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawMeshes(c.opaque, f, stats);
+    if (mirrored) {
+        glFrontFace(GL_CW);
+        return;
+    }
+    DrawWater(c, f, stats);
 
     if (!c.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -480,6 +649,143 @@ void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, Fr
         glDepthMask(GL_TRUE);
     }
     DrawParticles(c, f, stats);
+}
+
+void GlRenderer::State::DrawWater(const CameraPass& c, const RenderFrame& f, FrameStats& stats) {
+    if (c.water.empty()) return;
+    const Matrix4 vp = c.projection * c.view;
+    const RenderSettings& rs = f.settings;
+    const auto& u = waterU;
+    glUseProgram(water);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    glUniform3f(u.cameraPosition, c.position.x, c.position.y, c.position.z);
+    glUniform1f(u.time, f.time);
+    const Vector3 ld = f.hasLight ? f.lightDirection : Vector3(0, -1, 0);
+    const Vector3 lc = f.hasLight ? f.lightColor : Vector3(0);
+    glUniform3f(u.lightDirection, ld.x, ld.y, ld.z);
+    glUniform3f(u.lightColor, lc.x, lc.y, lc.z);
+    glUniform3f(u.ambientSky, rs.ambient.r, rs.ambient.g, rs.ambient.b);
+    glUniform3f(u.skyTop, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(u.skyHorizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+    glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(u.fogRange, rs.fog ? rs.fogStart : 0.f, rs.fog ? rs.fogEnd : 0.f);
+    glUniform2f(u.targetSize, static_cast<float>(sceneW), static_cast<float>(sceneH));
+    glUniform1i(u.ripples, 2);
+    glUniform1i(u.reflection, 3);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, ripples);
+    glActiveTexture(GL_TEXTURE3);
+    const bool haveReflection = f.reflection.enabled && reflection.color;
+    glBindTexture(GL_TEXTURE_2D, haveReflection ? reflection.color : ripples);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(waterVao);
+    for (const WaterDraw& d : c.water) {
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
+        glUniform4f(u.color, d.color.x, d.color.y, d.color.z, d.color.w);
+        glUniform4f(u.waves, d.waves.x, d.waves.y, d.waves.z, d.waves.w);
+        glUniform1i(u.reflective, d.reflective && haveReflection ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats.drawCalls;
+        stats.triangles += 2;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::State::DrawReflection(const RenderFrame& f, FrameStats& stats) {
+    if (!f.reflection.enabled) return;
+    reflection.Ensure(sceneW / 2, sceneH / 2, GL_RGBA8, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, reflection.fbo);
+    glViewport(0, 0, reflection.w, reflection.h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const int before = stats.drawCalls;
+    DrawCamera(f.reflection.pass, f, stats, true);
+    stats.reflectionDraws += stats.drawCalls - before;
+}
+
+void GlRenderer::State::DrawPost(const RenderFrame& f, FrameStats& stats) {
+    const PostProcessPass& p = f.post;
+    const int before = stats.drawCalls;
+    // The picture as a texture (a multisampled one resolves here).
+    postSource.Ensure(sceneW, sceneH, sceneFormat, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postSource.fbo);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao);
+    auto pass = [&](const Target& into) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        glViewport(0, 0, into.w, into.h);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    };
+
+    // Bright parts at a quarter of the size, blurred across and down.
+    const GLenum bloomFormat = sceneFormat;
+    for (Target& b : bloom) b.Ensure((sceneW + 3) / 4, (sceneH + 3) / 4, bloomFormat, false);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(bright);
+    glUniform1i(brightSource, 0);
+    glUniform2f(brightTexel, 1.f / static_cast<float>(sceneW), 1.f / static_cast<float>(sceneH));
+    glUniform1f(brightThreshold, p.bloomThreshold);
+    glBindTexture(GL_TEXTURE_2D, postSource.color);
+    pass(bloom[0]);
+    glUseProgram(blur);
+    glUniform1i(blurSource, 0);
+    glUniform2f(blurStep, p.bloomRadius / static_cast<float>(bloom[0].w), 0);
+    glBindTexture(GL_TEXTURE_2D, bloom[0].color);
+    pass(bloom[1]);
+    glUniform2f(blurStep, 0, p.bloomRadius / static_cast<float>(bloom[0].h));
+    glBindTexture(GL_TEXTURE_2D, bloom[1].color);
+    pass(bloom[0]);
+
+    // Glow, tone, grade and vignette; then smoothing onto the frame (or straight onto it).
+    const RenderSettings& rs = f.settings;
+    glUseProgram(composite);
+    glUniform1i(compU.scene, 0);
+    glUniform1i(compU.bloom, 1);
+    glUniform1f(compU.bloomIntensity, p.bloomIntensity);
+    glUniform1f(compU.exposure, p.exposure);
+    glUniform1i(compU.toneMapping, p.toneMapping ? 1 : 0);
+    glUniform3f(compU.tint, rs.gradeTint.r, rs.gradeTint.g, rs.gradeTint.b);
+    glUniform1f(compU.saturation, rs.gradeSaturation);
+    glUniform1f(compU.contrast, rs.gradeContrast);
+    glUniform1f(compU.vignette, p.vignette);
+    glUniform1f(compU.aspect, static_cast<float>(frameW) / static_cast<float>(std::max(1, frameH)));
+    glBindTexture(GL_TEXTURE_2D, postSource.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom[0].color);
+    glActiveTexture(GL_TEXTURE0);
+    Target frame;
+    frame.fbo = frameFbo;
+    frame.w = frameW;
+    frame.h = frameH;
+    if (p.antiAliasing) {
+        graded.Ensure(sceneW, sceneH, GL_RGBA8, false);
+        pass(graded);
+        glUseProgram(smooth);
+        glUniform1i(smoothSource, 0);
+        glUniform2f(smoothTexel, 1.f / static_cast<float>(sceneW), 1.f / static_cast<float>(sceneH));
+        glBindTexture(GL_TEXTURE_2D, graded.color);
+        pass(frame);
+    } else {
+        pass(frame);
+    }
+    glDepthMask(GL_TRUE);
+    stats.postDraws += stats.drawCalls - before;
 }
 
 void GlRenderer::State::DrawParticles(const CameraPass& c, const RenderFrame& f, FrameStats& stats) {
@@ -631,7 +937,8 @@ void GlRenderer::Draw(const RenderFrame& f, int drawableWidth, int drawableHeigh
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    // 3D, camera by camera.
+    // The mirrored world for reflective water, then the 3D picture camera by camera.
+    s.DrawReflection(f, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
     glViewport(0, 0, s.sceneW, s.sceneH);
     glDepthMask(GL_TRUE);
@@ -639,11 +946,16 @@ void GlRenderer::Draw(const RenderFrame& f, int drawableWidth, int drawableHeigh
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraPass& c : f.cameras) s.DrawCamera(c, f, stats);
 
-    // Resolve and scale onto the frame, then the UI at full size.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
-    const bool sameSize = s.sceneW == s.frameW && s.sceneH == s.frameH;
-    glBlitFramebuffer(0, 0, s.sceneW, s.sceneH, 0, 0, s.frameW, s.frameH, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    // Resolve and scale onto the frame (through the post-processing when on), then the UI at full size.
+    if (f.post.enabled) {
+        s.DrawPost(f, stats);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
+        const bool sameSize = s.sceneW == s.frameW && s.sceneH == s.frameH;
+        glBlitFramebuffer(0, 0, s.sceneW, s.sceneH, 0, 0, s.frameW, s.frameH, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     if (f.ui) s.DrawUi(*f.ui, s.frameW, s.frameH, stats);
 

@@ -139,4 +139,41 @@ const std::vector<uint8_t>& ProceduralTexture(MaterialTexture kind) {
     return slot;
 }
 
+const std::vector<uint8_t>& RippleTexture() {
+    static const std::vector<uint8_t> pixels = [] {
+        constexpr int n = kProceduralTextureSize;
+        // A few crossing swells with whole numbers of crests per tile, so the tile repeats seamlessly.
+        struct Wave {
+            int fx, fy;
+            float amplitude, phase;
+        };
+        constexpr Wave waves[] = {{1, 2, 0.5f, 0.3f}, {3, -1, 0.3f, 1.7f}, {-2, 3, 0.22f, 4.1f},
+                                  {5, 4, 0.1f, 2.2f}, {-6, 1, 0.08f, 5.5f}, {2, -7, 0.06f, 0.9f}};
+        constexpr float kTau = 6.2831853f;
+        float steepest = 0;
+        for (const Wave& w : waves) steepest += w.amplitude * kTau * static_cast<float>(std::abs(w.fx) + std::abs(w.fy));
+        std::vector<uint8_t> out(static_cast<size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+                float h = 0, dx = 0, dz = 0;
+                for (const Wave& w : waves) {
+                    const float a = kTau * (static_cast<float>(w.fx) * u + static_cast<float>(w.fy) * v) + w.phase;
+                    h += w.amplitude * std::sin(a);
+                    dx += w.amplitude * kTau * static_cast<float>(w.fx) * std::cos(a);
+                    dz += w.amplitude * kTau * static_cast<float>(w.fy) * std::cos(a);
+                }
+                // Slopes scaled so the steepest possible one reaches the edge of the byte range.
+                auto byte = [](float t) { return static_cast<uint8_t>(std::clamp(t * 0.5f + 0.5f, 0.f, 1.f) * 255.f + 0.5f); };
+                uint8_t* p = &out[(static_cast<size_t>(y) * n + x) * 4];
+                p[0] = byte(dx / steepest * 3.f);
+                p[1] = byte(dz / steepest * 3.f);
+                p[2] = byte(h);
+                p[3] = 255;
+            }
+        return out;
+    }();
+    return pixels;
+}
+
 }  // namespace engine

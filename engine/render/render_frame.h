@@ -75,6 +75,14 @@ struct ParticleDraw {
     bool additive = false;
 };
 
+// A water sheet as one camera draws it.
+struct WaterDraw {
+    Matrix4 model{1.f};          // a unit square in x and z, placed and sized
+    Vector4 color{0, 0, 0, 1};   // rgb; a: opacity looking straight down
+    Vector4 waves{3, 0.4f, 0.35f, 1};  // tile metres, drift speed, normal strength, reflectivity
+    bool reflective = false;     // mirrors RenderFrame::reflection (same height), else the sky
+};
+
 struct CameraPass {
     Matrix4 view{1.f};
     Matrix4 projection{1.f};
@@ -84,6 +92,27 @@ struct CameraPass {
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // far to near
     std::vector<ParticleDraw> particles;  // far to near
+    std::vector<WaterDraw> water;         // after the opaque world, before the transparent
+};
+
+// The world seen from the main camera mirrored in a water plane, drawn at half resolution before
+// the cameras and cut at the plane, for the reflective water of that height.
+struct ReflectionPass {
+    bool enabled = false;
+    float height = 0;  // world y of the mirror
+    CameraPass pass;   // opaque world and sky only; the projection's near plane lies in the water plane
+};
+
+// The main camera's post-processing stack as this frame uses it (see PostProcessStack).
+struct PostProcessPass {
+    bool enabled = false;
+    float bloomThreshold = 0.8f;
+    float bloomIntensity = 0.8f;
+    float bloomRadius = 1;
+    float exposure = 1;
+    bool toneMapping = true;
+    float vignette = 0.3f;
+    bool antiAliasing = true;
 };
 
 struct ShadowPass {
@@ -105,6 +134,9 @@ struct RenderFrame {
     ShadowPass shadow;
     std::vector<GpuInstance> instances;
     std::vector<CameraPass> cameras;  // in drawing order
+    ReflectionPass reflection;
+    PostProcessPass post;
+    float time = 0;  // seconds, for the water's drift
     std::vector<ParticleVertex> particleVertices;
     const std::vector<StaticBatch>* staticBatches = nullptr;
     uint64_t staticGeneration = 0;  // bumps when the batches are rebuilt
@@ -118,6 +150,9 @@ struct FrameStats {
     int64_t triangles = 0;
     int visibleRenderers = 0;
     int particles = 0;
+    int waterDraws = 0;       // water sheets drawn (all cameras)
+    int reflectionDraws = 0;  // draw calls of the reflection picture
+    int postDraws = 0;        // draw calls of the post-processing passes
 };
 
 }  // namespace engine

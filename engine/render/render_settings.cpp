@@ -14,7 +14,12 @@ void RenderSettings::Describe(Schema<RenderSettings>& s) {
         .Field("fogStart", &RenderSettings::fogStart)
         .Field("fogEnd", &RenderSettings::fogEnd)
         .Field("skyTop", &RenderSettings::skyTop)
-        .Field("skyHorizon", &RenderSettings::skyHorizon);
+        .Field("skyHorizon", &RenderSettings::skyHorizon)
+        .Field("gradeTint", &RenderSettings::gradeTint)
+        .Field("gradeSaturation", &RenderSettings::gradeSaturation)
+        .Range(0, 2)
+        .Field("gradeContrast", &RenderSettings::gradeContrast)
+        .Range(0.5, 2);
 }
 
 RenderSettings ReadRenderSettings(const SceneDocument& doc, ReadContext& ctx) {

@@ -17,6 +17,8 @@
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_stack.h"
+#include "engine/render/water_surface.h"
 
 namespace engine {
 
@@ -45,6 +47,9 @@ void RenderFrame::Clear() {
     particleVertices.clear();
     shadow.casters.clear();
     shadow.enabled = false;
+    reflection.enabled = false;
+    reflection.pass.opaque.clear();
+    post.enabled = false;
     hasLight = false;
     ui = nullptr;
 }
@@ -57,6 +62,14 @@ bool Mine(const T* c, const Engine& e) {
     return &c->gameObject().engine() == &e;
 }
 bool LayerSeen(int mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1; }
+
+// Worth drawing into a water reflection: not smaller than `detail` on every side, and not flat
+// (ground, road markings, decks seen from above: in the mirror their faces turn away and only an
+// edge would show).
+bool ShowsInMirror(const Bounds& b, float detail) {
+    const Vector3 size = b.size();
+    return std::max({size.x, size.y, size.z}) >= detail && size.y >= 0.3f;
+}
 
 // World matrices along the parent chain last asked for. Renderers come in runs under the same
 // parents (a zombie's pieces under its bones' followers), so most of a chain is already known; each
@@ -139,7 +152,20 @@ void RenderSystem::ApplyQuality() {
     if (QualitySettings::changeCount() == qualityChange_ && level == qualityLevel_) return;
     qualityChange_ = QualitySettings::changeCount();
     qualityLevel_ = level;
-    quality_ = QualityProfileFor(level);
+    profile_ = QualityProfileFor(level);
+    governor_.Reset(profile_.renderScale);
+    quality_ = profile_;
+}
+
+void RenderSystem::SetGovernorEnabled(bool on) {
+    governed_ = on;
+    governor_.Reset(profile_.renderScale);
+    quality_.renderScale = profile_.renderScale;
+}
+
+void RenderSystem::GovernFrame(double frameSeconds, double workSeconds) {
+    if (!governed_) return;
+    quality_.renderScale = governor_.Update(frameSeconds, workSeconds);
 }
 
 void RenderSystem::RebuildStaticBatches() {
@@ -235,7 +261,7 @@ void RenderSystem::SimulateParticles() {
     for (ParticleSystem* p : systems) p->Simulate(Time::deltaTime, budget);
 }
 
-void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect) {
+void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible, float minSize) {
     const Frustum frustum(pass.projection * pass.view);
     const int mask = cam.cullingMask;
     struct Transparent {
@@ -247,7 +273,8 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect) {
     for (const RendererInfo& info : renderers_) {
         MeshRenderer* r = info.renderer;
         if (!LayerSeen(mask, info.layer) || !frustum.Intersects(info.bounds)) continue;
-        r->visible_ = true;
+        if (minSize > 0 && !ShowsInMirror(info.bounds, minSize)) continue;
+        if (markVisible) r->visible_ = true;
         if (!collect || r->batched_) continue;
         const Material& mat = r->sharedMaterial();
         if (mat.opacity() <= 0) continue;
@@ -273,7 +300,7 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect) {
                 layer = m.renderer->gameObject().layer;
                 break;
             }
-        if (!LayerSeen(mask, layer)) continue;
+        if (!LayerSeen(mask, layer) || (minSize > 0 && !ShowsInMirror(b.bounds, minSize))) continue;
         const GpuInstance inst = MakeInstance(Matrix4(1.f), *b.material, b.receiveShadows);
         if (b.material->transparent()) {
             transparent.push_back({glm::distance(b.bounds.center(), pass.position), {-1, static_cast<int>(i), 0, 1}, inst});
@@ -381,11 +408,120 @@ void RenderSystem::BuildParticles(const Camera& cam, CameraPass& pass) {
     }
 }
 
+void RenderSystem::CollectWater() {
+    waters_.clear();
+    for (WaterSurface* w : ComponentList<WaterSurface>::Get().items()) {
+        if (!Mine(w, engine_)) continue;
+        w->visible_ = false;
+        if (!w->isActiveAndEnabled()) continue;
+        const Matrix4 model = w->transform().localToWorldMatrix() *
+                              glm::scale(Matrix4(1.f), Vector3(std::max(0.01f, w->size.x), 1, std::max(0.01f, w->size.y)));
+        waters_.push_back({w, model, w->worldBounds(), w->gameObject().layer});
+    }
+}
+
+void RenderSystem::CullWater(const Camera& cam, CameraPass& pass) {
+    if (waters_.empty()) return;
+    const Frustum frustum(pass.projection * pass.view);
+    for (const WaterInfo& info : waters_) {
+        if (!LayerSeen(cam.cullingMask, info.layer) || !frustum.Intersects(info.bounds)) continue;
+        WaterSurface& w = *info.water;
+        w.visible_ = true;
+        WaterDraw d;
+        d.model = info.model;
+        d.color = {w.color.r, w.color.g, w.color.b, math::Clamp01(w.opacity)};
+        d.waves = {std::max(0.1f, w.waveScale), w.waveSpeed, math::Clamp01(w.waveStrength), math::Clamp01(w.reflectivity)};
+        d.reflective = w.mode != WaterSurface::kSimple;
+        pass.water.push_back(d);
+    }
+}
+
+namespace {
+// The projection with its near plane moved onto `plane` (in view space, kept side positive), so
+// nothing behind the plane is drawn and no clip distances are needed: the far plane is tilted to
+// keep the frustum closed (the usual oblique near-plane construction).
+Matrix4 ObliqueProjection(Matrix4 proj, const Vector4& plane) {
+    const Matrix4 inv = glm::inverse(proj);
+    auto sgn = [](float v) { return v > 0 ? 1.f : v < 0 ? -1.f : 0.f; };
+    // The frustum's far corner opposite the plane, in view space.
+    const Vector4 q = inv * Vector4(sgn(plane.x), sgn(plane.y), 1, 1);
+    const Vector4 row3(proj[0][3], proj[1][3], proj[2][3], proj[3][3]);
+    const float cq = glm::dot(plane, q);
+    if (std::abs(cq) < 1e-8f) return proj;
+    const Vector4 c = plane * (2.f * glm::dot(row3, q) / cq);
+    const Vector4 row2 = c - row3;
+    for (int col = 0; col < 4; ++col) proj[col][2] = row2[col];
+    return proj;
+}
+}  // namespace
+
+void RenderSystem::BuildReflection(const Camera& cam, const CameraPass& pass, float aspect) {
+    // The nearest reflective sheet this camera sees, when the camera is above it.
+    const WaterDraw* best = nullptr;
+    float bestDistance = 0, height = 0;
+    for (const WaterDraw& d : pass.water) {
+        if (!d.reflective) continue;
+        const float h = d.model[3].y;
+        if (pass.position.y <= h + 0.05f) continue;
+        const Vector3 c(d.model[3]);
+        const float dist = glm::distance(Vector3(c.x, h, c.z), pass.position);
+        if (!best || dist < bestDistance) best = &d, bestDistance = dist, height = h;
+    }
+    if (!best) return;
+
+    // Mirror in y = height: x' = x, y' = 2h - y, z' = z.
+    Matrix4 mirror(1.f);
+    mirror[1][1] = -1;
+    mirror[3][1] = 2 * height;
+    CameraPass mirrored;
+    mirrored.view = pass.view * mirror;
+    mirrored.position = {pass.position.x, 2 * height - pass.position.y, pass.position.z};
+    // Metres: past this the fog has the water anyway. Things smaller than kReflectionDetail (a can,
+    // a bollard's cap) are left out: at half resolution, rippled, they would be a pixel or two, for
+    // a draw call each.
+    constexpr float kReflectionDistance = 70;
+    constexpr float kReflectionDetail = 0.8f;
+    const Matrix4 proj = cam.projectionMatrix(aspect, std::min({cam.farClipPlane, quality_.drawDistance, kReflectionDistance}));
+    // The water plane in the mirrored camera's view space, a little under the surface so what
+    // stands in the water meets its reflection without a seam.
+    const Vector4 worldPlane(0, 1, 0, -(height - 0.03f));
+    const Vector4 viewPlane = glm::transpose(glm::inverse(mirrored.view)) * worldPlane;
+    mirrored.projection = ObliqueProjection(proj, viewPlane);
+    CullCamera(const_cast<Camera&>(cam), mirrored, true, false, kReflectionDetail);
+
+    ReflectionPass& r = frame_.reflection;
+    r.enabled = true;
+    r.height = height;
+    mirrored.clearFlags = pass.clearFlags == CameraClearFlags::SolidColor ? CameraClearFlags::SolidColor : CameraClearFlags::Skybox;
+    mirrored.clearColor = pass.clearColor;
+    mirrored.transparent.clear();  // the instances stay in the frame's buffer, unused
+    r.pass = std::move(mirrored);
+    // Only sheets at the mirror's height can use it; the others stay simple.
+    for (CameraPass& p : frame_.cameras)
+        for (WaterDraw& d : p.water)
+            if (d.reflective && std::abs(d.model[3].y - height) > 0.05f) d.reflective = false;
+}
+
+void RenderSystem::BuildPost(const Camera& cam) {
+    PostProcessStack* stack = PostProcessStack::On(&cam);
+    if (!stack || !Mine(stack, engine_)) return;
+    PostProcessPass& p = frame_.post;
+    p.enabled = true;
+    p.bloomThreshold = std::max(0.f, stack->bloomThreshold);
+    p.bloomIntensity = std::max(0.f, stack->bloomIntensity);
+    p.bloomRadius = std::clamp(stack->bloomRadius, 0.25f, 4.f);
+    p.exposure = std::clamp(stack->exposure, 0.1f, 8.f);
+    p.toneMapping = stack->toneMapping;
+    p.vignette = math::Clamp01(stack->vignette);
+    p.antiAliasing = stack->antiAliasing;
+}
+
 void RenderSystem::BuildFrame() {
     frame_.Clear();
     frame_.width = Screen::width();
     frame_.height = Screen::height();
     frame_.quality = quality_;
+    frame_.time = static_cast<float>(std::fmod(Time::timeAsDouble, 3600.0));
     const bool collect = gl_ != nullptr;
 
     renderers_.clear();
@@ -406,6 +542,7 @@ void RenderSystem::BuildFrame() {
         renderers_.push_back(info);
     }
     if (collect) UpdateBatchMembership();
+    CollectWater();
 
     std::vector<Camera*> cams;
     for (Camera* c : ComponentList<Camera>::Get().items())
@@ -436,6 +573,8 @@ void RenderSystem::BuildFrame() {
     }
 
     const float aspect = static_cast<float>(frame_.width) / static_cast<float>(std::max(1, frame_.height));
+    Camera* mainCam = Camera::main();
+    int mainPass = -1;
     for (Camera* cam : cams) {
         CameraPass pass;
         pass.view = cam->worldToCameraMatrix();
@@ -444,8 +583,16 @@ void RenderSystem::BuildFrame() {
         pass.clearFlags = cam->clearFlags;
         pass.clearColor = cam->clearColor;
         CullCamera(*cam, pass, collect);
+        CullWater(*cam, pass);
         if (collect) BuildParticles(*cam, pass);
+        if (cam == mainCam || (mainPass < 0 && !mainCam)) mainPass = static_cast<int>(frame_.cameras.size());
         frame_.cameras.push_back(std::move(pass));
+    }
+    if (collect && mainPass >= 0) {
+        // The main camera, or the first drawn when none is tagged (a fly-through).
+        Camera* cam = cams[static_cast<size_t>(mainPass)];
+        BuildReflection(*cam, frame_.cameras[static_cast<size_t>(mainPass)], aspect);
+        BuildPost(*cam);
     }
     frame_.staticBatches = &batches_;
     frame_.staticGeneration = staticGeneration_;
@@ -464,6 +611,7 @@ void RenderSystem::OnRender() {
         if (info.renderer->visible_) ++stats_.visibleRenderers;
     for (ParticleSystem* p : ComponentList<ParticleSystem>::Get().items())
         if (Mine(p, engine_)) stats_.particles += p->particleCount();
+    for (const CameraPass& c : frame_.cameras) stats_.waterDraws += static_cast<int>(c.water.size());
 
     if (gl_) {
         int dw = frame_.width, dh = frame_.height;

@@ -17,11 +17,13 @@
 #include "engine/core/engine_system.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/render_scale_governor.h"
 
 namespace engine {
 
 class GlRenderer;
 class PlatformBackend;
+class WaterSurface;
 
 class RenderSystem final : public EngineSystem {
 public:
@@ -37,7 +39,16 @@ public:
     bool drawing() const { return gl_ != nullptr; }
     const RenderSettings& settings() const { return settings_; }
     void SetSettings(const RenderSettings& s) { settings_ = s; }
+    // The quality's profile as drawn now (its render scale lowered by the governor when on).
     const QualityProfile& quality() const { return quality_; }
+
+    // The frame-time governor (see RenderScaleGovernor): off unless switched on, as fixed-step runs
+    // (headless, offscreen, tests) have no real frame time to judge. Fed once a frame by whoever
+    // owns the clock with the frame's whole length and its working part.
+    void SetGovernorEnabled(bool on);
+    bool governorEnabled() const { return governed_; }
+    void GovernFrame(double frameSeconds, double workSeconds);
+    const RenderScaleGovernor& governor() const { return governor_; }
 
     // The UI's triangles for this frame, asked for at drawing time (null: no UI).
     void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
@@ -64,9 +75,14 @@ private:
     void SimulateParticles();
     void BuildFrame();
     void UpdateBatchMembership();
-    void CullCamera(Camera& cam, CameraPass& pass, bool collect);
+    // minSize: renderers whose world box is smaller on every side are not drawn (0: all are).
+    void CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible = true, float minSize = 0);
     void BuildShadowPass(const Camera& cam);
     void BuildParticles(const Camera& cam, CameraPass& pass);
+    void CollectWater();
+    void CullWater(const Camera& cam, CameraPass& pass);
+    void BuildReflection(const Camera& cam, const CameraPass& pass, float aspect);
+    void BuildPost(const Camera& cam);
 
     Engine& engine_;
     std::unique_ptr<GlRenderer> gl_;
@@ -78,6 +94,9 @@ private:
     uint64_t qualityChange_ = ~0ull;
     int qualityLevel_ = -1;
     QualityProfile quality_;
+    QualityProfile profile_;  // the level's own, before the governor
+    RenderScaleGovernor governor_;
+    bool governed_ = false;
 
     std::vector<StaticBatch> batches_;
     uint64_t staticGeneration_ = 0;
@@ -102,6 +121,13 @@ private:
     std::vector<RendererInfo> renderers_;
     std::vector<std::vector<GpuInstance>> byMesh_;  // per mesh id, this camera's opaque instances
     std::vector<int> touchedMeshes_;
+    struct WaterInfo {
+        WaterSurface* water;
+        Matrix4 model;
+        Bounds bounds;
+        int layer;
+    };
+    std::vector<WaterInfo> waters_;
 };
 
 }  // namespace engine

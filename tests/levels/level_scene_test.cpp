@@ -236,6 +236,12 @@ TEST(LevelContent, TheStartViewShowsSkyAboveAndGroundBelow) {
         }
         lw.LoadAsync(level);
         engine::FindWithTag("Canvas")->SetActive(false);
+        // The level's FPSDisplay asks for 1280 pixels wide; this picture stays small.
+        lw.world.Step();
+        int rw, rh;
+        bool full;
+        engine::Screen::TakeResolutionRequest(rw, rh, full);
+        engine::Screen::SetActualSize(160, 90);
         render->RequestCapture();
         lw.world.Step();
         const engine::Bitmap& b = render->lastCapture();

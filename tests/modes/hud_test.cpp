@@ -71,6 +71,9 @@ TEST_P(PanelLayout, FitsTheScreen) {
     const auto [w, h] = GetParam();
     engine::Screen::SetActualSize(w, h);
     world.Step(2);
+    // The level's FPSDisplay has asked for 1280 x 600 or 720 by now; lay the panels out at the
+    // screen size under test all the same (a device may not grant the request).
+    engine::Screen::SetActualSize(w, h);
     Find("Canvas/PauseMenu")->SetActive(true);
     Find("Canvas/GameEndMenu")->SetActive(true);
     ui->Layout();

@@ -20,11 +20,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arenas  # noqa: E402
 import common  # noqa: E402
+import device  # noqa: E402
 import hud  # noqa: E402
 import level1  # noqa: E402
 import level2  # noqa: E402
 import level3  # noqa: E402
 import props  # noqa: E402
+import water  # noqa: E402
 from common import obj, spawn_points, write_json  # noqa: E402
 
 # The player's origin stands this high above its feet (the bottom of its capsule).
@@ -51,9 +53,18 @@ def level_scene(module):
         obj("MissionController", tag="MissionController"),
         {"template": "hud/LevelCanvas", "name": "Canvas"},
     ]
+    add_device_and_water(L["name"], settings, objects)
     header = (L["header"] + "\nWritten by tools/levels/build_levels.py (" + module.__name__ +
               ".py); change the layout there, not here.\n" + (module.__doc__ or "").strip())
     write_json(f"scenes/{L['name']}.json", {"settings": settings, "objects": objects}, header)
+
+
+def add_device_and_water(name, settings, objects):
+    """The level's extra water, its colour grade, FPSDisplay and the hidden layout markers."""
+    objects += water.extra_water(name)
+    objects += device.settings_objects()
+    settings["render"].update(device.grade(name))
+    device.mark_points(objects)
 
 
 def main():

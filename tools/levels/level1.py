@@ -3,13 +3,14 @@ footbridge cross it to the fields. West of it: farmhouse, barn, the shed one can
 fenced tool yard. The player starts in the yard looking east-north-east over the bridge."""
 import math
 
+import water
+
 from common import (apron, bound, building, fence_path, gable_roof, inst, material, obj, open_building, solid, spawn_points,
                     visual)
 
 material("l1_grass", "Ground", "#56603a", "noise", 0.25, comment="Dusk meadow grass")
 material("l1_dirt", "Ground", "#75583a", "noise", 0.4, comment="Trodden farmyard dirt")
 material("l1_mud", "Ground", "#2f261d", "noise", 0.5, comment="Creek bed mud")
-material("l1_water", "Ground", "#4a6a78", transparency=0.35, comment="Creek water (flat, see-through)")
 material("l1_crop", "Ground", "#a08a3c", "noise", 1.5, comment="Wheat rows")
 material("l1_barn_red", "Wood", "#7e2f24", "planks", 0.8, comment="Barn boards, old red")
 material("l1_shed_planks", "Wood", "#86623e", "planks", 1.0, comment="Shed boards")
@@ -36,8 +37,7 @@ def ground():
         solid("GroundWest", ((-60 + CREEK_X0) / 2, -0.5, 0), (60 + CREEK_X0, 1, 120), "l1_grass", closed=False),
         solid("GroundEast", ((60 + CREEK_X1) / 2, -0.5, 0), (60 - CREEK_X1, 1, 120), "l1_grass", closed=False),
         visual("CreekBed", ((CREEK_X0 + CREEK_X1) / 2, -1.6, 0), (CREEK_X1 - CREEK_X0 + 0.2, 0.2, 130), "l1_mud"),
-        visual("CreekWater", ((CREEK_X0 + CREEK_X1) / 2, -0.45, 0), (CREEK_X1 - CREEK_X0, 120 + 20), "l1_water",
-               shape="plane", shadows=False),
+        water.level1_creek((CREEK_X0 + CREEK_X1) / 2, -0.45, 120 + 20, CREEK_X1 - CREEK_X0),
         visual("YardDirt", (-26, 0.01, -4), (48, 60), "l1_dirt", shape="plane", shadows=False),
         visual("TrackDirt", (3, 0.012, BRIDGE_Z), (22, 4.5), "l1_dirt", shape="plane", shadows=False),
         visual("FieldTrack", (38, 0.012, BRIDGE_Z), (40, 4.5), "l1_dirt", shape="plane", shadows=False),

@@ -2,12 +2,12 @@
 west one open, with doors north and south), rows and stacks of containers, a gantry crane and
 lamp-lit lanes; three wooden piers run out north into the water with boats moored alongside and
 barrels floating between them. The player starts on the quay looking north over the water."""
+import water
 from common import bound, building, inst, material, obj, open_building, solid, visual
 
 material("l3_quay", "Ground", "#54565a", "noise", 0.5, comment="Quay concrete")
 material("l3_quay_edge", "Wall", "#6a6a66", "noise", 0.6, comment="Quay edge stones")
 material("l3_planks", "Wood", "#5a4632", "planks", 1.2, comment="Pier decking")
-material("l3_water", "Ground", "#10283a", transparency=0.3, comment="Harbour water (flat, see-through; reflective later)")
 material("l3_seabed", "Ground", "#0a1418", comment="Deep water bottom")
 material("l3_warehouse", "Wall", "#5d646c", "metal", 0.5, comment="Corrugated warehouse walls")
 material("l3_warehouse_roof", "Wall", "#33373d", "metal", 0.8, comment="Warehouse roof")
@@ -33,7 +33,7 @@ def land_and_water():
     g = [
         solid("Quay", (0, y - 3, (QUAY_EDGE - 60) / 2), (120, 6, QUAY_EDGE + 60), "l3_quay", shadows=False),
         visual("Hinterland", (0, y - 0.03, -100), (400, 200), "l3_quay", shape="plane", shadows=False),
-        visual("Water", (0, WATER_Y, 80), (320, 150), "l3_water", shape="plane", shadows=False),
+        water.level3_harbour(WATER_Y, 80, (320, 150)),
         visual("Seabed", (0, WATER_Y - 6, 80), (320, 150), "l3_seabed", shape="plane", shadows=False),
         visual("Kerb", (0, y + 0.1, QUAY_EDGE - 0.3), (120, 0.2, 0.6), "l3_quay_edge"),
     ]
@@ -73,7 +73,7 @@ def boats_and_floats():
     boats = [("FishingBoat", -49.5, 30, "l3_hull_red", 5, 14), ("Tug", 15.5, 22, "l3_hull", 5.5, 12),
              ("Trawler", 31.5, 34, "l3_hull", 5, 16), ("Launch", -2, 26, "l3_hull_red", 3.5, 8)]
     for name, x, z, mat, w, l in boats:
-        out.append(obj(name, (x, WATER_Y, z), children=[
+        out.append(obj(name, (x, WATER_Y, z), comps=[water.floating(WATER_Y)], children=[
             visual("Hull", (0, 0.4, 0), (w, 2.4, l), mat, shape="taperedBox", taper=(1.25, 1.1)),
             visual("Cabin", (0, 2.4, -l * 0.15), (w * 0.6, 1.8, l * 0.35), "l3_warehouse"),
             visual("Window", (0, 2.7, -l * 0.15 + l * 0.175 + 0.03), (w * 0.5, 0.5, 0.05), "l3_window", shadows=False),
@@ -81,7 +81,8 @@ def boats_and_floats():
     # Barrels bobbing in the water, floating at the water height.
     floats = [(-28, 14), (-24, 22), (-20, 17), (-12, 30), (18, 12), (22, 40), (26, 18), (52, 14), (-55, 12), (0, 44)]
     for i, (x, z) in enumerate(floats):
-        out.append(obj(f"FloatingBarrel{i + 1}", (x, WATER_Y, z), (80 if i % 3 == 0 else 0, i * 41, 0), children=[
+        out.append(obj(f"FloatingBarrel{i + 1}", (x, WATER_Y, z), (80 if i % 3 == 0 else 0, i * 41, 0),
+                       comps=[water.floating(WATER_Y)], children=[
             visual("Barrel", (0, 0.15, 0), (0.6, 0.9, 0.6), "prop_drum_rust" if i % 2 else "prop_drum_blue",
                    shape="cylinder", segments=10, static=False)]))
     return obj("Moorings", children=out)

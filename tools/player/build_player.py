@@ -257,12 +257,21 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
                     button("GrenadeButton", [-210, 320], 100, "GrenadeButton", "grenade", [count_badge("Count")]),
                     button("MedkitButton", [-90, 320], 100, "HealButton", "medkit", medkit_extra)]}
 
+def camera_post_processing():
+    """The camera's post-processing stack, switched on at high quality only by PostProcessSettings:
+    bloom from lamps and lit windows, the filmic curve and the level's grade, a vignette, smoothing."""
+    return [{"type": "PostProcessStack", "bloomThreshold": 0.75, "bloomIntensity": 1.6, "bloomRadius": 1.6,
+             "exposure": 1.0, "vignette": 0.3, "antiAliasing": True},
+            {"type": "PostProcessSettings", "postProcess": "Camera"}]
+
+
 camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "components": [
     {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 200},
     {"type": "AudioListener"},
     {"type": "CameraMovement", "axes": "MouseY", "sensitivityXFire": 0.08, "sensitivityYFire": 0.08,
      "sensitivityXNormal": 0.15, "sensitivityYNormal": 0.15, "minimumY": -60, "maximumY": 60,
-     "playerHealth": ".", "weaponController": ".", "touchField": "HUD/LookArea", "fireTouchField": "HUD/FireButton"}],
+     "playerHealth": ".", "weaponController": ".", "touchField": "HUD/LookArea", "fireTouchField": "HUD/FireButton"},
+    *camera_post_processing()],
     "children": [
         {"name": "Recoil", "components": [{"type": "Recoil", "Speed": 12}], "children": [
             {"name": "Sway", "components": [{"type": "WeaponSway", "swayX": 0.12, "swayY": 0.12, "Speed": 6, "touchField": "HUD/LookArea"}],
