@@ -123,12 +123,17 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
     EXPECT_EQ(save->qualityLevel, 1);  // a first start on a 4000 MB device
 
     // A locked mission button does nothing.
-    game.Tap("CanvasMenu/MainMenu/MissionButton2");
+    game.Tap("CanvasMenu/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/MissionsMenu/Campaign1/Grid/MissionButton2");
     game.world.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
 
     // The release's frame switches to the loading screen at its end.
-    game.Tap("CanvasMenu/MainMenu/ArenaButton2");
+    game.Tap("CanvasMenu/MissionsMenu/BackButton");
+    game.Tap("CanvasMenu/MissionMapsMenu/BackButton");
+    game.Tap("CanvasMenu/MainMenu/ArenaButton");
+    game.Tap("CanvasMenu/ArenaMenu/ArenaButton2");
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "LoadingScreen");
     game.StepUntilScene("Level2");
@@ -166,7 +171,11 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
     EXPECT_TRUE(game.world.engine().Find("CanvasMenu/MainMenu")->activeInHierarchy());
 
-    game.Tap("CanvasMenu/MainMenu/MissionButton1");
+    // The arena page was left open when the game began; the menu comes back on its main page.
+    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/ArenaMenu")->activeInHierarchy());
+    game.Tap("CanvasMenu/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/MissionsMenu/Campaign1/Grid/MissionButton1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
     game.StepUntilScene("Level1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
@@ -192,7 +201,9 @@ TEST_F(SceneFlow, TheNextStartReloadsTheSaveFile) {
     EXPECT_EQ(save->qualityLevel, 2);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
     // Mission 2 is open now, straight from the file.
-    game.Tap("CanvasMenu/MainMenu/MissionButton2");
+    game.Tap("CanvasMenu/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/MissionsMenu/Campaign1/Grid/MissionButton2");
     EXPECT_EQ(Game::Held(), (Game::Choice{2, 0, 1}));
     engine::QualitySettings::SetQualityLevel(2);
 }
