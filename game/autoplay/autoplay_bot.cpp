@@ -151,10 +151,10 @@ std::vector<std::string> AutoplayBot::MenuRoute() const {
     if (opt_.mission > 0) {
         const int campaign = MenuButtons::SceneForMission(opt_.mission);
         const std::string c = std::to_string(campaign);
-        return {"CanvasMenu/MainMenu/CampaignButton", "CanvasMenu/MissionMapsMenu/CampaignButton" + c,
-                "CanvasMenu/MissionsMenu/Campaign" + c + "/Grid/MissionButton" + std::to_string(opt_.mission)};
+        return {"CanvasMenu/Screen/MainMenu/CampaignButton", "CanvasMenu/Screen/MissionMapsMenu/CampaignButton" + c,
+                "CanvasMenu/Screen/MissionsMenu/Campaign" + c + "/Grid/MissionButton" + std::to_string(opt_.mission)};
     }
-    return {"CanvasMenu/MainMenu/ArenaButton", "CanvasMenu/ArenaMenu/ArenaButton" + std::to_string(opt_.arena)};
+    return {"CanvasMenu/Screen/MainMenu/ArenaButton", "CanvasMenu/Screen/ArenaMenu/ArenaButton" + std::to_string(opt_.arena)};
 }
 
 void AutoplayBot::StepMenu() {

@@ -30,6 +30,7 @@ void WeaponShopPanel::Describe(engine::Schema<WeaponShopPanel>& s) {
         .Field("choiceLocks", &WeaponShopPanel::choiceLocks)
         .Field("choiceSlots", &WeaponShopPanel::choiceSlots)
         .Field("levelPips", &WeaponShopPanel::levelPips)
+        .Field("priceIcon", &WeaponShopPanel::priceIcon)
         .Field("choiceColor", &WeaponShopPanel::choiceColor)
         .Field("selectedColor", &WeaponShopPanel::selectedColor)
         .Field("pipOff", &WeaponShopPanel::pipOff)
@@ -83,6 +84,8 @@ void WeaponShopPanel::Update() {
         const TheWeapon& w = u->weapon[static_cast<size_t>(u->selectedWeapon)];
         for (size_t p = 0; p < levelPips.size(); ++p)
             if (levelPips[p]) levelPips[p]->color = w.unlocked && w.weaponLevel > static_cast<int>(p) ? pipOn : pipOff;
+        const bool price = w.weaponLevel < WeaponUpgrades::kLastLevel;
+        if (priceIcon && priceIcon->activeSelf() != price) priceIcon->SetActive(price);
     }
 }
 

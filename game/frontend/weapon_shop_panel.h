@@ -3,7 +3,8 @@
 // WeaponUpgrades on the game controller, another persistent object, so this page hands it its
 // widgets when it starts and passes the page's buttons on to it (choose, buy, upgrade, equip).
 // Each frame it also marks the eight weapon choices: the selected one lit, a lock on the weapons
-// not bought, the slot number on the two equipped, and the selected weapon's level as pips.
+// not bought, the slot number on the two equipped, and the selected weapon's level as pips; the
+// cash sign beside the price goes once there is nothing left to pay for.
 #include <array>
 
 #include "engine/core/component.h"
@@ -34,6 +35,7 @@ public:
     std::array<engine::Ref<engine::GameObject>, kWeaponCount> choiceLocks{};     // lock icons
     std::array<engine::Ref<engine::Text>, kWeaponCount> choiceSlots{};           // "1", "2" or ""
     std::array<engine::Ref<engine::Image>, kWeaponLevels - 1> levelPips{};       // upgrade levels 1-3
+    engine::Ref<engine::GameObject> priceIcon;  // beside the price; hidden at "Fully Upgraded"
     engine::Color choiceColor{0.16f, 0.17f, 0.19f, 0.92f};
     engine::Color selectedColor{0.85f, 0.74f, 0.64f, 1};
     engine::Color pipOff{0.3f, 0.3f, 0.32f, 1};

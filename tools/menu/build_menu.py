@@ -17,7 +17,7 @@ from the screen's edges. Touch targets are at least 88 reference pixels tall. Th
   UpgradesMenu     the weapon shop: eight weapon choices, the selected weapon's name, price, buy or
                    upgrade, equip to slot 1 or 2, and its statistics as numbers and bars; the
                    WeaponShopPanel on it hands these widgets to WeaponUpgrades on the game controller
-The screen panel (Background) darkens the 3D scene behind every page and carries what every page
+The screen panel (Screen) darkens the 3D scene behind every page and carries what every page
 shows: the cash counter at the top right and the free-cash offer beside it (shown by MenuButtons
 only while the game controller has an ads manager).
 
@@ -51,6 +51,7 @@ GOLD = "#f2c14e"
 TEXT = "#f4efe9"
 MUTED = "#a9a39c"
 GREY = "#a8a8a8"
+SHADE = "#07080ab8"
 
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
 
@@ -135,11 +136,9 @@ def header(title, back_actions, title_name="Title"):
     ]
 
 
-def page(name, children, shade=True):
-    comps = [full()]
-    if shade:
-        comps.append(image("#07080acc"))
-    return obj(name, active=False, comps=comps, children=children)
+def page(name, children):
+    """A sub-menu page over a darker screen."""
+    return obj(name, active=False, comps=[full(), image(SHADE)], children=children)
 
 
 def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, cta="PLAY"):
@@ -147,12 +146,12 @@ def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, 
     w, h = size
     kids = [
         obj("Stripe", comps=[stretch((0, 1), (1, 1), (0, -5), (-36, 10), (0.5, 1)), image(accent, "RoundedRectangle", cornerRadius=5)]),
-        icon_at(icon, (0.5, 1), (0, -110), (130, 130), accent),
-        obj("Title", comps=[rect((0.5, 1), (0, -205), (w - 24, 56)), text(title, 40)]),
-        obj("Subtitle", comps=[rect((0.5, 1), (0, -248), (w - 24, 34)), text(subtitle, 26, color=accent)]),
+        icon_at(icon, (0.5, 1), (0, -88), (110, 110), accent),
+        obj("Title", comps=[rect((0.5, 1), (0, -175), (w - 24, 54)), text(title, 38)]),
+        obj("Subtitle", comps=[rect((0.5, 1), (0, -214), (w - 24, 32)), text(subtitle, 25, color=accent)]),
     ]
     for i, line in enumerate(lines):
-        kids.append(obj("Line%d" % (i + 1), comps=[rect((0.5, 1), (0, -286 - 30 * i), (w - 30, 30)), text(line, 21, color=MUTED, bold=False)]))
+        kids.append(obj("Line%d" % (i + 1), comps=[rect((0.5, 1), (0, -252 - 28 * i), (w - 30, 28)), text(line, 20, color=MUTED, bold=False)]))
     kids.append(obj("Go", comps=[stretch((0, 0), (1, 0), (0, 18), (-36, 70), (0.5, 0)), image(accent, "RoundedRectangle", cornerRadius=14)],
                     children=[label(cta, 32, color=ACCENT_DARK)]))
     return obj(name, comps=[rect((0.5, 0.5), pos, size), image(PANEL, "RoundedRectangle", raycast=True, cornerRadius=22),
@@ -162,7 +161,10 @@ def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, 
 # ---- the pages ----------------------------------------------------------------------------------
 def main_menu():
     kids = [
-        obj("LeftShade", comps=[stretch((0, 0), (0, 1), (0, 0), (760, 0), (0, 0.5)), image("#06070999")]),
+        obj("LeftShade", comps=[stretch((0, 0), (0, 1), (0, 0), (600, 0), (0, 0.5)), image("#06070999")])] + [
+        # A soft edge: thin bands fading out.
+        obj("LeftShadeFade%d" % k, comps=[stretch((0, 0), (0, 1), (600 + 16 * k, 0), (16, 0), (0, 0.5)),
+                                          image("#060709%02x" % int(0x99 * (1 - (k + 1) / 17)))]) for k in range(16)] + [
         obj("Title", comps=[rect((0, 1), (52, -26), (640, 110), (0, 1)), text("SHAMBLE", 100, "MiddleLeft", ACCENT)]),
         obj("Subtitle", comps=[rect((0, 1), (58, -134), (640, 36), (0, 1)),
                                text("THE DEAD WALK AT DUSK", 26, "MiddleLeft", MUTED)]),
@@ -170,12 +172,12 @@ def main_menu():
                ACCENT, ACCENT_DARK, icon="map", font=44, pivot=(0, 0.5)),
         button("ArenaButton", (0, 0.5), (52, -90), (470, 116), [call("ActivateArenaMenu")], "ARENA",
                RED, TEXT, icon="skull", font=44, pivot=(0, 0.5)),
-        button("WeaponsButton", (0, 0), (52, 32), (230, 96), [call("ActivateUpgradesMenu")], "WEAPONS",
-               PANEL_LIGHT, TEXT, icon="weapon3", font=26, pivot=(0, 0)),
-        button("ItemsButton", (0, 0), (294, 32), (230, 96), [call("ActivateItemsMenu")], "ITEMS",
-               PANEL_LIGHT, TEXT, icon="grenade", font=26, pivot=(0, 0)),
-        button("SettingsButton", (0, 0), (536, 32), (230, 96), [call("ActivateSettingsMenu")], "SETTINGS",
-               PANEL_LIGHT, TEXT, icon="gear", font=26, pivot=(0, 0)),
+        button("WeaponsButton", (0, 0), (52, 32), (250, 96), [call("ActivateUpgradesMenu")], "WEAPONS",
+               PANEL_LIGHT, TEXT, icon="weapon3", font=22, pivot=(0, 0)),
+        button("ItemsButton", (0, 0), (314, 32), (250, 96), [call("ActivateItemsMenu")], "ITEMS",
+               PANEL_LIGHT, TEXT, icon="grenade", font=22, pivot=(0, 0)),
+        button("SettingsButton", (0, 0), (576, 32), (250, 96), [call("ActivateSettingsMenu")], "SETTINGS",
+               PANEL_LIGHT, TEXT, icon="gear", font=22, pivot=(0, 0)),
     ]
     return obj("MainMenu", comps=[full()], children=kids)
 
@@ -203,7 +205,7 @@ def mission_maps_menu():
 
 
 def mission_button(n):
-    at = "MissionsMenu/Campaign%d/Grid/MissionButton%d/" % ((n - 1) // 20 + 1, n)
+    at = "Screen/MissionsMenu/Campaign%d/Grid/MissionButton%d/" % ((n - 1) // 20 + 1, n)
     return obj("MissionButton%d" % n, comps=[
         rect((0.5, 0.5), (0, 0), (196, 100)), image(GREY, "RoundedRectangle", raycast=True, cornerRadius=16),
         {"type": "Button", "onClick": [call("LoadMission", n)]},
@@ -241,8 +243,8 @@ def item_card(name, x, icon, title, blurb, count_name, buy):
         icon_at(icon, (0.5, 1), (0, -100), (130, 130), ACCENT),
         obj("Title", comps=[rect((0.5, 1), (0, -196), (400, 54)), text(title, 40)]),
         obj("Blurb", comps=[rect((0.5, 1), (0, -238), (400, 32)), text(blurb, 22, color=MUTED, bold=False)]),
-        obj("Owned", comps=[rect((0.5, 1), (-40, -288), (200, 44)), text("OWNED", 26, "MiddleRight", MUTED)]),
-        obj(count_name, comps=[rect((0.5, 1), (70, -288), (120, 50)), text("0", 40, "MiddleLeft", TEXT)]),
+        obj("Owned", comps=[rect((0.5, 1), (-62, -276), (160, 44)), text("OWNED", 26, "MiddleRight", MUTED)]),
+        obj(count_name, comps=[rect((0.5, 1), (82, -276), (110, 50)), text("0", 40, "MiddleLeft", TEXT)]),
         button("BuyButton", (0.5, 0), (0, 24), (360, 96), [call(buy)], "", GREEN, TEXT, extra=[
             obj("Caption", comps=[rect((0.5, 0.5), (-70, 0), (160, 60)), text("BUY", 38, "MiddleCenter")]),
             icon_at("cash", (0.5, 0.5), (40, 0), (52, 52), GOLD, "CashIcon"),
@@ -291,20 +293,20 @@ def stat_row(key, caption, y):
         obj("Caption", comps=[rect((0, 1), (0, 0), (180, 34), (0, 1)), text(caption, 22, "MiddleLeft", MUTED)]),
         obj("Value", comps=[rect((1, 1), (0, 0), (110, 34), (1, 1)), text("0", 26, "MiddleRight")]),
         obj("Bar", comps=[rect((0.5, 0), (0, 10), (290, 16), (0.5, 0)), image("#2d3138", "RoundedRectangle", cornerRadius=8),
-                          {"type": "Slider", "minValue": 0, "maxValue": 1, "fill": "UpgradesMenu/Stats/%s/Bar/Fill" % key}],
+                          {"type": "Slider", "minValue": 0, "maxValue": 1, "fill": "Screen/UpgradesMenu/Stats/%s/Bar/Fill" % key}],
             children=[obj("Fill", comps=[full(), image(ACCENT, "RoundedRectangle", cornerRadius=8, fillMethod="Horizontal",
                                                        fillAmount=0)])]),
     ])
 
 
 def upgrades_menu():
-    P = "UpgradesMenu/"
+    P = "Screen/UpgradesMenu/"
     choices = []
     for i in range(8):
         col, row = i % 2, i // 2
         choices.append(obj("Weapon%d" % i, comps=[
             rect((0, 1), (col * 166, -row * 110), (156, 100), (0, 1)), image(PANEL_LIGHT, "RoundedRectangle", raycast=True, cornerRadius=16),
-            {"type": "Button", "onClick": [call("ActivateWeapon", i, target="UpgradesMenu")]}], children=[
+            {"type": "Button", "onClick": [call("ActivateWeapon", i, target="Screen/UpgradesMenu")]}], children=[
             obj("Icon", comps=[rect((0.5, 0.5), (0, 10), (130, 56)), image(TEXT, icon="weapon%d" % i)]),
             obj("Name", comps=[rect((0.5, 0), (0, 4), (150, 26), (0.5, 0)), text(SHORT[i], 17, color=TEXT)]),
             icon_at("lock", (1, 1), (-20, -20), (26, 26), "#ffffffb0", "Lock"),
@@ -325,21 +327,21 @@ def upgrades_menu():
         obj("WeaponName", comps=[rect((0.5, 1), (0, -150), (420, 56)), text("P9 Pistol", 42, color=TEXT)]),
         obj("Slot1Text", comps=[rect((0.5, 0), (-102, 276), (196, 30), (0.5, 0)), text("1 : ", 20, color=MUTED, bold=False)]),
         obj("Slot2Text", comps=[rect((0.5, 0), (102, 276), (196, 30), (0.5, 0)), text("2 : ", 20, color=MUTED, bold=False)]),
-        button("Equip1Button", (0.5, 0), (-102, 182), (196, 88), [call("EquipWeapon", 1, target="UpgradesMenu")], "EQUIP 1",
+        button("Equip1Button", (0.5, 0), (-102, 182), (196, 88), [call("EquipWeapon", 1, target="Screen/UpgradesMenu")], "EQUIP 1",
                PANEL_LIGHT, TEXT, font=28, pivot=(0.5, 0)),
-        button("Equip2Button", (0.5, 0), (102, 182), (196, 88), [call("EquipWeapon", 2, target="UpgradesMenu")], "EQUIP 2",
+        button("Equip2Button", (0.5, 0), (102, 182), (196, 88), [call("EquipWeapon", 2, target="Screen/UpgradesMenu")], "EQUIP 2",
                PANEL_LIGHT, TEXT, font=28, pivot=(0.5, 0)),
         obj("Price", comps=[rect((0.5, 0), (0, 128), (400, 44), (0.5, 0))], children=[
-            icon_at("cash", (0, 0.5), (60, 0), (40, 40), GOLD, "CashIcon"),
-            obj("CostText", comps=[stretch((0, 0), (1, 0), (24, 0), (-48, 44), (0.5, 0)), text("0", 34, color=GOLD)])]),
-        button("BuyButton", (0.5, 0), (0, 24), (400, 96), [call("BuyWeapon", target="UpgradesMenu")], "BUY", GREEN, TEXT,
+            icon_at("cash", (0.5, 0.5), (-56, 0), (40, 40), GOLD, "CashIcon"),
+            obj("CostText", comps=[rect((0.5, 0.5), (-24, 0), (300, 44), (0, 0.5)), text("0", 34, "MiddleLeft", GOLD)])]),
+        button("BuyButton", (0.5, 0), (0, 24), (400, 96), [call("BuyWeapon", target="Screen/UpgradesMenu")], "BUY", GREEN, TEXT,
                font=40, pivot=(0.5, 0)),
-        button("UpgradeButton", (0.5, 0), (0, 24), (400, 96), [call("UpgradeWeapon", target="UpgradesMenu")], "UPGRADE",
+        button("UpgradeButton", (0.5, 0), (0, 24), (400, 96), [call("UpgradeWeapon", target="Screen/UpgradesMenu")], "UPGRADE",
                ACCENT, ACCENT_DARK, font=40, pivot=(0.5, 0), active=False),
     ]
     panel = {
         "type": "WeaponShopPanel",
-        "nameText": P + "WeaponName", "costText": P + "Price/CostText", "totalCashText": "Background/CashPill/Value",
+        "nameText": P + "WeaponName", "costText": P + "Price/CostText", "totalCashText": "Screen/TopBar/CashPill/Value",
         "weapon1text": P + "Slot1Text", "weapon2text": P + "Slot2Text",
         "damageText": P + "Stats/Damage/Value", "rateOfFireText": P + "Stats/RateOfFire/Value", "rangeText": P + "Stats/Range/Value",
         "clipSizeText": P + "Stats/ClipSize/Value", "accuracyText": P + "Stats/Accuracy/Value",
@@ -349,7 +351,7 @@ def upgrades_menu():
         "choices": [P + "Choices/Weapon%d" % i for i in range(8)],
         "choiceLocks": [P + "Choices/Weapon%d/Lock" % i for i in range(8)],
         "choiceSlots": [P + "Choices/Weapon%d/Slot" % i for i in range(8)],
-        "levelPips": [P + "Stats/Pip%d" % (p + 1) for p in range(3)],
+        "levelPips": [P + "Stats/Pip%d" % (p + 1) for p in range(3)], "priceIcon": P + "Price/CashIcon",
         "choiceColor": PANEL_LIGHT, "selectedColor": "#6b5a4b", "pipOff": "#4a4d52", "pipOn": GOLD,
     }
     kids = header("WEAPONS", [call("ActivateMainMenu")]) + [left, right] + centre
@@ -357,8 +359,8 @@ def upgrades_menu():
     return obj("UpgradesMenu", active=False, comps=[full(), panel], children=kids)
 
 
-def background():
-    return obj("Background", comps=[full(), image("#05060840")], children=[
+def top_bar():
+    return obj("TopBar", comps=[full()], children=[
         obj("CashPill", comps=[rect((1, 1), (-28, -24), (250, 84), (1, 1)), image(PANEL, "RoundedRectangle", cornerRadius=42)],
             children=[icon_at("cash", (0, 0.5), (50, 0), (52, 52), GOLD, "Icon"),
                       obj("Value", comps=[stretch((0, 0), (1, 1), (22, 0), (-80, 0)), text("0", 38, "MiddleRight", GOLD)])]),
@@ -373,24 +375,29 @@ def canvas():
         "settingsMenu": "SettingsMenu", "missionsMenu": "MissionsMenu", "missionMapsMenu": "MissionMapsMenu",
         "campaign1": "MissionsMenu/Campaign1", "campaign2": "MissionsMenu/Campaign2", "campaign3": "MissionsMenu/Campaign3",
         "grenadeCountText": "ItemsMenu/Grenades/GrenadeCount", "medkitCountText": "ItemsMenu/Medkits/MedkitCount",
-        "totalCashText": "Background/CashPill/Value",
         "bloodOn": "SettingsMenu/BloodEffects/BloodOn", "bloodOff": "SettingsMenu/BloodEffects/BloodOff",
         "qualityLow": "SettingsMenu/Graphics/QualityLow", "qualityMedium": "SettingsMenu/Graphics/QualityMedium",
         "qualityHigh": "SettingsMenu/Graphics/QualityHigh",
-        "screenPanel": "Background", "freeCashButton": "Background/FreeCashButton",
     }
+    menus = {k: "Screen/" + v for k, v in menus.items()}
+    menus.update({
+        "totalCashText": "Screen/TopBar/CashPill/Value", "screenPanel": "Screen",
+        "freeCashButton": "Screen/TopBar/FreeCashButton"})
     return obj("CanvasMenu", tag="CanvasMenu", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
         {"type": "RectTransform", **FULL},
         {"type": "MenuButtons", **menus}],
-        children=[background(), main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(),
-                  settings_menu(), upgrades_menu()])
+        # The pages lie on the screen panel, so hiding it outside the menu hides them all; the cash
+        # counter comes last to stay on top of every page.
+        children=[obj("Screen", comps=[full(), image("#05060840")], children=[
+            main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(), settings_menu(),
+            upgrades_menu(), top_bar()])])
 
 
 # ---- the 3D scene -------------------------------------------------------------------------------
 CAMERA = (0, 1.3, -10)
 # Each model's scale: the guns of the arms are 0.25-1.2 m long; in the showcase they read alike.
-SHOWCASE_SCALE = [3.2, 1.9, 1.55, 1.75, 2.9, 1.3, 1.75, 1.2]
+SHOWCASE_SCALE = [2.7, 1.9, 1.55, 1.75, 2.9, 1.3, 1.75, 1.2]
 
 
 def weapon_model(i):
