@@ -289,10 +289,10 @@ SHORT = ["P9", "MX", "PUMP", "AR-15", "MAGNUM", "MARKSMAN", "DRUM", "M60"]
 
 
 def stat_row(key, caption, y):
-    return obj(key, comps=[rect((0.5, 1), (0, y), (290, 66), (0.5, 1))], children=[
+    return obj(key, comps=[rect((0.5, 1), (0, y), (272, 66), (0.5, 1))], children=[
         obj("Caption", comps=[rect((0, 1), (0, 0), (180, 34), (0, 1)), text(caption, 22, "MiddleLeft", MUTED)]),
         obj("Value", comps=[rect((1, 1), (0, 0), (110, 34), (1, 1)), text("0", 26, "MiddleRight")]),
-        obj("Bar", comps=[rect((0.5, 0), (0, 10), (290, 16), (0.5, 0)), image("#2d3138", "RoundedRectangle", cornerRadius=8),
+        obj("Bar", comps=[rect((0.5, 0), (0, 10), (272, 16), (0.5, 0)), image("#2d3138", "RoundedRectangle", cornerRadius=8),
                           {"type": "Slider", "minValue": 0, "maxValue": 1, "fill": "Screen/UpgradesMenu/Stats/%s/Bar/Fill" % key}],
             children=[obj("Fill", comps=[full(), image(ACCENT, "RoundedRectangle", cornerRadius=8, fillMethod="Horizontal",
                                                        fillAmount=0)])]),
@@ -305,14 +305,14 @@ def upgrades_menu():
     for i in range(8):
         col, row = i % 2, i // 2
         choices.append(obj("Weapon%d" % i, comps=[
-            rect((0, 1), (col * 166, -row * 110), (156, 100), (0, 1)), image(PANEL_LIGHT, "RoundedRectangle", raycast=True, cornerRadius=16),
+            rect((0, 1), (col * 160, -row * 110), (150, 100), (0, 1)), image(PANEL_LIGHT, "RoundedRectangle", raycast=True, cornerRadius=16),
             {"type": "Button", "onClick": [call("ActivateWeapon", i, target="Screen/UpgradesMenu")]}], children=[
-            obj("Icon", comps=[rect((0.5, 0.5), (0, 10), (130, 56)), image(TEXT, icon="weapon%d" % i)]),
-            obj("Name", comps=[rect((0.5, 0), (0, 4), (150, 26), (0.5, 0)), text(SHORT[i], 17, color=TEXT)]),
+            obj("Icon", comps=[rect((0.5, 0.5), (0, 10), (124, 54)), image(TEXT, icon="weapon%d" % i)]),
+            obj("Name", comps=[rect((0.5, 0), (0, 4), (146, 26), (0.5, 0)), text(SHORT[i], 17, color=TEXT)]),
             icon_at("lock", (1, 1), (-20, -20), (26, 26), "#ffffffb0", "Lock"),
             obj("Slot", comps=[rect((0, 1), (8, -4), (30, 30), (0, 1)), text("", 22, "UpperLeft", GOLD)]),
         ]))
-    left = obj("Choices", comps=[rect((0, 0.5), (28, 190), (322, 430), (0, 1))], children=choices)
+    left = obj("Choices", comps=[rect((0, 0.5), (28, 190), (310, 430), (0, 1))], children=choices)
 
     stats = [obj("LevelCaption", comps=[rect((0.5, 1), (-60, -16), (170, 34), (0.5, 1)), text("LEVEL", 22, "MiddleLeft", MUTED)])]
     for p in range(3):
@@ -320,23 +320,23 @@ def upgrades_menu():
                                                    image("#4a4d52", "RoundedRectangle", cornerRadius=6)]))
     for k, (key, caption) in enumerate(STATS):
         stats.append(stat_row(key, caption, -62 - k * 72))
-    right = obj("Stats", comps=[rect((1, 0.5), (-28, 190), (330, 430), (1, 1)), image(PANEL, "RoundedRectangle", cornerRadius=22)],
+    right = obj("Stats", comps=[rect((1, 0.5), (-28, 190), (310, 430), (1, 1)), image(PANEL, "RoundedRectangle", cornerRadius=22)],
                 children=stats)
 
     centre = [
         obj("WeaponName", comps=[rect((0.5, 1), (0, -150), (420, 56)), text("P9 Pistol", 42, color=TEXT)]),
-        obj("Slot1Text", comps=[rect((0.5, 0), (-102, 276), (196, 30), (0.5, 0)), text("1 : ", 20, color=MUTED, bold=False)]),
-        obj("Slot2Text", comps=[rect((0.5, 0), (102, 276), (196, 30), (0.5, 0)), text("2 : ", 20, color=MUTED, bold=False)]),
-        button("Equip1Button", (0.5, 0), (-102, 182), (196, 88), [call("EquipWeapon", 1, target="Screen/UpgradesMenu")], "EQUIP 1",
+        obj("Slot1Text", comps=[rect((0.5, 0), (-96, 276), (186, 30), (0.5, 0)), text("1 : ", 20, color=MUTED, bold=False)]),
+        obj("Slot2Text", comps=[rect((0.5, 0), (96, 276), (186, 30), (0.5, 0)), text("2 : ", 20, color=MUTED, bold=False)]),
+        button("Equip1Button", (0.5, 0), (-96, 182), (186, 88), [call("EquipWeapon", 1, target="Screen/UpgradesMenu")], "EQUIP 1",
                PANEL_LIGHT, TEXT, font=28, pivot=(0.5, 0)),
-        button("Equip2Button", (0.5, 0), (102, 182), (196, 88), [call("EquipWeapon", 2, target="Screen/UpgradesMenu")], "EQUIP 2",
+        button("Equip2Button", (0.5, 0), (96, 182), (186, 88), [call("EquipWeapon", 2, target="Screen/UpgradesMenu")], "EQUIP 2",
                PANEL_LIGHT, TEXT, font=28, pivot=(0.5, 0)),
         obj("Price", comps=[rect((0.5, 0), (0, 128), (400, 44), (0.5, 0))], children=[
             icon_at("cash", (0.5, 0.5), (-56, 0), (40, 40), GOLD, "CashIcon"),
             obj("CostText", comps=[rect((0.5, 0.5), (-24, 0), (300, 44), (0, 0.5)), text("0", 34, "MiddleLeft", GOLD)])]),
-        button("BuyButton", (0.5, 0), (0, 24), (400, 96), [call("BuyWeapon", target="Screen/UpgradesMenu")], "BUY", GREEN, TEXT,
+        button("BuyButton", (0.5, 0), (0, 24), (378, 96), [call("BuyWeapon", target="Screen/UpgradesMenu")], "BUY", GREEN, TEXT,
                font=40, pivot=(0.5, 0)),
-        button("UpgradeButton", (0.5, 0), (0, 24), (400, 96), [call("UpgradeWeapon", target="Screen/UpgradesMenu")], "UPGRADE",
+        button("UpgradeButton", (0.5, 0), (0, 24), (378, 96), [call("UpgradeWeapon", target="Screen/UpgradesMenu")], "UPGRADE",
                ACCENT, ACCENT_DARK, font=40, pivot=(0.5, 0), active=False),
     ]
     panel = {
@@ -396,14 +396,30 @@ def canvas():
 
 # ---- the 3D scene -------------------------------------------------------------------------------
 CAMERA = (0, 1.3, -10)
-# Each model's scale: the guns of the arms are 0.25-1.2 m long; in the showcase they read alike.
-SHOWCASE_SCALE = [2.7, 1.9, 1.55, 1.75, 2.9, 1.3, 1.75, 1.2]
+# The guns of the arms are 0.25-1.1 m long; in the showcase each long gun is drawn 0.8 m long and
+# the short ones at most 2.4 times their size, so they read alike without crowding the panels.
+SHOWCASE_LENGTH = 0.8
+SHOWCASE_MAX_SCALE = 2.4
+
+
+def length_span(parts):
+    """The front-to-back extent of a gun's parts (barrels and scopes lie along it as cylinders)."""
+    lo, hi = 1e9, -1e9
+    for p in parts:
+        z = p["position"][2]
+        m = p["components"][0]["mesh"]
+        half = (m["size"][1] if m["shape"] == "cylinder" and p.get("rotation", [0])[0] == 90 else m["size"][2]) / 2
+        lo, hi = min(lo, z - half), max(hi, z + half)
+    return lo, hi
 
 
 def weapon_model(i):
+    """A gun of the arms, turning about its own middle."""
     parts, _ = gun_parts(i)
-    s = SHOWCASE_SCALE[i]
-    return {"name": "Model%d" % i, "active": i == 0, "rotation": [0, 90, 0], "scale": [s, s, s], "children": parts}
+    lo, hi = length_span(parts)
+    s = round(min(SHOWCASE_MAX_SCALE, SHOWCASE_LENGTH / (hi - lo)), 3)
+    return {"name": "Model%d" % i, "active": i == 0, "rotation": [0, 90, 0], "scale": [s, s, s],
+            "children": [{"name": "Parts", "position": [0, 0, -round((lo + hi) / 2, 3)], "children": parts}]}
 
 
 def scene():
@@ -431,7 +447,7 @@ def scene():
             {"template": "state/GameController"},
             obj("Main Camera", tag="MainCamera", pos=CAMERA, rot=(2, 0, 0), comps=[
                 {"type": "Camera", "fieldOfView": 60, "farClipPlane": 120}, {"type": "AudioListener"}]),
-            obj("Sun", rot=(24, 215, 0), comps=[
+            obj("Sun", rot=(28, 40, 0), comps=[
                 {"type": "Light", "color": "#ffb98a", "intensity": 1.2, "shadows": "Soft", "shadowStrength": 0.65}]),
             ground, path] + props + [zombie, showcase, {"template": "menu/CanvasMenu"}],
     }
