@@ -55,6 +55,7 @@ void Read(std::array<std::string, kMissionCount>& names, std::vector<std::string
 
 struct Cache {
     bool loaded = false;
+    std::string from;  // the assets folder the names were read from
     std::array<std::string, kMissionCount> names;
 };
 Cache& TheCache() {
@@ -66,7 +67,8 @@ Cache& TheCache() {
 
 std::string MissionName(int number) {
     Cache& c = TheCache();
-    if (!c.loaded) {
+    if (!c.loaded || c.from != engine::Application::assetsPath()) {
+        c.from = engine::Application::assetsPath();
         c.names = {};
         std::vector<std::string> errors;
         Read(c.names, errors);

@@ -9,7 +9,8 @@ namespace game {
 
 // The name shown for mission `number` (1-60), upper case.
 std::string MissionName(int number);
-// Reads the table again on the next MissionName (after the assets folder changed).
+// Reads the table again on the next MissionName (after the file changed; a change of the assets
+// folder is noticed by itself).
 void ForgetMissionNames();
 // Content errors of the table, with file and JSON path; none when it is absent.
 std::vector<std::string> CheckMissionTable();
