@@ -210,3 +210,19 @@ TEST_F(MenuTest, TheFreeCashOfferShowsOnlyWithAnAdsManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheCampaignMapCountsTheMissionsWonAndTheListMarksThem) {
+    for (int m : {0, 1, 2, 20}) save->passedLevel[static_cast<size_t>(m)] = save->unlockedLevel[static_cast<size_t>(m)] = true;
+    Tap("MainMenu/CampaignButton");
+    EXPECT_EQ(TextOf("MissionMapsMenu/CampaignButton1/Line2"), "3/20 CLEARED");
+    EXPECT_EQ(TextOf("MissionMapsMenu/CampaignButton2/Line2"), "1/20 CLEARED");
+    EXPECT_EQ(TextOf("MissionMapsMenu/CampaignButton3/Line2"), "0/20 CLEARED");
+    Tap("MissionMapsMenu/CampaignButton1");
+    EXPECT_TRUE(Shown("MissionsMenu/Campaign1/Grid/MissionButton3/Passed"));
+    EXPECT_FALSE(Shown("MissionsMenu/Campaign1/Grid/MissionButton4/Passed"));
+    EXPECT_FALSE(Shown("MissionsMenu/Campaign1/Grid/MissionButton3/Lock"));
+}
+
+}  // namespace

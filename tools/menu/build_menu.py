@@ -9,7 +9,8 @@ reference canvas scaled by the mean of width and height, so every page keeps to 
 reference pixels that stay on screen from 4:3 tablets to 20:9 phones; bars and corner widgets hang
 from the screen's edges. Touch targets are at least 88 reference pixels tall. The pages:
   MainMenu         title, CAMPAIGN and ARENA, and WEAPONS, ITEMS, SETTINGS along the bottom
-  MissionMapsMenu  the three campaigns as cards -> MissionsMenu with that campaign's list
+  MissionMapsMenu  the three campaigns as cards with the missions won of each -> MissionsMenu with
+                   that campaign's list
   MissionsMenu     Campaign1..3: 20 MissionButtons each (mission numbers 1-60), lock colours and icons
   ArenaMenu        the three arenas as cards (LoadWave 1-3)
   ItemsMenu        grenade and medkit cards with their counts and a buy button (50 cash each)
@@ -198,9 +199,12 @@ def mission_maps_menu():
     kids = header("CAMPAIGN", [call("ActivateMainMenu")])
     for i in range(3):
         first = 20 * i + 1
-        kids.append(card("CampaignButton%d" % (i + 1), ((i - 1) * 350, -34), (320, 420), [call("ActivateMissionsMenu", i + 1)],
-                         "CAMPAIGN %d" % (i + 1), SETTINGS_OF[i], "map",
-                         ["Missions %d-%d" % (first, first + 19), "Clear each one to go on"], cta="MISSIONS"))
+        c = card("CampaignButton%d" % (i + 1), ((i - 1) * 350, -34), (320, 420), [call("ActivateMissionsMenu", i + 1)],
+                 "CAMPAIGN %d" % (i + 1), SETTINGS_OF[i], "map",
+                 ["Missions %d-%d" % (first, first + 19), "0/20 CLEARED"], cta="MISSIONS")
+        c["components"].append({"type": "CampaignProgress", "campaign": i + 1,
+                                "progressText": "Screen/MissionMapsMenu/CampaignButton%d/Line2" % (i + 1)})
+        kids.append(c)
     return page("MissionMapsMenu", kids)
 
 
