@@ -226,3 +226,25 @@ TEST_F(MenuTest, TheCampaignMapCountsTheMissionsWonAndTheListMarksThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The figure is handed over by the scene when it starts; the shop puts it away for the showcase.
+TEST_F(MenuTest, TheZombieFigureStepsAsideForTheWeaponShowcase) {
+    engine::GameObject* figure = world.engine().Find("MenuZombie");
+    engine::GameObject* showcase = menu->weaponShowcase.get();  // handed over by the scene
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(showcase, nullptr);
+    menu->zombie = figure;
+    EXPECT_TRUE(figure->activeSelf());
+    EXPECT_FALSE(showcase->activeSelf());
+    Tap("MainMenu/WeaponsButton");
+    EXPECT_FALSE(figure->activeSelf());
+    EXPECT_TRUE(showcase->activeSelf());
+    save->firstTime = false;  // before the first win Escape does nothing
+    Escape();
+    EXPECT_TRUE(figure->activeSelf()) << "Escape leaves the shop like its back button";
+    EXPECT_FALSE(showcase->activeSelf());
+}
+
+}  // namespace

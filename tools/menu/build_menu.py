@@ -440,7 +440,9 @@ def scene():
         inst("props/lamp_post_warm", "Lamp", (3.6, 0, -0.4), yaw=200), inst("props/car_grey", "Wreck", (-6.5, 0, 6), yaw=-35),
         inst("props/pallets", "Pallets", (-2.6, 0, 3.5), yaw=12),
     ]
-    zombie = inst("enemies/Walker", "MenuZombie", (2.15, 0, -5.6), yaw=205)
+    # The figure is a holder with a walker under it, so the holder can carry the component that
+    # hands it to the menu (a template instance takes no components of its own).
+    zombie = obj("MenuZombie", pos=(2.15, 0, -5.6), rot=(0, 205, 0), children=[inst("enemies/Walker", "Walker")])
     showcase = obj("WeaponShowcase", pos=(0, 1.47, -8.2), comps=[
         {"type": "WeaponShowcase", "models": ["WeaponShowcase/Model%d" % i for i in range(8)]}],
         children=[weapon_model(i) for i in range(8)])
