@@ -166,7 +166,7 @@ def main_menu():
         # A soft edge: thin bands fading out.
         obj("LeftShadeFade%d" % k, comps=[stretch((0, 0), (0, 1), (600 + 16 * k, 0), (16, 0), (0, 0.5)),
                                           image("#060709%02x" % int(0x99 * (1 - (k + 1) / 17)))]) for k in range(16)] + [
-        obj("Title", comps=[rect((0, 1), (52, -26), (640, 110), (0, 1)), text("SHAMBLE", 100, "MiddleLeft", ACCENT)]),
+        obj("Title", comps=[rect((0, 1), (52, -26), (640, 110), (0, 1)), text("SHAMBLE", 84, "MiddleLeft", ACCENT)]),
         obj("Subtitle", comps=[rect((0, 1), (58, -134), (640, 36), (0, 1)),
                                text("THE DEAD WALK AT DUSK", 26, "MiddleLeft", MUTED)]),
         button("CampaignButton", (0, 0.5), (52, 44), (470, 116), [call("ActivateMissionMapsMenu")], "CAMPAIGN",
@@ -368,8 +368,8 @@ def top_bar():
         obj("CashPill", comps=[rect((1, 1), (-28, -24), (250, 84), (1, 1)), image(PANEL, "RoundedRectangle", cornerRadius=42)],
             children=[icon_at("cash", (0, 0.5), (50, 0), (52, 52), GOLD, "Icon"),
                       obj("Value", comps=[stretch((0, 0), (1, 1), (22, 0), (-80, 0)), text("0", 38, "MiddleRight", GOLD)])]),
-        button("FreeCashButton", (1, 1), (-296, -22), (230, 88), [call("WatchRewardVideo")], "FREE CASH", GREEN, TEXT,
-               icon="video", font=26, pivot=(1, 1), active=False),
+        button("FreeCashButton", (1, 1), (-296, -22), (250, 88), [call("WatchRewardVideo")], "FREE CASH", GREEN, TEXT,
+               icon="video", font=22, pivot=(1, 1), active=False),
     ])
 
 
