@@ -22,7 +22,7 @@ The screen panel (Screen) darkens the 3D scene behind every page and carries wha
 shows: the cash counter at the top right and the free-cash offer beside it (shown by MenuButtons
 only while the game controller has an ads manager).
 
-The scene: a farmyard at dusk lit and fogged like Level1, a zombie figure ("MenuZombie", a walker)
+Every button clicks. The scene: a farmyard at dusk lit and fogged like Level1, with its wind, a zombie figure ("MenuZombie", a walker)
 to the right of the main menu, and the weapon showcase in front of the camera with a model of each
 weapon (WeaponShowcase hands it to the menu and the shop when the scene starts).
 """
@@ -373,6 +373,19 @@ def top_bar():
     ])
 
 
+CLICK = {"target": ".", "method": "PlayOneShot", "arg": "ui_click"}
+
+
+def with_clicks(o):
+    """Every button of the tree clicks (the canvas root's audio source) before it acts."""
+    for c in o.get("components", []):
+        if c.get("type") == "Button":
+            c["onClick"] = [CLICK] + c["onClick"]
+    for ch in o.get("children", []):
+        with_clicks(ch)
+    return o
+
+
 def canvas():
     menus = {
         "mainMenu": "MainMenu", "upgradesMenu": "UpgradesMenu", "arenaMenu": "ArenaMenu", "itemsMenu": "ItemsMenu",
@@ -387,15 +400,17 @@ def canvas():
     menus.update({
         "totalCashText": "Screen/TopBar/CashPill/Value", "screenPanel": "Screen",
         "freeCashButton": "Screen/TopBar/FreeCashButton"})
-    return obj("CanvasMenu", tag="CanvasMenu", comps=[
+    root = obj("CanvasMenu", tag="CanvasMenu", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
         {"type": "RectTransform", **FULL},
-        {"type": "MenuButtons", **menus}],
+        {"type": "MenuButtons", **menus},
+        {"type": "AudioSource", "spatial": False, "ignoreTimeScale": True, "volume": 0.8}],
         # The pages lie on the screen panel, so hiding it outside the menu hides them all; the cash
         # counter comes last to stay on top of every page.
         children=[obj("Screen", comps=[full(), image("#05060840")], children=[
             main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(), settings_menu(),
             upgrades_menu(), top_bar()])])
+    return with_clicks(root)
 
 
 # ---- the 3D scene -------------------------------------------------------------------------------
@@ -455,6 +470,8 @@ def scene():
                 {"type": "Camera", "fieldOfView": 60, "farClipPlane": 120}, {"type": "AudioListener"}]),
             obj("Sun", rot=(28, 40, 0), comps=[
                 {"type": "Light", "color": "#ffb98a", "intensity": 1.2, "shadows": "Soft", "shadowStrength": 0.65}]),
+            obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level1", "loop": True, "playOnAwake": True,
+                                    "spatial": False, "volume": 0.5}]),
             ground, path] + props + [zombie, showcase, {"template": "menu/CanvasMenu"}],
     }
 
