@@ -216,9 +216,9 @@ def mission_button(n):
         {"type": "MissionButton", "missionNumber": n, "nameText": at + "Name", "lockIcon": at + "Lock",
          "passedIcon": at + "Passed"}],
         children=[
-            obj("Number", comps=[rect((0, 1), (14, -6), (120, 50), (0, 1)), text(str(n), 40, "MiddleLeft", ACCENT_DARK)]),
-            obj("Name", comps=[rect((0, 0), (14, 6), (172, 46), (0, 0)),
-                               text("MISSION %d" % n, 17, "LowerLeft", "#2a241e", wrap=True)]),
+            obj("Number", comps=[rect((0, 1), (14, -2), (120, 46), (0, 1)), text(str(n), 36, "MiddleLeft", ACCENT_DARK)]),
+            obj("Name", comps=[rect((0, 0), (14, 6), (174, 44), (0, 0)),
+                               text("MISSION %d" % n, 16, "LowerLeft", "#2a241e", wrap=True)]),
             icon_at("lock", (1, 1), (-28, -28), (34, 34), "#1d1d1d", "Lock"),
             icon_at("check", (1, 1), (-28, -28), (34, 34), "#245c2c", "Passed"),
         ])
