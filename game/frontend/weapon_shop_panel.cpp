@@ -1,6 +1,7 @@
 #include "game/frontend/weapon_shop_panel.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -31,6 +32,7 @@ void WeaponShopPanel::Describe(engine::Schema<WeaponShopPanel>& s) {
         .Field("choiceSlots", &WeaponShopPanel::choiceSlots)
         .Field("levelPips", &WeaponShopPanel::levelPips)
         .Field("priceIcon", &WeaponShopPanel::priceIcon)
+        .Field("equipButtons", &WeaponShopPanel::equipButtons)
         .Field("choiceColor", &WeaponShopPanel::choiceColor)
         .Field("selectedColor", &WeaponShopPanel::selectedColor)
         .Field("pipOff", &WeaponShopPanel::pipOff)
@@ -86,6 +88,9 @@ void WeaponShopPanel::Update() {
             if (levelPips[p]) levelPips[p]->color = w.unlocked && w.weaponLevel > static_cast<int>(p) ? pipOn : pipOff;
         const bool price = w.weaponLevel < WeaponUpgrades::kLastLevel;
         if (priceIcon && priceIcon->activeSelf() != price) priceIcon->SetActive(price);
+        const bool equippable = w.unlocked && u->selectedWeapon != u->weapon1 && u->selectedWeapon != u->weapon2;
+        for (auto& b : equipButtons)
+            if (b) b->interactable = equippable;
     }
 }
 

@@ -4,7 +4,8 @@
 // widgets when it starts and passes the page's buttons on to it (choose, buy, upgrade, equip).
 // Each frame it also marks the eight weapon choices: the selected one lit, a lock on the weapons
 // not bought, the slot number on the two equipped, and the selected weapon's level as pips; the
-// cash sign beside the price goes once there is nothing left to pay for.
+// cash sign beside the price goes once there is nothing left to pay for, and the equip buttons dim
+// while they would do nothing.
 #include <array>
 
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@
 #include "game/state/player_data.h"
 
 namespace engine {
+class Button;
 class Image;
 class Slider;
 class Text;
@@ -36,6 +38,9 @@ public:
     std::array<engine::Ref<engine::Text>, kWeaponCount> choiceSlots{};           // "1", "2" or ""
     std::array<engine::Ref<engine::Image>, kWeaponLevels - 1> levelPips{};       // upgrade levels 1-3
     engine::Ref<engine::GameObject> priceIcon;  // beside the price; hidden at "Fully Upgraded"
+    // The two equip buttons, dimmed while equipping would do nothing (a weapon not bought, or one
+    // already in a slot).
+    std::array<engine::Ref<engine::Button>, 2> equipButtons{};
     engine::Color choiceColor{0.16f, 0.17f, 0.19f, 0.92f};
     engine::Color selectedColor{0.85f, 0.74f, 0.64f, 1};
     engine::Color pipOff{0.3f, 0.3f, 0.32f, 1};

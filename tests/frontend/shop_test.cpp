@@ -17,6 +17,18 @@ protected:
         Tap("MainMenu/WeaponsButton");
     }
     void Choose(int weapon) { Tap("UpgradesMenu/Choices/Weapon" + std::to_string(weapon)); }
+    // A tap whether or not the button takes it.
+    void TapAt(const std::string& path) {
+        engine::GameObject* o = Widget(path);
+        ASSERT_NE(o, nullptr);
+        ui->Layout();
+        const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->screenRect.center();
+        ASSERT_EQ(ui->Raycast(at), o) << path << " is covered by another widget";
+        engine::Input::QueueTouchDown(0, at);
+        world.Step();
+        engine::Input::QueueTouchUp(0, at);
+        world.Step(2);
+    }
     std::string Cost() { return TextOf("UpgradesMenu/Price/CostText"); }
     float Bar(const std::string& stat) {
         engine::GameObject* o = Widget("UpgradesMenu/Stats/" + stat + "/Bar");
@@ -108,30 +120,32 @@ TEST_F(ShopTest, EquippingFillsTheChosenSlotAndRefusesWhatItCannot) {
     shop->weapon[4].unlocked = save->unlocked[4] = true;
     struct Case {
         const char* what;
-        int weapon, slot;  // tapped
+        int weapon, slot;      // tapped
+        bool offered;          // the equip buttons take the tap
         int weapon1, weapon2;  // after
-        bool saves;
     } cases[] = {
-        {"weapon 3 into slot 2", 3, 2, 0, 3, true},
-        {"weapon 3 into slot 1 while it is in slot 2", 3, 1, 0, 3, false},
-        {"weapon 3 into slot 2 again", 3, 2, 0, 3, false},
-        {"a locked weapon", 5, 1, 0, 3, false},
-        {"weapon 4 into slot 1", 4, 1, 4, 3, true},
-        {"weapon 1 back into slot 2", 1, 2, 4, 1, true},
+        {"weapon 3 into slot 2", 3, 2, true, 0, 3},
+        {"weapon 3 into slot 1 while it is in slot 2", 3, 1, false, 0, 3},
+        {"weapon 3 into slot 2 again", 3, 2, false, 0, 3},
+        {"a locked weapon", 5, 1, false, 0, 3},
+        {"weapon 4 into slot 1", 4, 1, true, 4, 3},
+        {"weapon 1 back into slot 2", 1, 2, true, 4, 1},
     };
-    int saves = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(game::SaveData::FilePath());
         Choose(c.weapon);
-        Tap(std::string("UpgradesMenu/Equip") + (c.slot == 1 ? "1" : "2") + "Button");
+        const std::string button = std::string("UpgradesMenu/Equip") + (c.slot == 1 ? "1" : "2") + "Button";
+        EXPECT_EQ(Widget(button)->GetComponent<engine::Button>()->interactable, c.offered);
+        // A finger on the button either way: a dimmed button does nothing, and neither would the shop.
+        TapAt(button);
+        if (!c.offered) shop->EquipWeapon(c.slot);
         EXPECT_EQ(shop->weapon1, c.weapon1);
         EXPECT_EQ(shop->weapon2, c.weapon2);
         EXPECT_EQ(save->weapon1, c.weapon1);
         EXPECT_EQ(save->weapon2, c.weapon2);
-        EXPECT_EQ(FileExists(), c.saves);
-        if (c.saves) {
-            ++saves;
+        EXPECT_EQ(FileExists(), c.offered);
+        if (c.offered) {
             EXPECT_EQ(FileRecord().weapon1, c.weapon1);
             EXPECT_EQ(FileRecord().weapon2, c.weapon2);
         }
@@ -139,14 +153,12 @@ TEST_F(ShopTest, EquippingFillsTheChosenSlotAndRefusesWhatItCannot) {
         EXPECT_EQ(TextOf("UpgradesMenu/Choices/Weapon" + std::to_string(c.weapon1) + "/Slot"), "1");
         EXPECT_EQ(TextOf("UpgradesMenu/Choices/Weapon" + std::to_string(c.weapon2) + "/Slot"), "2");
     }
-    EXPECT_EQ(saves, 3);
     // A slot other than 1 or 2.
     std::filesystem::remove(game::SaveData::FilePath());
-    shop->ActivateWeapon(0);
-    shop->weapon1 = save->weapon1 = 4;
     shop->ActivateWeapon(3);
     shop->weapon2 = save->weapon2 = 1;
     shop->EquipWeapon(3);
+    shop->EquipWeapon(0);
     EXPECT_EQ(shop->weapon1, 4);
     EXPECT_EQ(shop->weapon2, 1);
     EXPECT_FALSE(FileExists());

@@ -356,6 +356,7 @@ def upgrades_menu():
         "choiceLocks": [P + "Choices/Weapon%d/Lock" % i for i in range(8)],
         "choiceSlots": [P + "Choices/Weapon%d/Slot" % i for i in range(8)],
         "levelPips": [P + "Stats/Pip%d" % (p + 1) for p in range(3)], "priceIcon": P + "Price/CashIcon",
+        "equipButtons": [P + "Equip1Button", P + "Equip2Button"],
         "choiceColor": PANEL_LIGHT, "selectedColor": "#6b5a4b", "pipOff": "#4a4d52", "pipOn": GOLD,
     }
     kids = header("WEAPONS", [call("ActivateMainMenu")]) + [left, right] + centre
