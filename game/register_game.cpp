@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.h"
 #include "game/ads/register_ads.h"
 #include "game/enemies/register_enemies.h"
+#include "game/frontend/register_frontend.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
 #include "game/settings/register_settings.h"
@@ -20,6 +21,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterModes(registry);
     RegisterAds(registry);
     RegisterSettings(registry);
+    RegisterFrontend(registry);
 }
 
 }  // namespace game

@@ -49,7 +49,12 @@ TEST_F(GrenadeInALevel, AThrowKillsAGroupOfWalkersAndSparesThePlayer) {
     ASSERT_TRUE(world.LoadScene("FirstScene"));
     ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }));
     world.Step(2);
-    const auto arena1 = Centre("CanvasMenu/MainMenu/ArenaButton1");
+    const auto arenaPage = Centre("CanvasMenu/Screen/MainMenu/ArenaButton");
+    engine::Input::QueueTouchDown(0, arenaPage);
+    world.Step();
+    engine::Input::QueueTouchUp(0, arenaPage);
+    world.Step(2);
+    const auto arena1 = Centre("CanvasMenu/Screen/ArenaMenu/ArenaButton1");
     engine::Input::QueueTouchDown(0, arena1);
     world.Step();
     engine::Input::QueueTouchUp(0, arena1);
