@@ -17,6 +17,10 @@ const Json* Find(const Json& j, std::string_view key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
 }
+std::string StringOr(const Json& j, std::string_view key, std::string fallback) {
+    const Json* v = Find(j, key);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
 std::vector<std::string> Keys(const Json& j) {
     std::vector<std::string> out;
     if (j.is_object())
@@ -26,15 +30,167 @@ std::vector<std::string> Keys(const Json& j) {
 std::string TypeName(const Json& j) { return j.type_name(); }
 std::string Dump(const Json& j) { return j.dump(); }
 
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+namespace {
+
+// Builds the document from the parser's events, without recursion, and knows at every moment the
+// JSON path of the value being read, so that every fault can be placed: a syntax error, a number
+// no double holds, a key given twice, nesting beyond kMaxDepth.
+class DomBuilder {
+public:
+    DomBuilder(std::string_view text, Json& root) : text_(text), root_(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+    bool string(Json::string_t& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        Level& top = stack_.back();
+        if (top.value->contains(k)) {
+            top.key = std::move(k);
+            top.keyPending = true;
+            Fail(Path(), "key '" + top.key + "' appears twice in one object");
+            return false;
+        }
+        top.key = std::move(k);
+        top.keyPending = true;
         return true;
-    } catch (const Json::parse_error& e) {
-        // e.what() carries "at line L, column C".
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        std::string what = ex.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..."
+        if (const size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            what.erase(0, close + 2);
+        if (const size_t colon = what.find(": "); what.rfind("parse error at line ", 0) == 0 && colon != std::string::npos)
+            what.erase(0, colon + 2);
+        Fail(Path(), what, position);
+        return false;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    struct Level {
+        Json* value;
+        std::string key;          // objects: the key whose value comes next
+        bool keyPending = false;
+    };
+
+    // Where the next value goes: the root, an array's end or the pending key of an object.
+    Json* Slot() {
+        if (stack_.empty()) return &root_;
+        Level& top = stack_.back();
+        if (top.value->is_array()) {
+            top.value->push_back(nullptr);
+            return &top.value->back();
+        }
+        top.keyPending = false;
+        return &(*top.value)[top.key];
+    }
+
+    template <class V>
+    bool Put(V&& v) {
+        *Slot() = Json(std::forward<V>(v));
+        return true;
+    }
+
+    bool Open(Json container) {
+        if (stack_.size() >= kMaxDepth) {
+            Fail(Path(), "arrays and objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return false;
+        }
+        // The segment of the new container in its parent, for paths read inside it.
+        std::string segment;
+        if (!stack_.empty()) segment = PendingSegment(stack_.back());
+        Json* slot = Slot();
+        *slot = std::move(container);
+        segments_.push_back(std::move(segment));
+        stack_.push_back({slot, {}, false});
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        segments_.pop_back();
+        return true;
+    }
+
+    static std::string Escaped(const std::string& key) {
+        std::string out;
+        for (char ch : key) {
+            if (ch == '~') out += "~0";
+            else if (ch == '/') out += "~1";
+            else out += ch;
+        }
+        return out;
+    }
+
+    // "/key" or "/index" of the value the level reads next; "" while an object waits for a key.
+    static std::string PendingSegment(const Level& l) {
+        if (l.value->is_array()) return "/" + std::to_string(l.value->size());
+        return l.keyPending ? "/" + Escaped(l.key) : "";
+    }
+
+    std::string Path() const {
+        std::string p;
+        for (size_t i = 1; i < segments_.size(); ++i) p += segments_[i];
+        if (!stack_.empty()) p += PendingSegment(stack_.back());
+        return p.empty() ? "/" : p;
+    }
+
+    // With the place in the text where the parser gave one (its own faults); the path alone
+    // otherwise (a duplicate key, the depth).
+    void Fail(const std::string& path, const std::string& what, size_t position = std::string::npos) {
+        if (!error_.empty()) return;
+        if (position == std::string::npos) {
+            error_ = path + ": " + what;
+            return;
+        }
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < position && i < text_.size(); ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        error_ = path + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+    }
+
+    std::string_view text_;
+    Json& root_;
+    std::vector<Level> stack_;
+    std::vector<std::string> segments_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool Parse(std::string_view text, Json& out, std::string& error) {
+    Json root;
+    DomBuilder builder(text, root);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                             /*strict=*/true, /*ignore_comments=*/true);
+    } catch (const Json::exception& e) {
+        // Not expected from a parse that reports through the handler; a message all the same.
         error = e.what();
         return false;
     }
+    if (!ok) {
+        error = builder.error().empty() ? "not valid JSON" : builder.error();
+        return false;
+    }
+    out = std::move(root);
+    return true;
 }
 
 bool ParseFile(const std::string& path, Json& out, std::string& error) {
