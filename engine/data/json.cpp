@@ -1,6 +1,9 @@
 #include "engine/data/json.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -16,6 +19,25 @@ const Json* Find(const Json& j, std::string_view key) {
     if (!j.is_object()) return nullptr;
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
+}
+bool ToFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+bool ToInt32(const Json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+        out = static_cast<int>(j.get<uint64_t>());
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const int64_t v = j.get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
 }
 std::string StringOr(const Json& j, std::string_view key, std::string fallback) {
     const Json* v = Find(j, key);

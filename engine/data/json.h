@@ -19,6 +19,10 @@ bool IsString(const Json& j);
 size_t Size(const Json& j);
 const Json& At(const Json& j, size_t index);
 const Json* Find(const Json& j, std::string_view key);  // null if absent or j is no object
+// A number a float holds: finite and within its range (1e39 is not). False for anything else.
+bool ToFloat(const Json& j, float& out);
+// An integer within the 32-bit range (JSON integers only). False for anything else.
+bool ToInt32(const Json& j, int& out);
 // The string at `key` of an object; `fallback` when j is no object, the key is absent or its value
 // is no string (whoever reads the field reports that).
 std::string StringOr(const Json& j, std::string_view key, std::string fallback);
