@@ -104,7 +104,8 @@ std::vector<std::string> ValidateContent() {
         std::string error;
         auto t = Assets::Load<Template>(name, error);
         if (!t) {
-            errors.push_back("templates/" + name + ".json: " + error);
+            const std::string file = "templates/" + name + ".json";
+            errors.push_back(error.rfind(file, 0) == 0 ? error : file + ": " + error);  // parse errors name it
             continue;
         }
         ReadContext ctx(t->file);
