@@ -174,11 +174,13 @@ private:
             error_ = path + ": " + what;
             return;
         }
-        size_t line = 1, column = 1;
+        // The parser's position is just past the token it stopped at: the column is that token's last
+        // character, as in nlohmann's own messages.
+        size_t line = 1, column = 0;
         for (size_t i = 0; i < position && i < text_.size(); ++i) {
             if (text_[i] == '\n') {
                 ++line;
-                column = 1;
+                column = 0;
             } else {
                 ++column;
             }

@@ -49,13 +49,16 @@ struct Walker {
                 if (errors) errors->push_back("template '" + t->get<std::string>() + "': " + error);
                 return;
             }
+            if (!tpl->json->is_object()) return;  // the builder reports a template that is no object
             // The instance's own keys win over the template root's.
             Json root = *tpl->json;
             for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
                 if (desc.contains(k)) root[k] = desc[k];
             if (desc.contains("children") && desc["children"].is_array()) {
                 if (!root.contains("children")) root["children"] = Json::array();
-                for (auto& c : desc["children"]) root["children"].push_back(c);
+                // A template whose children are no list is the builder's to report.
+                if (root["children"].is_array())
+                    for (auto& c : desc["children"]) root["children"].push_back(c);
             }
             Overrides inner;
             if (auto o = desc.find("overrides"); o != desc.end() && o->is_array())
