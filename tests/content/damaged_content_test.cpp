@@ -2,16 +2,19 @@
 // JSON path, and nothing that reads content throws or runs out of stack on the way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/data/asset.h"
 #include "engine/data/scene_flatten.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/platform/application.h"
 #include "support/world.h"
 
@@ -274,6 +277,25 @@ TEST(DamagedScene, LoadingItFailsWithItsPlace) {
     EXPECT_FALSE(world.LoadScene("Huge"));
     EXPECT_TRUE(world.LogContains("scenes/Huge.json: /objects/0/position/1: line 1, column "))
         << testing::PrintToString(world.logLines());
+
+    // In the background, as the loading screen loads a level: the worker reports, the game goes on.
+    // A template whose children are no list and an object that is no object reach the walk that
+    // looks for level geometry on the worker.
+    world.WriteTemplate("odd", R"({"name": "Odd", "children": "none"})");
+    world.WriteScene("Odd", R"({"objects": [{"template": "odd", "children": [{"name": "c"}], "overrides": [3]},
+        {"name": 7, "tag": false, "layer": "x", "active": 2, "children": [5]}]})");
+    world.engine().AddSystem(std::make_unique<engine::NavigationSystem>());  // it walks the scene on the worker
+    for (const char* name : {"Deep", "Odd"}) {
+        world.ClearLog();
+        auto op = engine::SceneManager::LoadSceneAsync(name);
+        for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(op->isDone()) << name;
+        EXPECT_TRUE(world.LogContains(std::string("scenes/") + name + ".json: /objects/")) << name << "\n"
+                                                                                            << testing::PrintToString(world.logLines());
+    }
 }
 
 }  // namespace
