@@ -74,14 +74,15 @@ public:
     bool end_array() { return Close(); }
     bool key(Json::string_t& k) {
         Level& top = stack_.back();
-        if (top.value->contains(k)) {
-            top.key = std::move(k);
-            top.keyPending = true;
-            Fail(Path(), "key '" + top.key + "' appears twice in one object");
+        // One lookup both places the value and finds a key given twice.
+        auto [it, inserted] = top.value->get_ref<Json::object_t&>().emplace(std::move(k), nullptr);
+        top.key = &it->first;
+        top.keyPending = true;
+        if (!inserted) {
+            Fail(Path(), "key '" + it->first + "' appears twice in one object");
             return false;
         }
-        top.key = std::move(k);
-        top.keyPending = true;
+        top.slot = &it->second;
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
@@ -100,8 +101,9 @@ public:
 private:
     struct Level {
         Json* value;
-        std::string key;          // objects: the key whose value comes next
+        const std::string* key = nullptr;  // objects: the key whose value comes next, or came last
         bool keyPending = false;
+        Json* slot = nullptr;     // objects: where that value goes
     };
 
     // Where the next value goes: the root, an array's end or the pending key of an object.
@@ -113,7 +115,7 @@ private:
             return &top.value->back();
         }
         top.keyPending = false;
-        return &(*top.value)[top.key];
+        return top.slot;
     }
 
     template <class V>
@@ -127,19 +129,14 @@ private:
             Fail(Path(), "arrays and objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return false;
         }
-        // The segment of the new container in its parent, for paths read inside it.
-        std::string segment;
-        if (!stack_.empty()) segment = PendingSegment(stack_.back());
         Json* slot = Slot();
         *slot = std::move(container);
-        segments_.push_back(std::move(segment));
-        stack_.push_back({slot, {}, false});
+        stack_.push_back({slot, nullptr, false, nullptr});
         return true;
     }
 
     bool Close() {
         stack_.pop_back();
-        segments_.pop_back();
         return true;
     }
 
@@ -153,16 +150,20 @@ private:
         return out;
     }
 
-    // "/key" or "/index" of the value the level reads next; "" while an object waits for a key.
-    static std::string PendingSegment(const Level& l) {
-        if (l.value->is_array()) return "/" + std::to_string(l.value->size());
-        return l.keyPending ? "/" + Escaped(l.key) : "";
-    }
-
+    // Built only for a message: each open container's place in its parent (the parent's last
+    // element, or the key it came under), then the place of the value the innermost reads next
+    // ("" while an object waits for a key).
     std::string Path() const {
         std::string p;
-        for (size_t i = 1; i < segments_.size(); ++i) p += segments_[i];
-        if (!stack_.empty()) p += PendingSegment(stack_.back());
+        for (size_t i = 0; i + 1 < stack_.size(); ++i) {
+            const Level& parent = stack_[i];
+            p += "/" + (parent.value->is_array() ? std::to_string(parent.value->size() - 1) : Escaped(*parent.key));
+        }
+        if (!stack_.empty()) {
+            const Level& top = stack_.back();
+            if (top.value->is_array()) p += "/" + std::to_string(top.value->size());
+            else if (top.keyPending) p += "/" + Escaped(*top.key);
+        }
         return p.empty() ? "/" : p;
     }
 
@@ -191,7 +192,6 @@ private:
     std::string_view text_;
     Json& root_;
     std::vector<Level> stack_;
-    std::vector<std::string> segments_;
     std::string error_;
 };
 
