@@ -145,7 +145,11 @@ std::vector<uint8_t> EncodePlayerData(const PlayerData& d) {
 namespace {
 // The decoded object, checked to be a PlayerData by class and members.
 bool DecodeRecordObject(std::span<const uint8_t> bytes, nrbf::ClassObject& o, std::string& error) {
-    if (!nrbf::Decode(bytes, o, error)) return false;
+    // An array of any length is read as far as it goes; what it may allocate is bounded by the
+    // bytes there are, and the game reads at most 64 KiB of a file.
+    nrbf::DecodeLimits limits;
+    limits.maxArrayLength = 64 * 1024;
+    if (!nrbf::Decode(bytes, o, error, limits)) return false;
     if (o.className != kClassName) {
         error = "the file holds a '" + o.className + "', not a " + kClassName;
         return false;

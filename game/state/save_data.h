@@ -59,8 +59,9 @@ public:
 
     // <persistent data folder>/playerInfo.dat
     static std::string FilePath();
-    // How much of the file is read: a real record is about 500 bytes, and any record the decoder
-    // takes fits well inside; a longer file is read from its start like any other.
+    // How much of the file is read: a real record is about 500 bytes; a longer file is read from
+    // its start like any other (only a record whose arrays run to many thousand entries does not
+    // fit, and is then taken for a damaged file).
     static constexpr size_t kMaxRecordBytes = 64 * 1024;
     // Copies of files that could not be decoded ("playerInfo.dat.damaged.<n>") kept at most.
     static constexpr int kKeptDamagedCopies = 5;

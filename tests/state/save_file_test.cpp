@@ -227,7 +227,7 @@ TEST(SaveFile, ShortAndLongArraysReadTheEntriesThatExist) {
         {"weaponLevel", 9, &game::StoredShape::weaponLevel},     {"unlocked", 3, &game::StoredShape::unlocked},
         {"unlocked", 100, &game::StoredShape::unlocked},         {"unlockedLevel", 0, &game::StoredShape::unlockedLevel},
         {"unlockedLevel", 59, &game::StoredShape::unlockedLevel}, {"passedLevel", 61, &game::StoredShape::passedLevel},
-        {"passedLevel", 4096, &game::StoredShape::passedLevel},
+        {"passedLevel", 4096, &game::StoredShape::passedLevel},  {"passedLevel", 20000, &game::StoredShape::passedLevel},
     };
     // The base record differs from the stored one in every array entry.
     PlayerData base;
