@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/sound_library.h"
+#include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -128,14 +130,16 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        auto number = [&](const char* v, long long& out) {
-            char* end = nullptr;
-            out = std::strtoll(v, &end, 10);
-            if (!end || *end || end == v) {
-                std::fprintf(stderr, "shamble: %s needs a number, not '%s'\n", a.c_str(), v);
-                return false;
-            }
-            return true;
+        // Strict numbers (engine/core/command_line.h): the whole text, within [min, max] of the
+        // option's type, else a message naming the option. `number` takes any long long.
+        auto numberIn = [&]<class T>(std::string_view v, T min, T max, T& out, std::string_view expected = {}) {
+            std::string error;
+            if (engine::cli::ParseNumber(a, v, min, max, out, error, expected)) return true;
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            return false;
+        };
+        [[maybe_unused]] auto number = [&](const char* v, long long& out) {
+            return numberIn(v, std::numeric_limits<long long>::lowest(), std::numeric_limits<long long>::max(), out);
         };
         if (a == "--headless") {
             o.headless = true;
@@ -153,14 +157,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.validate = true;
         } else if (a == "--frames") {
             const char* v = value("a count");
-            long long n;
-            if (!v || !number(v, n) || n < 0) return false;
-            o.frames = static_cast<long>(n);
+            if (!v || !numberIn(v, 0L, std::numeric_limits<long>::max(), o.frames)) return false;
         } else if (a == "--seed") {
             const char* v = value("a number");
-            long long n;
-            if (!v || !number(v, n)) return false;
-            o.seed = static_cast<uint64_t>(n);
+            if (!v || !numberIn(v, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed)) return false;
             o.seeded = true;
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
@@ -181,54 +181,51 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.autoplay = o.autoplayTrace = true;
         } else if (a == "--arena") {
             const char* v = value("1, 2 or 3");
-            long long n;
-            if (!v || !number(v, n)) return false;
-            if (n < 1 || n > 3) {
-                std::fprintf(stderr, "shamble: --arena needs 1, 2 or 3, not %lld\n", n);
-                return false;
-            }
-            o.arena = static_cast<int>(n);
+            if (!v || !numberIn(v, 1, 3, o.arena)) return false;
         } else if (a == "--autoplay-limit") {
             const char* v = value("seconds");
-            if (!v) return false;
-            char* end = nullptr;
-            o.autoplayLimit = std::strtod(v, &end);
-            if (!end || *end || end == v || !(o.autoplayLimit > 0)) {
-                std::fprintf(stderr, "shamble: --autoplay-limit needs a number of seconds above 0, not '%s'\n", v);
+            // Above 0: the smallest positive double stands in for "more than nothing".
+            if (!v || !numberIn(v, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                o.autoplayLimit, "a number of seconds above 0"))
                 return false;
-            }
         } else if (a == "--tap") {
             const char* v = value("FRAME:X,Y");
             if (!v) return false;
-            long f;
-            float x, y;
-            char tail;
-            if (std::sscanf(v, "%ld:%f,%f%c", &f, &x, &y, &tail) != 3 || f < 0) {
+            const auto parts = engine::cli::SplitAt(v, ":,");
+            Options::Tap t{};
+            constexpr float kFar = std::numeric_limits<float>::max();
+            if (parts.empty()) {
                 std::fprintf(stderr, "shamble: --tap needs FRAME:X,Y, not '%s'\n", v);
                 return false;
             }
-            o.taps.push_back({f, x, y});
+            if (!numberIn(parts[0], 0L, std::numeric_limits<long>::max(), t.frame, "FRAME:X,Y with a frame number of at least 0") ||
+                !numberIn(parts[1], -kFar, kFar, t.x, "FRAME:X,Y with X a pixel position") ||
+                !numberIn(parts[2], -kFar, kFar, t.y, "FRAME:X,Y with Y a pixel position"))
+                return false;
+            o.taps.push_back(t);
         } else if (a == "--size") {
             const char* v = value("WxH");
             if (!v) return false;
-            int w = 0, h = 0;
-            char tail;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            const auto parts = engine::cli::SplitAt(v, "x");
+            if (parts.empty()) {
                 std::fprintf(stderr, "shamble: --size needs WIDTHxHEIGHT (64-8192 each), not '%s'\n", v);
                 return false;
             }
-            o.width = w;
-            o.height = h;
+            if (!numberIn(parts[0], 64, 8192, o.width, "WIDTHxHEIGHT with a width from 64 to 8192") ||
+                !numberIn(parts[1], 64, 8192, o.height, "WIDTHxHEIGHT with a height from 64 to 8192"))
+                return false;
         } else if (a == "--key") {
             const char* v = value("FRAME:NAME");
             if (!v) return false;
-            long f = -1;
-            char name[32] = {0};
-            const engine::KeyCode key = std::sscanf(v, "%ld:%31s", &f, name) == 2 ? KeyFromName(name) : engine::KeyCode::None;
-            if (f < 0 || key == engine::KeyCode::None) {
+            const auto parts = engine::cli::SplitAt(v, ":");
+            const engine::KeyCode key = parts.empty() ? engine::KeyCode::None : KeyFromName(std::string(parts[1]));
+            if (key == engine::KeyCode::None) {
                 std::fprintf(stderr, "shamble: --key needs FRAME:NAME with a known key name, not '%s'\n", v);
                 return false;
             }
+            long f = 0;
+            if (!numberIn(parts[0], 0L, std::numeric_limits<long>::max(), f, "FRAME:NAME with a frame number of at least 0"))
+                return false;
             o.keys.push_back({f, key});
         } else if (a == "--export-sounds") {
             const char* v = value("a folder");
@@ -362,12 +359,23 @@ int main(int argc, char** argv) {
         eo.ads.seed = seed;  // its own draws: ads do not change the game's random numbers
     }
     engine::InstallSystems(world, eo);
-    if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) return 1;
+    if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) {
+        std::fprintf(stderr, "shamble: no graphics for %s (the lines above say why); --headless runs without\n",
+                     window ? "a window" : "offscreen rendering");
+        return 1;
+    }
     auto* render = world.GetSystem<engine::RenderSystem>();
     auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
-    if (!world.scenes().LoadNow(opt.scene)) return 1;
+    if (!world.scenes().LoadNow(opt.scene)) {
+        std::fprintf(stderr, "shamble: cannot load the scene '%s'\n", opt.scene.c_str());
+        return 1;
+    }
     if (opt.fly) engine::FlyCamera::Install(world, opt.flyPose);
-    if (!opt.navmeshPng.empty()) return engine::NavMeshImage::WriteActive(opt.navmeshPng) ? 0 : 1;
+    if (!opt.navmeshPng.empty()) {
+        if (engine::NavMeshImage::WriteActive(opt.navmeshPng)) return 0;
+        std::fprintf(stderr, "shamble: --navmesh-png: %s not written\n", opt.navmeshPng.c_str());
+        return 1;
+    }
 
     std::optional<game::AutoplayBot> bot;
     if (opt.autoplay) {

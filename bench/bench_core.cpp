@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/json.h"
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
@@ -97,6 +99,37 @@ void BM_LoadScene2000(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+// Reading the largest shipped scene's text into a document: our parser (path, duplicate keys and
+// depth kept track of) against nlohmann's own, which knows none of them.
+std::string Level1Text() {
+    std::ifstream in(std::string(SHAMBLE_ASSETS_DIR) + "/scenes/Level1.json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void BM_ParseLevel1(benchmark::State& state) {
+    const std::string text = Level1Text();
+    for (auto _ : state) {
+        engine::Json j;
+        std::string error;
+        if (!engine::json::Parse(text, j, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseLevel1)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLevel1Nlohmann(benchmark::State& state) {
+    const std::string text = Level1Text();
+    for (auto _ : state) {
+        engine::Json j = engine::Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseLevel1Nlohmann)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

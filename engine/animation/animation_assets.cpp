@@ -31,7 +31,7 @@ bool ParseAsset(const std::string& folder, const std::string& name, Json& out, R
     }
     std::string error;
     if (!json::ParseFile(file.string(), out, error)) {
-        ctx.Error(error);
+        ctx.AddLocated(ctx.file() + ": " + error);  // the error carries its own JSON path
         return false;
     }
     return true;

@@ -62,11 +62,10 @@ void UnknownKeys(const Json& j, std::initializer_list<std::string_view> known, s
 }
 
 bool ReadNumber(const Json& j, float& out, ReadContext& c, std::string_view what) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) {
+    if (!json::ToFloat(j, out)) {
         c.Error("expected " + std::string(what) + ", found " + Dump(j));
         return false;
     }
-    out = j.get<float>();
     return true;
 }
 
@@ -167,11 +166,10 @@ bool ReadCondition(const Json& j, const AnimatorController& ctl, AnimatorConditi
     ReadContext::Segment seg(c, modes[static_cast<int>(cond.mode)]);
     switch (p.type) {
         case AnimatorParameterType::Int:
-            if (!value->is_number_integer()) {
-                c.Error("int parameter '" + p.name + "' compares with an integer, found " + Dump(*value));
+            if (!json::ToInt32(*value, cond.intValue)) {
+                c.Error("int parameter '" + p.name + "' compares with a 32-bit integer, found " + Dump(*value));
                 return false;
             }
-            cond.intValue = value->get<int>();
             return true;
         case AnimatorParameterType::Float:
             if (cond.mode != ConditionMode::Greater && cond.mode != ConditionMode::Less) {

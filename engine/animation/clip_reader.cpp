@@ -23,11 +23,10 @@ std::string Seconds(float s) {
 }
 
 bool ReadFinite(const Json& j, float& out, ReadContext& c, std::string_view what) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) {
+    if (!json::ToFloat(j, out)) {
         c.Error("expected " + std::string(what) + ", found " + Dump(j));
         return false;
     }
-    out = j.get<float>();
     return true;
 }
 
@@ -37,11 +36,12 @@ bool ReadVec3(const Json& j, Vector3& out, ReadContext& c, std::string_view what
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
+        float f = 0;
+        if (!json::ToFloat(j[static_cast<size_t>(i)], f)) {
             c.Error("expected " + std::string(what) + " [x, y, z], found " + Dump(j));
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        out[i] = f;
     }
     return true;
 }

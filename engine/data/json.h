@@ -19,10 +19,23 @@ bool IsString(const Json& j);
 size_t Size(const Json& j);
 const Json& At(const Json& j, size_t index);
 const Json* Find(const Json& j, std::string_view key);  // null if absent or j is no object
+// A number a float holds: finite and within its range (1e39 is not). False for anything else.
+bool ToFloat(const Json& j, float& out);
+// An integer within the 32-bit range (JSON integers only). False for anything else.
+bool ToInt32(const Json& j, int& out);
+// The string at `key` of an object; `fallback` when j is no object, the key is absent or its value
+// is no string (whoever reads the field reports that).
+std::string StringOr(const Json& j, std::string_view key, std::string fallback);
 std::vector<std::string> Keys(const Json& j);
 std::string TypeName(const Json& j);
 std::string Dump(const Json& j);
-// Parses text with comments allowed; on failure returns false and a message with line and column.
+// Deepest nesting of arrays and objects a content file may have. Our own files stay under 30; the
+// readers that walk a document recurse, so a limit keeps a deep file from running out of stack.
+constexpr size_t kMaxDepth = 128;
+// Parses text with comments allowed. Refused, with the JSON path of the fault and, where the parser
+// knows it, its line and column ("/objects/3/speed: line 9, column 20: number overflow parsing
+// '1e400'"): anything that is not JSON, a number no double can hold, a key given twice in one
+// object (nlohmann would keep the last silently), nesting deeper than kMaxDepth.
 bool Parse(std::string_view text, Json& out, std::string& error);
 bool ParseFile(const std::string& path, Json& out, std::string& error);
 }  // namespace json

@@ -97,7 +97,11 @@ GameObject* ObjectBuilder::BuildInstance(const Json& desc, Transform* parent) {
                     ctx_.Error("an override needs a \"type\" string");
                     continue;
                 }
-                std::string path = o.value("path", std::string());
+                std::string path;
+                if (auto p = o.find("path"); p != o.end()) {
+                    ReadContext::Segment s3(ctx_, "path");
+                    ReadValue(*p, path, ctx_);
+                }
                 Transform* target = obj->transform().Find(path);
                 if (!target) {
                     ctx_.Error("override path '" + path + "' is not inside the template");
@@ -171,7 +175,9 @@ void ObjectBuilder::ReadCommon(const Json& desc, GameObject* obj, bool /*instanc
     if (auto it = desc.find("scale"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "scale");
         if (it->is_number()) {
-            obj->transform().localScale = Vector3(it->get<float>());
+            float s = 1;
+            ReadValue(*it, s, ctx_);
+            obj->transform().localScale = Vector3(s);
         } else {
             ReadValue(*it, obj->transform().localScale, ctx_);
         }
@@ -222,6 +228,37 @@ void ObjectBuilder::ReadChildren(const Json& list, GameObject* obj) {
 
 // ---- templates -----------------------------------------------------------------------------
 
+namespace {
+// Whether the root object of a template (or of the template it is an instance of) has a component
+// of `type`.
+bool RootCarries(const Template& t, std::string_view type, int depth) {
+    const Json& root = *t.json;
+    if (const Json* comps = json::Find(root, "components"); comps && comps->is_array())
+        for (const Json& c : *comps)
+            if (json::StringOr(c, "type", "") == type) return true;
+    if (const Json* base = json::Find(root, "template"); base && base->is_string() && depth < kMaxTemplateDepth) {
+        std::string error;
+        if (auto inner = Assets::Load<Template>(base->get<std::string>(), error)) return RootCarries(*inner, type, depth + 1);
+    }
+    return false;
+}
+}  // namespace
+
+void CheckTemplatesCarry(const Json& j, std::string_view component, ReadContext& c) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            ReadContext::Segment seg(c, i);
+            CheckTemplatesCarry(j[i], component, c);
+        }
+        return;
+    }
+    if (!j.is_string() || j.get<std::string>().empty()) return;
+    std::string error;
+    auto t = Assets::Load<Template>(j.get<std::string>(), error);
+    if (t && !RootCarries(*t, component, 0))
+        c.Error("template '" + t->name + "' has no " + std::string(component) + " on its root object");
+}
+
 void RegisterTemplateLoader() {
     Assets::RegisterLoader<Template>("template", [](const std::string& name, std::string& error) -> std::shared_ptr<Template> {
         namespace fs = std::filesystem;
@@ -237,7 +274,7 @@ void RegisterTemplateLoader() {
             return nullptr;
         }
         if (!json::ParseFile(file.string(), *json, parseError)) {
-            error = file.string() + ": " + parseError;
+            error = "templates/" + name + ".json: " + parseError;
             return nullptr;
         }
         auto t = std::make_shared<Template>();

@@ -19,14 +19,17 @@ struct Walker {
     Matrix4 Local(const Json& desc) {
         Vector3 pos(0), euler(0), scale(1);
         auto vec = [](const Json& j, Vector3& out) {
-            if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-                out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+            float f[3];
+            if (j.is_array() && j.size() == 3 && json::ToFloat(j[0], f[0]) && json::ToFloat(j[1], f[1]) &&
+                json::ToFloat(j[2], f[2]))
+                out = {f[0], f[1], f[2]};
         };
         if (auto it = desc.find("position"); it != desc.end()) vec(*it, pos);
         if (auto it = desc.find("rotation"); it != desc.end()) vec(*it, euler);
         if (auto it = desc.find("scale"); it != desc.end()) {
-            if (it->is_number())
-                scale = Vector3(it->get<float>());
+            float s = 1;
+            if (json::ToFloat(*it, s))
+                scale = Vector3(s);
             else
                 vec(*it, scale);
         }
@@ -46,30 +49,36 @@ struct Walker {
                 if (errors) errors->push_back("template '" + t->get<std::string>() + "': " + error);
                 return;
             }
+            if (!tpl->json->is_object()) return;  // the builder reports a template that is no object
             // The instance's own keys win over the template root's.
             Json root = *tpl->json;
             for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
                 if (desc.contains(k)) root[k] = desc[k];
             if (desc.contains("children") && desc["children"].is_array()) {
                 if (!root.contains("children")) root["children"] = Json::array();
-                for (auto& c : desc["children"]) root["children"].push_back(c);
+                // A template whose children are no list is the builder's to report.
+                if (root["children"].is_array())
+                    for (auto& c : desc["children"]) root["children"].push_back(c);
             }
             Overrides inner;
             if (auto o = desc.find("overrides"); o != desc.end() && o->is_array())
-                for (auto& ov : *o) inner.emplace_back(ov.value("path", std::string()), &ov);
+                for (auto& ov : *o)
+                    if (ov.is_object()) inner.emplace_back(json::StringOr(ov, "path", ""), &ov);
             merged.push_back(std::move(root));
             const Json& r = merged.back();
-            const std::string name = r.value("name", std::string("Object"));
+            const std::string name = json::StringOr(r, "name", "Object");
             Walk(r, parentPath, parentWorld, parentActive, inner, parentPath.empty() ? name : parentPath + "/" + name,
                  depth + 1);
             return;
         }
         FlatObject o;
-        const std::string name = desc.value("name", std::string("Object"));
+        // Fields of the wrong type are the object builder's to report; here they take their defaults.
+        const std::string name = json::StringOr(desc, "name", "Object");
         o.path = parentPath.empty() ? name : parentPath + "/" + name;
-        o.tag = desc.value("tag", std::string("Untagged"));
-        o.layer = desc.value("layer", 0);
-        o.activeInHierarchy = parentActive && desc.value("active", true);
+        o.tag = json::StringOr(desc, "tag", "Untagged");
+        if (const Json* layer = json::Find(desc, "layer")) json::ToInt32(*layer, o.layer);
+        const Json* active = json::Find(desc, "active");
+        o.activeInHierarchy = parentActive && !(active && active->is_boolean() && !active->get<bool>());
         o.localToWorld = parentWorld * Local(desc);
         const std::string rel = o.path == instancePath ? "" :
                                 (!instancePath.empty() && o.path.rfind(instancePath + "/", 0) == 0 ? o.path.substr(instancePath.size() + 1) : "\x01");

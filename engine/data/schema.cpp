@@ -15,11 +15,10 @@ bool ReadFloats(const Json& j, float (&out)[N], ReadContext& c, std::string_view
         return false;
     }
     for (size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) {
+        if (!json::ToFloat(j[i], out[i])) {
             Expected(c, what, j);
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
@@ -32,9 +31,8 @@ void ReadValue(const Json& j, bool& v, ReadContext& c) {
 
 void ReadValue(const Json& j, int& v, ReadContext& c) {
     if (j.is_number_integer()) {
-        const auto x = j.get<int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX) return Expected(c, "a 32-bit integer", j);
-        v = static_cast<int>(x);
+        // Unsigned ones too: 2^64 - 1 must not pass for -1.
+        if (!json::ToInt32(j, v)) return Expected(c, "a 32-bit integer", j);
         return;
     }
     if (j.is_number_float()) {
@@ -49,7 +47,7 @@ void ReadValue(const Json& j, int& v, ReadContext& c) {
 
 void ReadValue(const Json& j, float& v, ReadContext& c) {
     if (!j.is_number()) return Expected(c, "a number", j);
-    v = j.get<float>();
+    if (!json::ToFloat(j, v)) return Expected(c, "a number within the range of a float", j);
 }
 
 void ReadValue(const Json& j, double& v, ReadContext& c) {
@@ -131,8 +129,18 @@ void ReadValue(const Json& j, Ref<GameObject>& v, ReadContext& c) {
 Arg ArgFromJson(const Json& j, ReadContext& c) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return static_cast<int>(j.get<int64_t>());
-    if (j.is_number_float()) return j.get<float>();
+    if (j.is_number_integer()) {
+        int i = 0;
+        if (json::ToInt32(j, i)) return i;
+        Expected(c, "a 32-bit integer argument", j);
+        return std::monostate{};
+    }
+    if (j.is_number_float()) {
+        float f = 0;
+        if (json::ToFloat(j, f)) return f;
+        Expected(c, "an argument within the range of a float", j);
+        return std::monostate{};
+    }
     if (j.is_string()) return j.get<std::string>();
     Expected(c, "a bool, number or string argument", j);
     return std::monostate{};

@@ -183,6 +183,11 @@ struct SchemaData {
 // True when every number in j (itself, or the entries of an array) lies in [lo, hi]; else reports.
 bool InRange(const Json& j, double lo, double hi, ReadContext& c);
 
+// Reports each template named in j (a name, or arrays of names) whose root object carries no
+// component of type `component`; names that do not load are the field reader's to report.
+// Defined with the templates (object_builder.cpp).
+void CheckTemplatesCarry(const Json& j, std::string_view component, ReadContext& c);
+
 // Converts a by-name argument to a method's parameter type (int <-> float, none -> default).
 bool ConvertArg(const Arg& in, ArgType want, Arg& out);
 
@@ -235,6 +240,19 @@ public:
         FieldDesc& f = d_.fields.back();
         f.read = [inner = std::move(f.read), lo, hi](void* o, const Json& j, ReadContext& c) {
             if (InRange(j, lo, hi, c)) inner(o, j, c);
+        };
+        return *this;
+    }
+
+    // The last field names templates (one, or a list) whose root object must carry a component of
+    // type `component`: a list of zombies that named a crate would spawn something that never dies.
+    //   s.Field("enemy", &ArenaSpawner::enemy).TemplatesCarry("Enemy");
+    Schema& TemplatesCarry(const char* component) {
+        if (d_.fields.empty()) return *this;
+        FieldDesc& f = d_.fields.back();
+        f.read = [inner = std::move(f.read), component](void* o, const Json& j, ReadContext& c) {
+            inner(o, j, c);
+            CheckTemplatesCarry(j, component, c);
         };
         return *this;
     }

@@ -16,7 +16,27 @@ std::vector<std::pair<std::string, ContentCheck>>& Checks() {
     return checks;
 }
 
+struct RequiredScene {
+    std::string name;
+    std::vector<std::string> loadedBy;
+};
+std::vector<RequiredScene>& RequiredScenes() {
+    static std::vector<RequiredScene> scenes;
+    return scenes;
+}
+bool g_requiredScenesChecked = true;
+
 }  // namespace
+
+void SetRequiredScenesChecked(bool checked) { g_requiredScenesChecked = checked; }
+
+void RequireScene(std::string name, std::string loadedBy) {
+    auto& all = RequiredScenes();
+    auto it = std::find_if(all.begin(), all.end(), [&](const RequiredScene& r) { return r.name == name; });
+    if (it == all.end()) it = all.insert(all.end(), RequiredScene{std::move(name), {}});
+    if (std::find(it->loadedBy.begin(), it->loadedBy.end(), loadedBy) == it->loadedBy.end())
+        it->loadedBy.push_back(std::move(loadedBy));
+}
 
 std::vector<std::string> AssetNamesIn(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -46,9 +66,28 @@ void AddContentCheck(std::string name, ContentCheck check) {
 std::vector<std::string> ValidateContent() {
     namespace fs = std::filesystem;
     std::vector<std::string> errors;
+    // No content at all is no pass: every check below would find nothing to check.
+    std::error_code ec;
+    const fs::path assets(Application::assetsPath());
+    if (!fs::is_directory(assets, ec)) {
+        errors.push_back(assets.string() + ": the assets folder does not exist");
+        return errors;
+    }
+    if (g_requiredScenesChecked && !fs::is_directory(assets / "scenes", ec))
+        errors.push_back((assets / "scenes").string() + ": no scenes folder");
+
+    const std::vector<std::string> scenes = AssetNamesIn("scenes");
+    for (const RequiredScene& r : g_requiredScenesChecked ? RequiredScenes() : std::vector<RequiredScene>{}) {
+        if (std::find(scenes.begin(), scenes.end(), r.name) != scenes.end()) continue;
+        std::string who;
+        for (const std::string& w : r.loadedBy) who += (who.empty() ? "" : ", ") + w;
+        errors.push_back("scenes/" + r.name + ".json: missing, but the game loads the scene '" + r.name +
+                         "' by name (" + who + ")");
+    }
+
     Engine world{Engine::Inert{}};  // objects are built and dropped without Awake
 
-    for (const std::string& name : AssetNamesIn("scenes")) {
+    for (const std::string& name : scenes) {
         SceneDocument doc;
         std::string error;
         if (!SceneManager::ReadDocument(name, doc, error)) {
@@ -65,7 +104,8 @@ std::vector<std::string> ValidateContent() {
         std::string error;
         auto t = Assets::Load<Template>(name, error);
         if (!t) {
-            errors.push_back("templates/" + name + ".json: " + error);
+            const std::string file = "templates/" + name + ".json";
+            errors.push_back(error.rfind(file, 0) == 0 ? error : file + ": " + error);  // parse errors name it
             continue;
         }
         ReadContext ctx(t->file);

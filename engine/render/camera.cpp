@@ -1,17 +1,30 @@
 #include "engine/render/camera.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
 #include "engine/render/component_list.h"
 
 namespace engine {
+namespace {
+// Planes in either order of the keys: checked once both are read.
+void CheckClipPlanes(Camera& cam, ReadContext& c) {
+    c.DeferCheck([&cam](ReadContext& ctx) {
+        if (!(cam.nearClipPlane > 0) || !std::isfinite(cam.farClipPlane) || !(cam.farClipPlane > cam.nearClipPlane))
+            ctx.Error("clip planes need 0 < nearClipPlane < farClipPlane, found " + std::to_string(cam.nearClipPlane) +
+                      " and " + std::to_string(cam.farClipPlane));
+    });
+}
+}  // namespace
 
 void Camera::Describe(Schema<Camera>& s) {
     s.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+        .Range(1, 179)
+        .Field("nearClipPlane", &Camera::nearClipPlane, CheckClipPlanes)
+        .Field("farClipPlane", &Camera::farClipPlane, CheckClipPlanes)
         .Field("clearColor", &Camera::clearColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("depth", &Camera::depth)

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
@@ -13,22 +15,14 @@
 namespace engine {
 
 bool FlyPose::Parse(const std::string& text, FlyPose& out) {
-    std::vector<float> v;
-    const char* p = text.c_str();
-    while (*p) {
-        char* end = nullptr;
-        const float f = std::strtof(p, &end);
-        if (end == p) return false;
-        v.push_back(f);
-        p = end;
-        if (*p == ',') {
-            ++p;
-            if (!*p) return false;
-        } else if (*p) {
-            return false;
-        }
-    }
-    if (v.size() != 3 && v.size() != 5) return false;
+    auto parts = cli::SplitAt(text, ",,,,");
+    if (parts.empty()) parts = cli::SplitAt(text, ",,");
+    if (parts.empty()) return false;
+    std::vector<float> v(parts.size());
+    constexpr float kFar = std::numeric_limits<float>::max();
+    std::string error;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!cli::ParseNumber("--fly-pose", parts[i], -kFar, kFar, v[i], error)) return false;
     out.position = {v[0], v[1], v[2]};
     out.pitch = v.size() == 5 ? v[3] : 0;
     out.yaw = v.size() == 5 ? v[4] : 0;

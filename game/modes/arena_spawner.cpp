@@ -37,6 +37,7 @@ void ArenaSpawner::Describe(engine::Schema<ArenaSpawner>& s) {
         .Length(kWaveCount)
         .Field("enemySpawnLocation", &ArenaSpawner::enemySpawnLocation)
         .Field("enemy", &ArenaSpawner::enemy)
+        .TemplatesCarry("Enemy")
         .Field("enemySpawnCount", &ArenaSpawner::enemySpawnCount)
         .Length(kWaveCount)
         .Range(0, 1000)

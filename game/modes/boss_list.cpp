@@ -3,7 +3,7 @@
 namespace game {
 
 void BossList::Describe(engine::Schema<BossList>& s) {
-    s.Field("bossList", &BossList::bossList);
+    s.Field("bossList", &BossList::bossList).TemplatesCarry("Enemy");
 }
 
 }  // namespace game

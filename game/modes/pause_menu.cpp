@@ -10,6 +10,7 @@
 #include "game/player/the_crosshair.h"
 #include "game/state/menu_buttons.h"
 #include "game/state/player_stats.h"
+#include "game/state/saturating_add.h"
 #include "game/state/save_data.h"
 
 namespace game {
@@ -150,8 +151,8 @@ void PauseMenu::ShowResult(const std::string& headline, bool offerNextMission) {
     if (engine::GameObject* controller = GameController.get()) {
         auto* save = controller->GetComponent<SaveData>();
         auto* stats = controller->GetComponent<PlayerStats>();
-        if (save) save->cash += cashEarned;
-        if (stats) stats->cash += cashEarned;
+        if (save) save->cash = SaturatingAdd(save->cash, cashEarned);
+        if (stats) stats->cash = SaturatingAdd(stats->cash, cashEarned);
         if (save) save->Save();
     }
     if (engine::AudioListener* listener = aListener.get()) listener->SetEnabled(false);

@@ -22,7 +22,10 @@ void CheckArenaWaves(const std::string& where, const engine::Json& c, std::vecto
     auto ints = [&](const char* key) {
         std::vector<long> v;
         if (auto it = c.find(key); it != c.end() && it->is_array())
-            for (const auto& n : *it) v.push_back(n.is_number_integer() ? n.get<long>() : 0);
+            for (const auto& n : *it) {
+                int i = 0;
+                v.push_back(engine::json::ToInt32(n, i) ? i : 0);  // others are the field reader's to report
+            }
         return v;
     };
     const std::vector<long> quota = ints("totalEnemyCount");
@@ -67,8 +70,8 @@ void CheckArenaTables(std::vector<std::string>& errors) {
             if (!o.is_object()) return;
             if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
                 for (const auto& c : *comps)
-                    if (c.is_object() && c.value("type", std::string()) == "ArenaSpawner")
-                        CheckArenaWaves(doc.file + ": " + o.value("name", std::string("?")), c, errors);
+                    if (c.is_object() && engine::json::StringOr(c, "type", "") == "ArenaSpawner")
+                        CheckArenaWaves(doc.file + ": " + engine::json::StringOr(o, "name", "?"), c, errors);
             if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
                 for (const auto& k : *kids) walk(k);
         };
@@ -83,6 +86,8 @@ void RegisterModes(engine::ComponentRegistry& registry) {
     registry.Register<PauseMenu>("PauseMenu");
     registry.Register<ArenaSpawner>("ArenaSpawner");
     engine::AddContentCheck("arena waves", CheckArenaTables);
+    engine::RequireScene("MainMenu", "PauseMenu");
+    engine::RequireScene("LoadingScreen", "PauseMenu");
 }
 
 }  // namespace game

@@ -346,10 +346,8 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
                 return failed();
         }
     }
-    if (r.left() != 0) {
-        r.Fail(std::to_string(r.left()) + " bytes after the end of the message");
-        return failed();
-    }
+    // A stream that ends properly is whole, whatever the file holds after it.
+    obj.trailingBytes = r.left();
     if (!haveClass) {
         r.Fail("the stream holds no class record");
         return failed();

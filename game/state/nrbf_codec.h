@@ -8,7 +8,7 @@
 //
 // The decoder knows no class and loads no type: it reads the records into a plain description of
 // the object, and whoever asked checks the class name and the members. It is strict (anything the
-// format forbids, any record this file never holds, bytes after the end) and it never allocates more
+// format forbids, any record this file never holds) and it never allocates more
 // than the stream itself can fill: every declared count is checked against the bytes that are left
 // before anything is reserved. It runs in one loop over the records, without recursion.
 #include <cstddef>
@@ -34,6 +34,8 @@ struct ClassObject {
     std::string className;
     std::string libraryName;  // the name of the code module that defines the class; not interpreted
     std::vector<Member> members;
+    // Bytes of the input after the message end: not part of the stream, and not written by Encode.
+    size_t trailingBytes = 0;
 };
 
 struct DecodeLimits {
@@ -43,8 +45,9 @@ struct DecodeLimits {
     size_t maxLibraries = 8;         // BinaryLibrary records
 };
 
-// Reads a stream of exactly one class object. False, with a short reason in `error` and `out` left
-// as it was, when the bytes are not such a stream.
+// Reads a stream of exactly one class object from the start of `bytes`; whatever follows its message
+// end is counted in `trailingBytes` and not read. False, with a short reason in `error` and `out`
+// left as it was, when the bytes do not start with such a stream.
 bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error, const DecodeLimits& limits = {});
 
 // Writes `obj` as a stream: root object id 1, library id 2, the arrays as ids 3, 4, ... in member

@@ -13,6 +13,10 @@ namespace {
 using nrbf::PrimitiveType;
 constexpr const char* kClassName = "PlayerData";
 constexpr size_t kMemberCount = 12;
+// In the order of the file.
+constexpr const char* kMemberNames[kMemberCount] = {"cash",         "weaponLevel",   "unlocked",     "weapon1",
+                                                    "weapon2",      "grenadeCount",  "medkitCount",  "bloodEffects",
+                                                    "qualityLevel", "unlockedLevel", "firstTime",    "passedLevel"};
 
 nrbf::Member Scalar(const char* name, PrimitiveType t, int32_t v) {
     nrbf::Member m;
@@ -60,17 +64,14 @@ bool TakeBool(const nrbf::ClassObject& o, const char* name, bool& v, std::string
     return true;
 }
 
+// Reads the entries that exist over `a`'s; `stored` gets the array's stored length.
 template <class T, size_t N>
-bool TakeArray(const nrbf::ClassObject& o, const char* name, std::array<T, N>& a, std::string& error) {
+bool TakeArray(const nrbf::ClassObject& o, const char* name, std::array<T, N>& a, size_t& stored, std::string& error) {
     constexpr PrimitiveType t = std::is_same_v<T, bool> ? PrimitiveType::Boolean : PrimitiveType::Int32;
     const nrbf::Member* m = Find(o, name, true, t, error);
     if (!m) return false;
-    if (m->elements.size() != N) {
-        error = std::string("member '") + name + "' has " + std::to_string(m->elements.size()) + " entries, not " +
-                std::to_string(N);
-        return false;
-    }
-    for (size_t i = 0; i < N; ++i) a[i] = static_cast<T>(m->elements[i]);
+    stored = m->elements.size();
+    for (size_t i = 0; i < N && i < stored; ++i) a[i] = static_cast<T>(m->elements[i]);
     return true;
 }
 
@@ -141,9 +142,14 @@ std::vector<uint8_t> EncodePlayerData(const PlayerData& d) {
     return nrbf::Encode(o);
 }
 
-bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::string& error) {
-    nrbf::ClassObject o;
-    if (!nrbf::Decode(bytes, o, error)) return false;
+namespace {
+// The decoded object, checked to be a PlayerData by class and members.
+bool DecodeRecordObject(std::span<const uint8_t> bytes, nrbf::ClassObject& o, std::string& error) {
+    // An array of any length is read as far as it goes; what it may allocate is bounded by the
+    // bytes there are, and the game reads at most 64 KiB of a file.
+    nrbf::DecodeLimits limits;
+    limits.maxArrayLength = 64 * 1024;
+    if (!nrbf::Decode(bytes, o, error, limits)) return false;
     if (o.className != kClassName) {
         error = "the file holds a '" + o.className + "', not a " + kClassName;
         return false;
@@ -152,43 +158,98 @@ bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::stri
         error = "the record has " + std::to_string(o.members.size()) + " members, not " + std::to_string(kMemberCount);
         return false;
     }
-    PlayerData d;
-    const bool ok = TakeInt(o, "cash", d.cash, error) && TakeArray(o, "weaponLevel", d.weaponLevel, error) &&
-                    TakeArray(o, "unlocked", d.unlocked, error) && TakeInt(o, "weapon1", d.weapon1, error) &&
+    return true;
+}
+
+std::string Indexed(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+
+// Nearest value in [lo, hi]; a repair when it differs.
+void Clamp(std::vector<LoadRepair>& out, std::string field, int32_t& v, int32_t lo, int32_t hi, const char* rule) {
+    const int32_t near = v < lo ? lo : v > hi ? hi : v;
+    if (near == v) return;
+    out.push_back({std::move(field), v, near, rule, false});
+    v = near;
+}
+
+void Weapon(std::vector<LoadRepair>& out, const char* field, int32_t& v, int32_t fallback) {
+    if (v >= 0 && v < kWeaponCount) return;
+    if (fallback < 0 || fallback >= kWeaponCount) fallback = 0;
+    out.push_back({field, v, fallback, "not a weapon number 0-7", true});
+    v = fallback;
+}
+}  // namespace
+
+bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::string& error, StoredShape* shape) {
+    nrbf::ClassObject o;
+    if (!DecodeRecordObject(bytes, o, error)) return false;
+    PlayerData d = out;
+    StoredShape s;
+    s.trailingBytes = o.trailingBytes;
+    const bool ok = TakeInt(o, "cash", d.cash, error) && TakeArray(o, "weaponLevel", d.weaponLevel, s.weaponLevel, error) &&
+                    TakeArray(o, "unlocked", d.unlocked, s.unlocked, error) && TakeInt(o, "weapon1", d.weapon1, error) &&
                     TakeInt(o, "weapon2", d.weapon2, error) && TakeInt(o, "grenadeCount", d.grenadeCount, error) &&
                     TakeInt(o, "medkitCount", d.medkitCount, error) &&
                     TakeBool(o, "bloodEffects", d.bloodEffects, error) &&
                     TakeInt(o, "qualityLevel", d.qualityLevel, error) &&
-                    TakeArray(o, "unlockedLevel", d.unlockedLevel, error) &&
-                    TakeBool(o, "firstTime", d.firstTime, error) && TakeArray(o, "passedLevel", d.passedLevel, error);
+                    TakeArray(o, "unlockedLevel", d.unlockedLevel, s.unlockedLevel, error) &&
+                    TakeBool(o, "firstTime", d.firstTime, error) &&
+                    TakeArray(o, "passedLevel", d.passedLevel, s.passedLevel, error);
     if (!ok) return false;
     out = d;
+    if (shape) *shape = s;
     return true;
 }
 
+std::vector<std::string> DescribeShape(const StoredShape& s) {
+    std::vector<std::string> lines;
+    auto array = [&](const char* name, size_t stored, size_t length) {
+        if (stored < length)
+            lines.push_back(std::string(name) + " has " + std::to_string(stored) + " entries, not " +
+                            std::to_string(length) + ": entries " + std::to_string(stored) + "-" +
+                            std::to_string(length - 1) + " keep their current values");
+        else if (stored > length)
+            lines.push_back(std::string(name) + " has " + std::to_string(stored) + " entries, not " +
+                            std::to_string(length) + ": entries from " + std::to_string(length) + " on are not read");
+    };
+    array("weaponLevel", s.weaponLevel, kWeaponCount);
+    array("unlocked", s.unlocked, kWeaponCount);
+    array("unlockedLevel", s.unlockedLevel, kMissionCount);
+    array("passedLevel", s.passedLevel, kMissionCount);
+    if (s.trailingBytes > 0)
+        lines.push_back(std::to_string(s.trailingBytes) + (s.trailingBytes == 1 ? " byte" : " bytes") +
+                        " after the end of the record: not read");
+    return lines;
+}
+
+std::vector<LoadRepair> RepairPlayerData(PlayerData& d, int32_t weapon1Default, int32_t weapon2Default) {
+    std::vector<LoadRepair> out;
+    Clamp(out, "cash", d.cash, 0, std::numeric_limits<int32_t>::max(), "cannot be negative");
+    for (size_t i = 0; i < d.weaponLevel.size(); ++i)
+        Clamp(out, Indexed("weaponLevel", i), d.weaponLevel[i], 0, kWeaponLevels - 1, "not 0-3");
+    Weapon(out, "weapon1", d.weapon1, weapon1Default);
+    Weapon(out, "weapon2", d.weapon2, weapon2Default);
+    Clamp(out, "grenadeCount", d.grenadeCount, 0, std::numeric_limits<int32_t>::max(), "cannot be negative");
+    Clamp(out, "medkitCount", d.medkitCount, 0, std::numeric_limits<int32_t>::max(), "cannot be negative");
+    Clamp(out, "qualityLevel", d.qualityLevel, 0, kQualityLevels - 1, "not 0-2");
+    return out;
+}
+
+std::string DescribeRepair(const LoadRepair& r, bool showValue) {
+    std::string s = r.field + " is " + std::to_string(r.stored) + ", " + r.rule + ": ";
+    if (!r.newPlayerValue) return s + "loaded as " + std::to_string(r.loaded);
+    s += "loaded as the new player's weapon of that slot";
+    if (showValue) s += " (" + std::to_string(r.loaded) + ")";
+    return s;
+}
+
 bool CheckPlayerData(const PlayerData& d, std::string& error) {
-    for (int i = 0; i < kWeaponCount; ++i)
-        if (d.weaponLevel[i] < 0 || d.weaponLevel[i] >= kWeaponLevels) {
-            error = "weaponLevel[" + std::to_string(i) + "] is " + std::to_string(d.weaponLevel[i]) + ", not 0-3";
-            return false;
-        }
-    if (d.weapon1 < 0 || d.weapon1 >= kWeaponCount) {
-        error = "weapon1 is " + std::to_string(d.weapon1) + ", not a weapon number 0-7";
-        return false;
-    }
-    if (d.weapon2 < 0 || d.weapon2 >= kWeaponCount) {
-        error = "weapon2 is " + std::to_string(d.weapon2) + ", not a weapon number 0-7";
-        return false;
-    }
-    if (d.qualityLevel < 0 || d.qualityLevel >= kQualityLevels) {
-        error = "qualityLevel is " + std::to_string(d.qualityLevel) + ", not 0-2";
-        return false;
-    }
-    if (d.grenadeCount < 0 || d.medkitCount < 0) {
-        error = "grenadeCount and medkitCount cannot be negative";
-        return false;
-    }
-    return true;
+    PlayerData copy = d;
+    const std::vector<LoadRepair> repairs = RepairPlayerData(copy, 0, 0);
+    if (repairs.empty()) return true;
+    error.clear();
+    for (const LoadRepair& r : repairs)
+        error += (error.empty() ? "" : "; ") + r.field + " is " + std::to_string(r.stored) + ", " + r.rule;
+    return false;
 }
 
 nlohmann::ordered_json PlayerDataToJson(const PlayerData& d) {
@@ -213,18 +274,15 @@ bool PlayerDataFromJson(const nlohmann::json& j, PlayerData& out, std::string& e
         error = "the record must be a JSON object";
         return false;
     }
-    static const char* const kKeys[] = {"cash",         "weaponLevel", "unlocked",     "weapon1",
-                                        "weapon2",      "grenadeCount", "medkitCount", "bloodEffects",
-                                        "qualityLevel", "unlockedLevel", "firstTime",  "passedLevel"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
-        for (const char* k : kKeys) known = known || it.key() == k;
+        for (const char* k : kMemberNames) known = known || it.key() == k;
         if (!known) {
             error = "unknown member '" + it.key() + "'";
             return false;
         }
     }
-    for (const char* k : kKeys)
+    for (const char* k : kMemberNames)
         if (!j.contains(k)) {
             error = std::string("member '") + k + "' is missing";
             return false;
@@ -244,6 +302,28 @@ bool PlayerDataFromJson(const nlohmann::json& j, PlayerData& out, std::string& e
                     JsonArray(j["passedLevel"], "passedLevel", d.passedLevel, error);
     if (!ok) return false;
     out = d;
+    return true;
+}
+
+bool StoredPlayerDataToJson(std::span<const uint8_t> bytes, nlohmann::ordered_json& out, std::string& error) {
+    PlayerData checked;
+    nrbf::ClassObject o;
+    if (!DecodePlayerData(bytes, checked, error) || !DecodeRecordObject(bytes, o, error)) return false;
+    nlohmann::ordered_json j;
+    for (const char* name : kMemberNames) {
+        const nrbf::Member* m = nullptr;
+        for (const auto& candidate : o.members)
+            if (candidate.name == name) m = &candidate;
+        const bool isBool = m->type == PrimitiveType::Boolean;
+        if (!m->isArray) {
+            j[name] = isBool ? nlohmann::ordered_json(m->value != 0) : nlohmann::ordered_json(m->value);
+            continue;
+        }
+        nlohmann::ordered_json a = nlohmann::ordered_json::array();
+        for (int32_t e : m->elements) a.push_back(isBool ? nlohmann::ordered_json(e != 0) : nlohmann::ordered_json(e));
+        j[name] = std::move(a);
+    }
+    out = std::move(j);
     return true;
 }
 

@@ -62,6 +62,12 @@ void RegisterState(engine::ComponentRegistry& registry) {
     registry.Register<LoadingScreenControl>("LoadingScreenControl");
     registry.Register<MenuButtons>("MenuButtons");
     engine::AddContentCheck("new player record", CheckNewPlayerRecord);
+    engine::RequireScene("FirstScene", "the program's start");
+    engine::RequireScene("MainMenu", "FirstSceneLoad");
+    engine::RequireScene("LoadingScreen", "MenuButtons");
+    for (int level = 1; level <= 3; ++level)
+        engine::RequireScene("Level" + std::to_string(level), "LoadingScreenControl");
+    engine::RequireScene("MainMenu", "LoadingScreenControl");
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/state/save_data.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -49,6 +48,7 @@ void SaveData::OnDestroy() {
 void SaveData::Start() {
     // A first start picks the quality from the device; a save file, if any, overrides it below.
     if (firstTime) qualityLevel = engine::Application::systemMemorySize() > 2999 ? 1 : 0;
+    newPlayerWeapons_ = std::make_pair(weapon1, weapon2);
     Load();
 }
 
@@ -94,30 +94,41 @@ bool SaveData::Save() {
 bool SaveData::Load() {
     const std::string path = FilePath();
     std::vector<uint8_t> bytes;
+    uint64_t fileSize = 0;
     std::string error;
-    PlayerData d;
-    switch (ReadWholeFile(path, kMaxFileBytes, bytes, error)) {
+    switch (ReadFileStart(path, kMaxRecordBytes, bytes, fileSize, error)) {
         case ReadResult::Missing: return false;
+        case ReadResult::NotRegular:
         case ReadResult::Error:
-            engine::Log::Warning("save", error);
+            // Not ours to copy or replace by hand; the next save puts a file in its place.
+            engine::Log::Warning("save", "playerInfo.dat cannot be read, keeping the current record: " + error);
             return false;
-        case ReadResult::TooLarge: break;  // damaged: handled below with the decoding faults
-        case ReadResult::Ok:
-            if (bytes.empty()) return false;
-            if (DecodePlayerData(bytes, d, error) && CheckPlayerData(d, error)) error.clear();
-            else if (error.empty()) error = "cannot be decoded";
-            break;
+        case ReadResult::Ok: break;
     }
-    if (!error.empty()) {
-        // The record stays as it is and the next save replaces the file; a copy of the damaged one
-        // is kept beside it for support.
-        if (!bytes.empty()) {
-            std::ofstream copy(path + ".damaged", std::ios::binary | std::ios::trunc);
-            copy.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
-        engine::Log::Warning("save", "playerInfo.dat cannot be read, keeping the current record: " + error);
+    if (fileSize == 0) return false;
+
+    // Decoded over the current record: entries a short array lacks keep their values.
+    PlayerData d = ToPlayerData();
+    StoredShape shape;
+    if (!DecodePlayerData(bytes, d, error, &shape)) {
+        // Only a file that does not decode at all is set aside: the record stays as it is, the next
+        // save replaces the file, and a copy is kept for support beside earlier ones.
+        std::string copyError;
+        const std::string copy = KeepDamagedCopy(path, kKeptDamagedCopies, copyError);
+        engine::Log::Warning("save", "playerInfo.dat cannot be read, keeping the current record: " + error +
+                                         (copy.empty() ? " (no copy kept: " + copyError + ")"
+                                                       : " (a copy is kept as " +
+                                                             std::filesystem::path(copy).filename().string() + ")"));
         return false;
     }
+    shape.trailingBytes += static_cast<size_t>(fileSize - bytes.size());  // past what was read
+    for (const std::string& line : DescribeShape(shape)) engine::Log::Warning("save", "playerInfo.dat: " + line);
+    // One bad value costs that value, not the player's progress: it becomes the nearest one the
+    // game can use (tables are indexed with these).
+    const int32_t weapon1Default = newPlayerWeapons_ ? newPlayerWeapons_->first : weapon1;
+    const int32_t weapon2Default = newPlayerWeapons_ ? newPlayerWeapons_->second : weapon2;
+    for (const LoadRepair& r : RepairPlayerData(d, weapon1Default, weapon2Default))
+        engine::Log::Warning("save", "playerInfo.dat: " + DescribeRepair(r));
 
     PlayerStats* stats = GetComponent<PlayerStats>();
     WeaponUpgrades* upgrades = GetComponent<WeaponUpgrades>();

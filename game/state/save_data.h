@@ -3,6 +3,8 @@
 // "GameController", and its save file "playerInfo.dat" in the persistent data folder. Other
 // components change its fields directly and then call Save(), which rewrites the whole file.
 #include <array>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "engine/core/component.h"
@@ -44,8 +46,11 @@ public:
 
     // Writes the whole record; false (the old file kept whole) when it cannot be written.
     bool Save();
-    // Reads the file into the fields and on into PlayerStats and the engine's quality level; false
-    // (fields untouched) when there is no file, an empty one or one that cannot be decoded.
+    // Reads the file into the fields and on into PlayerStats, WeaponUpgrades and the engine's
+    // quality level; false (fields untouched) when there is no file, an empty one, something other
+    // than a regular file, or one that cannot be decoded (a copy of it is then kept beside it). A
+    // value the game cannot use is loaded as the nearest one it can (see RepairPlayerData), with a
+    // log line each.
     bool Load();
     // Deletes the file; the fields stay, and the next Save() writes it again.
     void Delete();
@@ -54,8 +59,17 @@ public:
 
     // <persistent data folder>/playerInfo.dat
     static std::string FilePath();
-    // Largest file the game will read; a real one is about 500 bytes.
-    static constexpr size_t kMaxFileBytes = 64 * 1024;
+    // How much of the file is read: a real record is about 500 bytes; a longer file is read from
+    // its start like any other (only a record whose arrays run to many thousand entries does not
+    // fit, and is then taken for a damaged file).
+    static constexpr size_t kMaxRecordBytes = 64 * 1024;
+    // Copies of files that could not be decoded ("playerInfo.dat.damaged.<n>") kept at most.
+    static constexpr int kKeptDamagedCopies = 5;
+
+private:
+    // The new player's equipped weapons, as authored: what stands in for a stored weapon number
+    // outside 0-7. Taken when the component starts, before the file is loaded.
+    std::optional<std::pair<int, int>> newPlayerWeapons_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/json.h"
 #include "game/state/atomic_file.h"
 #include "game/state/player_data.h"
 #include "game/state/save_data.h"
@@ -14,38 +15,43 @@ namespace game {
 
 int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
+    uint64_t fileSize = 0;
     std::string error;
-    switch (ReadWholeFile(file, SaveData::kMaxFileBytes, bytes, error)) {
+    switch (ReadFileStart(file, SaveData::kMaxRecordBytes, bytes, fileSize, error)) {
         case ReadResult::Ok: break;
         case ReadResult::Missing:
             err << "shamble: " << file << ": no such file\n";
             return 1;
-        default:
+        case ReadResult::NotRegular:
+        case ReadResult::Error:
             err << "shamble: " << error << "\n";
             return 1;
     }
-    if (bytes.empty()) {
+    if (fileSize == 0) {
         err << "shamble: " << file << " is empty (the game starts with a new player's record)\n";
         return 1;
     }
-    PlayerData d;
-    if (!DecodePlayerData(bytes, d, error)) {
+    nlohmann::ordered_json stored;
+    if (!StoredPlayerDataToJson(bytes, stored, error)) {
         err << "shamble: " << file << " is not a save file the game can read: " << error << "\n";
         return 1;
     }
-    // One member per line, arrays on their line: 60 missions stay readable.
-    const nlohmann::ordered_json j = PlayerDataToJson(d);
+    // Exactly as stored, one member per line, arrays on their line: 60 missions stay readable.
     out << "{\n";
     size_t i = 0;
-    for (auto it = j.begin(); it != j.end(); ++it, ++i)
-        out << "  " << nlohmann::json(it.key()).dump() << ": " << it.value().dump() << (i + 1 < j.size() ? ",\n" : "\n");
+    for (auto it = stored.begin(); it != stored.end(); ++it, ++i)
+        out << "  " << nlohmann::json(it.key()).dump() << ": " << it.value().dump()
+            << (i + 1 < stored.size() ? ",\n" : "\n");
     out << "}\n";
-    // Worth seeing even so, to repair it: print it, but say that the game will not take it.
-    if (!CheckPlayerData(d, error)) {
-        err << "shamble: " << file << " decodes, but the game will not load it: " << error << "\n";
-        return 1;
-    }
-    return 0;
+    // And what the game would make of it, so that support knows what to repair.
+    PlayerData d;
+    StoredShape shape;
+    DecodePlayerData(bytes, d, error, &shape);
+    shape.trailingBytes += static_cast<size_t>(fileSize - bytes.size());  // past what was read
+    std::vector<std::string> changes = DescribeShape(shape);
+    for (const LoadRepair& r : RepairPlayerData(d, 0, 0)) changes.push_back(DescribeRepair(r, /*showValue=*/false));
+    for (const std::string& c : changes) err << "shamble: " << file << ": the game would change this: " << c << "\n";
+    return changes.empty() ? 0 : 1;
 }
 
 int SaveWrite(const std::string& jsonFile, const std::string& file, std::ostream& out, std::ostream& err) {
@@ -62,13 +68,14 @@ int SaveWrite(const std::string& jsonFile, const std::string& file, std::ostream
         ss << in.rdbuf();
         text = ss.str();
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        err << "shamble: " << jsonFile << " is not valid JSON\n";
+    // The content parser: it refuses a key given twice, which nlohmann alone would quietly drop.
+    engine::Json j;
+    std::string error;
+    if (!engine::json::Parse(text, j, error)) {
+        err << "shamble: " << jsonFile << " is not valid JSON: " << error << "\n";
         return 1;
     }
     PlayerData d;
-    std::string error;
     if (!PlayerDataFromJson(j, d, error) || !CheckPlayerData(d, error)) {
         err << "shamble: " << jsonFile << ": " << error << "\n";
         return 1;

@@ -8,7 +8,10 @@
 
 namespace game {
 
-// Exit code 0 on success; non-zero with a message on `err` when the file is missing or damaged.
+// SaveDump prints any file that decodes exactly as stored, and names on `err` each value the game
+// would change on loading it (exit 1 then); it exits 1 with the reason when the file is missing, is
+// no regular file or does not decode. SaveWrite refuses, naming them, keys given twice, missing or
+// unknown members and every value the game would not load as it is.
 int SaveDump(const std::string& file, std::ostream& out, std::ostream& err);
 int SaveWrite(const std::string& jsonFile, const std::string& file, std::ostream& out, std::ostream& err);
 

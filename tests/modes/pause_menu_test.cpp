@@ -1,6 +1,9 @@
 // Pause and resume, and the end of a game: timing, texts, the cash credit, the one end that counts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "game/state/saturating_add.h"
 #include "modes_fixture.h"
 
 namespace modestest {
@@ -145,6 +148,37 @@ TEST_F(ModesWorld, DeathInWaveOneThroughThePlayersHealthPaysTwo) {
     EXPECT_EQ(text("Canvas/GameEndMenu/Cash"), "2 CASH EARNED");
     EXPECT_EQ(stats().cash, 102) << "credited once, whatever the number of calls";
     EXPECT_EQ(save().cash, 102);
+}
+
+// A player already at the largest amount of cash the record holds: the credit stops there instead
+// of wrapping to a debt, in both copies and on disk.
+TEST_F(ModesWorld, TheCreditOnARecordAtTheMaximumStaysAtTheMaximum) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    Load(Quiet(), 0, 3);
+    world.Step();
+    save().cash = kMax;
+    stats().cash = kMax - 100;  // the credit of 1500 runs past the maximum here too
+    pm().cashEarned = 1500;
+    pm().GameEndMission(true);
+    RealSeconds(7);
+    EXPECT_EQ(text("Canvas/GameEndMenu/Cash"), "1500 CASH EARNED");
+    EXPECT_EQ(save().cash, kMax);
+    EXPECT_EQ(stats().cash, kMax);
+    save().cash = 0;
+    ASSERT_TRUE(save().Load());
+    EXPECT_EQ(save().cash, kMax);
+}
+
+TEST(SaturatingAdd, StopsAtThe32BitLimits) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int value, amount, sum;
+    };
+    for (const Case c : {Case{100, 882, 982}, Case{kMax, 1, kMax}, Case{kMax - 5, 5, kMax}, Case{kMax - 5, 6, kMax},
+                         Case{kMax, kMax, kMax}, Case{0, kMax, kMax}, Case{kMin, -1, kMin}, Case{10, -3, 7},
+                         Case{kMax, -1, kMax - 1}})
+        EXPECT_EQ(game::SaturatingAdd(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
 }
 
 // Missions: the mission controller sets cashEarned before a victory; a defeat shows and credits

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -145,8 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"arrayIdIsTheRoot", [](test::StreamShape& s) { s.arrayIds = {3, 4, 1, 6}; }},
         Variant{"negativeArrayId", [](test::StreamShape& s) { s.arrayIds = {3, -4, 5, 6}; }},
         Variant{"booleanTwo", [](test::StreamShape& s) { s.trueByte = 2; }},
-        Variant{"bytesAfterTheEnd", [](test::StreamShape& s) { s.trailing = {0}; }},
-        Variant{"secondMessage", [](test::StreamShape& s) { s.trailing = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 11}; }},
         Variant{"libraryIdZero", [](test::StreamShape& s) { s.libraryId = 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -191,11 +190,136 @@ INSTANTIATE_TEST_SUITE_P(
                         M(o, "unlocked").isArray = false;
                         M(o, "unlocked").elements.clear();
                     }},
-        RecordFault{"intArrayOfBooleans", [](auto& o) { M(o, "unlockedLevel").type = game::nrbf::PrimitiveType::Int32; }},
-        RecordFault{"sixtyOneMissions", [](auto& o) { M(o, "passedLevel").elements.push_back(0); }},
-        RecordFault{"nineWeapons", [](auto& o) { M(o, "weaponLevel").elements.push_back(0); }},
-        RecordFault{"noMissions", [](auto& o) { M(o, "unlockedLevel").elements.clear(); }}),
+        RecordFault{"intArrayOfBooleans", [](auto& o) { M(o, "unlockedLevel").type = game::nrbf::PrimitiveType::Int32; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes after the end of a whole record are not part of it: the record decodes, and the decoder
+// says how many there were.
+TEST(SaveFile, ARecordFollowedByOtherBytesDecodes) {
+    const std::vector<std::vector<uint8_t>> tails = {
+        {0},
+        {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 11},  // a second message
+        std::vector<uint8_t>(70000, 0xEE),
+    };
+    for (const auto& tail : tails) {
+        test::StreamShape shape;
+        shape.trailing = tail;
+        PlayerData d;
+        game::StoredShape stored;
+        std::string error;
+        ASSERT_TRUE(game::DecodePlayerData(test::WritePlayerStream(test::SampleRecord(), shape), d, error, &stored))
+            << tail.size() << ": " << error;
+        EXPECT_EQ(d, test::SampleRecord());
+        EXPECT_EQ(stored.trailingBytes, tail.size());
+    }
+}
+
+// Arrays of other lengths than the game writes: each entry that exists is read, entries past a
+// short array's end keep the values the record had, and entries past 8 or 60 are dropped.
+TEST(SaveFile, ShortAndLongArraysReadTheEntriesThatExist) {
+    struct Case {
+        const char* member;
+        size_t length;
+        size_t game::StoredShape::*shapeField;
+    };
+    const Case cases[] = {
+        {"weaponLevel", 0, &game::StoredShape::weaponLevel},     {"weaponLevel", 7, &game::StoredShape::weaponLevel},
+        {"weaponLevel", 9, &game::StoredShape::weaponLevel},     {"unlocked", 3, &game::StoredShape::unlocked},
+        {"unlocked", 100, &game::StoredShape::unlocked},         {"unlockedLevel", 0, &game::StoredShape::unlockedLevel},
+        {"unlockedLevel", 59, &game::StoredShape::unlockedLevel}, {"passedLevel", 61, &game::StoredShape::passedLevel},
+        {"passedLevel", 4096, &game::StoredShape::passedLevel},  {"passedLevel", 20000, &game::StoredShape::passedLevel},
+    };
+    // The base record differs from the stored one in every array entry.
+    PlayerData base;
+    base.weaponLevel.fill(9);
+    base.unlocked.fill(true);
+    base.unlockedLevel.fill(true);
+    base.passedLevel.fill(true);
+    PlayerData stored = test::SampleRecord();
+    stored.unlocked.fill(false);
+    stored.unlockedLevel.fill(false);
+    stored.passedLevel.fill(false);
+    for (const Case& c : cases) {
+        game::nrbf::ClassObject o;
+        std::string error;
+        ASSERT_TRUE(game::nrbf::Decode(game::EncodePlayerData(stored), o, error));
+        M(o, c.member).elements.resize(c.length, 0);
+        PlayerData d = base;
+        game::StoredShape shape;
+        ASSERT_TRUE(game::DecodePlayerData(game::nrbf::Encode(o), d, error, &shape)) << c.member << c.length << error;
+        EXPECT_EQ(shape.*c.shapeField, c.length);
+        PlayerData expected = stored;
+        auto keep = [&](auto& e, const auto& b) {
+            for (size_t i = c.length; i < e.size(); ++i) e[i] = b[i];
+        };
+        const std::string m = c.member;
+        if (m == "weaponLevel") keep(expected.weaponLevel, base.weaponLevel);
+        if (m == "unlocked") keep(expected.unlocked, base.unlocked);
+        if (m == "unlockedLevel") keep(expected.unlockedLevel, base.unlockedLevel);
+        if (m == "passedLevel") keep(expected.passedLevel, base.passedLevel);
+        EXPECT_EQ(d, expected) << c.member << " " << c.length;
+        EXPECT_EQ(game::DescribeShape(shape).size(), 1u) << c.member << " " << c.length;
+    }
+}
+
+// A decodable record's values out of range: what the game loads for each, every other value kept.
+TEST(SaveFile, RepairsTakeTheNearestValueInRangeAndNameEachField) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        std::function<void(PlayerData&)> bend;
+        std::vector<game::LoadRepair> repairs;
+    };
+    const Case cases[] = {
+        {"level -1", [](PlayerData& d) { d.weaponLevel[3] = -1; }, {{"weaponLevel[3]", -1, 0, "not 0-3", false}}},
+        {"level 4", [](PlayerData& d) { d.weaponLevel[3] = 4; }, {{"weaponLevel[3]", 4, 3, "not 0-3", false}}},
+        {"level min", [](PlayerData& d) { d.weaponLevel[0] = kMin; }, {{"weaponLevel[0]", kMin, 0, "not 0-3", false}}},
+        {"level max", [](PlayerData& d) { d.weaponLevel[7] = kMax; }, {{"weaponLevel[7]", kMax, 3, "not 0-3", false}}},
+        {"quality 3", [](PlayerData& d) { d.qualityLevel = 3; }, {{"qualityLevel", 3, 2, "not 0-2", false}}},
+        {"quality min", [](PlayerData& d) { d.qualityLevel = kMin; }, {{"qualityLevel", kMin, 0, "not 0-2", false}}},
+        {"cash min", [](PlayerData& d) { d.cash = kMin; }, {{"cash", kMin, 0, "cannot be negative", false}}},
+        {"grenades -3", [](PlayerData& d) { d.grenadeCount = -3; }, {{"grenadeCount", -3, 0, "cannot be negative", false}}},
+        {"medkits min", [](PlayerData& d) { d.medkitCount = kMin; }, {{"medkitCount", kMin, 0, "cannot be negative", false}}},
+        {"weapon1 8", [](PlayerData& d) { d.weapon1 = 8; }, {{"weapon1", 8, 5, "not a weapon number 0-7", true}}},
+        {"weapon2 max", [](PlayerData& d) { d.weapon2 = kMax; }, {{"weapon2", kMax, 6, "not a weapon number 0-7", true}}},
+        {"weapon2 -1", [](PlayerData& d) { d.weapon2 = -1; }, {{"weapon2", -1, 6, "not a weapon number 0-7", true}}},
+        {"maxima in range stay", [](PlayerData& d) { d.cash = d.grenadeCount = d.medkitCount = kMax; }, {}},
+        {"two at once",
+         [](PlayerData& d) {
+             d.qualityLevel = -5;
+             d.weaponLevel[1] = 99;
+         },
+         {{"weaponLevel[1]", 99, 3, "not 0-3", false}, {"qualityLevel", -5, 0, "not 0-2", false}}},
+    };
+    for (const Case& c : cases) {
+        PlayerData d = test::SampleRecord();
+        c.bend(d);
+        const PlayerData stored = d;
+        EXPECT_EQ(game::RepairPlayerData(d, 5, 6), c.repairs) << c.name;
+        // Exactly the repaired fields changed.
+        PlayerData expected = stored;
+        for (const auto& r : c.repairs) {
+            if (r.field == "cash") expected.cash = r.loaded;
+            else if (r.field == "weapon1") expected.weapon1 = r.loaded;
+            else if (r.field == "weapon2") expected.weapon2 = r.loaded;
+            else if (r.field == "grenadeCount") expected.grenadeCount = r.loaded;
+            else if (r.field == "medkitCount") expected.medkitCount = r.loaded;
+            else if (r.field == "qualityLevel") expected.qualityLevel = r.loaded;
+            else expected.weaponLevel[static_cast<size_t>(r.field[12] - '0')] = r.loaded;
+        }
+        EXPECT_EQ(d, expected) << c.name;
+        std::string error;
+        EXPECT_EQ(game::CheckPlayerData(stored, error), c.repairs.empty()) << c.name;
+        for (const auto& r : c.repairs) EXPECT_NE(error.find(r.field), std::string::npos) << c.name << ": " << error;
+    }
+    // A new player's weapon that is itself no weapon number falls back to weapon 0.
+    PlayerData d = test::SampleRecord();
+    d.weapon1 = 9;
+    EXPECT_EQ(game::RepairPlayerData(d, 12, 0).at(0).loaded, 0);
+    EXPECT_EQ(game::DescribeRepair({"weapon1", 9, 2, "not a weapon number 0-7", true}),
+              "weapon1 is 9, not a weapon number 0-7: loaded as the new player's weapon of that slot (2)");
+}
 
 TEST(SaveFile, EveryTruncationIsRefused) {
     const auto bytes = test::ReadBytes(test::FixturePath("midgame.dat"));
@@ -223,7 +347,9 @@ TEST(SaveFile, EveryFlippedBitIsRefusedOrReadConsistently) {
                 EXPECT_TRUE(o.members.empty());
                 continue;
             }
-            EXPECT_EQ(game::nrbf::Encode(o), damaged) << "byte " << i << " bit " << bit;
+            // A stream that now ends earlier leaves the rest of the bytes after it, not read.
+            const std::vector<uint8_t> stream(damaged.begin(), damaged.end() - static_cast<long>(o.trailingBytes));
+            EXPECT_EQ(game::nrbf::Encode(o), stream) << "byte " << i << " bit " << bit;
         }
     EXPECT_GT(refused, 0);
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/data/asset.h"
+#include "engine/data/validate.h"
 #include "engine/platform/application.h"
 
 namespace test {
@@ -29,6 +30,9 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
     engine::Application::SetAssetsPath(dir_.string());
     engine::Application::SetDataDirOverride(dataDir_.string());
     engine::Assets::ClearCache();
+    // A test's own content folder is no whole game: the scenes the game loads by name are not
+    // asked for (a test of the shipped content switches the check back on).
+    engine::SetRequiredScenesChecked(false);
 }
 
 World::~World() {
@@ -37,6 +41,7 @@ World::~World() {
     engine::Application::SetDataDirOverride("");
     engine::Application::SetSystemMemoryOverride(-1);
     engine::Assets::ClearCache();
+    engine::SetRequiredScenesChecked(true);
     std::error_code ec;
     fs::remove_all(dir_, ec);
     fs::remove_all(dataDir_, ec);

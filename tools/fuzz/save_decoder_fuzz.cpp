@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game::DecodePlayerData(bytes, record, error)) {
         game::PlayerData back;
         if (!game::DecodePlayerData(game::EncodePlayerData(record), back, error) || !(back == record)) std::abort();
+        // What the game loads is always usable: after the repairs there is nothing left to repair.
         std::string why;
-        (void)game::CheckPlayerData(record, why);
+        const bool usable = game::CheckPlayerData(record, why);
+        if (game::RepairPlayerData(record, 0, 7).empty() != usable) std::abort();
+        if (!game::CheckPlayerData(record, why)) std::abort();
     } else if (!(record == untouched)) {
         std::abort();
     }
