@@ -6,6 +6,7 @@
 #include "engine/data/scene_manager.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
+#include "game/state/saturating_add.h"
 
 namespace game {
 
@@ -103,9 +104,9 @@ void AdsManager::RewardVideo() {
 void AdsManager::HandleRewardBasedVideoRewarded(engine::RewardBasedVideoAd*, const engine::AdReward&) {
     if (rewardedAdPlaying) return;
     // A video is worth the same whatever the reward it names.
-    if (auto* stats = GetComponent<PlayerStats>()) stats->cash += kRewardCash;
+    if (auto* stats = GetComponent<PlayerStats>()) stats->cash = SaturatingAdd(stats->cash, kRewardCash);
     if (auto* save = GetComponent<SaveData>()) {
-        save->cash += kRewardCash;
+        save->cash = SaturatingAdd(save->cash, kRewardCash);
         save->Save();
     }
     rewardedAdPlaying = true;

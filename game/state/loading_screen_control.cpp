@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/scene_manager.h"
 #include "engine/ui/slider.h"
+#include "game/ads/ads_manager.h"
 #include "game/state/menu_buttons.h"
 
 namespace game {
@@ -22,6 +23,9 @@ engine::Routine LoadingScreenControl::LoadingScreen() {
     // One level load at a time: a second call while one is under way would load the level twice.
     if (async && !async->isDone()) co_return;
     if (loadingScreenObj) loadingScreenObj->SetActive(true);
+    // The loading screen is the one place a banner may stand: nothing to press there, and it goes
+    // before the level takes over, so play never has one.
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBanner();
 
     int sceneNum = 0;
     if (engine::GameObject* menu = engine::FindWithTag("CanvasMenu"))
@@ -33,13 +37,17 @@ engine::Routine LoadingScreenControl::LoadingScreen() {
         if (async->isDone()) {
             // A level that cannot be loaded (logged by the scene manager) must not strand the
             // player on the loading screen.
-            if (async->failed()) engine::SceneManager::LoadScene("MainMenu");
+            if (async->failed()) {
+                if (AdsManager* ads = AdsManager::Instance.get()) ads->RemoveBanner();
+                engine::SceneManager::LoadScene("MainMenu");
+            }
             co_return;
         }
         const float progress = async->progress();
         if (engine::Slider* bar = slider.get()) bar->SetValue(progress);
         if (progress >= kActivateAt) {
             if (engine::Slider* bar = slider.get()) bar->SetValue(1);
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->RemoveBanner();
             async->allowSceneActivation = true;
         } else if (engine::Slider* bar = slider.get()) {
             bar->SetValue(progress);

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
+#include "game/state/saturating_add.h"
 
 namespace game {
 namespace {
@@ -227,8 +228,8 @@ void MenuButtons::Buy(int PlayerStats::*statsCount, int SaveData::*saveCount) {
     PlayerStats* stats = Stats();
     SaveData* record = Record();
     if (!stats || !record || stats->cash < kItemPrice) return;
-    stats->*statsCount += 1;
-    record->*saveCount += 1;
+    stats->*statsCount = SaturatingAdd(stats->*statsCount, 1);
+    record->*saveCount = SaturatingAdd(record->*saveCount, 1);
     stats->cash -= kItemPrice;
     record->cash -= kItemPrice;
     record->Save();

@@ -52,6 +52,17 @@ protected:
         return game::DecodePlayerData(bytes, d, error) ? d.cash : -1;
     }
 
+    // A finger down on the widget at this path and up again in the next frame.
+    void Tap(const std::string& path) {
+        engine::GameObject* o = game.world.engine().Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->screenRect.center();
+        engine::Input::QueueTouchDown(0, at);
+        Frame();
+        engine::Input::QueueTouchUp(0, at);
+        Frame();
+    }
+
     test::RealGame game;
     engine::LocalAdsSdk* sdk = nullptr;
     game::AdCloser closer;
@@ -123,6 +134,26 @@ TEST_F(AdsInGame, TheBannerTakesThePressesOnItAwayFromTheWidgetsUnderIt) {
 
     banner->Destroy();
     EXPECT_EQ(ui->Raycast(onBanner), canvas);
+}
+
+TEST_F(AdsInGame, TheBannerStandsOnTheLoadingScreenAndIsGoneWhenTheLevelTakesOver) {
+    ASSERT_TRUE(game.world.LoadScene("FirstScene"));
+    for (int i = 0; i < 30; ++i) Frame();  // the menu's first interstitial comes and is closed
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "MainMenu");
+    EXPECT_TRUE(sdk->BannerRects(1280, 720).empty());
+
+    Tap("CanvasMenu/Screen/MainMenu/ArenaButton");
+    Tap("CanvasMenu/Screen/ArenaMenu/ArenaButton1");
+    bool bannerWhileLoading = false;
+    for (int i = 0; i < 4000 && engine::SceneManager::ActiveSceneName() != "Level1"; ++i) {
+        if (engine::SceneManager::ActiveSceneName() == "LoadingScreen" && !sdk->BannerRects(1280, 720).empty())
+            bannerWhileLoading = true;
+        Frame();
+    }
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Level1");
+    EXPECT_TRUE(bannerWhileLoading);
+    Frame();
+    EXPECT_TRUE(sdk->BannerRects(1280, 720).empty()) << "no banner during play";
 }
 
 }  // namespace
