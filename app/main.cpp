@@ -2,7 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
+//           [--navmesh-png FILE] [--autoplay [--arena N | --mission N] [--autoplay-limit SECONDS]]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -61,6 +61,7 @@ struct Options {
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
     bool autoplay = false;
     int arena = 1;
+    int mission = 0;  // 1..60: the bot plays that mission instead of an arena
     double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool sceneGiven = false;
     bool autoplayTrace = false;
@@ -106,6 +107,7 @@ void Usage() {
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
+        "  --mission N       the bot plays mission N (1-60) instead, from the menu to the result panel\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
@@ -180,6 +182,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.arena = static_cast<int>(n);
+        } else if (a == "--mission") {
+            const char* v = value("a mission number, 1-60");
+            long long n;
+            if (!v || !number(v, n)) return false;
+            if (n < 1 || n > 60) {
+                std::fprintf(stderr, "shamble: --mission needs a mission number from 1 to 60, not %lld\n", n);
+                return false;
+            }
+            o.mission = static_cast<int>(n);
         } else if (a == "--autoplay-limit") {
             const char* v = value("seconds");
             if (!v) return false;
@@ -335,6 +346,7 @@ int main(int argc, char** argv) {
     if (opt.autoplay) {
         game::AutoplayOptions ao;
         ao.arena = opt.arena;
+        ao.mission = opt.mission;
         ao.gameTimeLimit = opt.autoplayLimit;
         ao.report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

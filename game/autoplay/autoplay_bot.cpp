@@ -26,6 +26,7 @@
 #include "game/player/camera_movement.h"
 #include "game/player/player_health.h"
 #include "game/state/loading_screen_control.h"
+#include "game/state/menu_buttons.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace game {
@@ -90,6 +91,17 @@ bool SolidHit(const Vector3& from, const Vector3& dir, float dist, int mask, eng
     return false;
 }
 
+// The first step along the walkable ground from `from` to `goal`, or straight at it where there is
+// no mesh (the wall checks steer round what is there).
+Vector3 PathHeading(const Vector3& from, const Vector3& goal) {
+    engine::NavMeshPath path;
+    Vector3 want = Flat(goal - from);
+    if (engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path))
+        for (const Vector3& c : path.corners)
+            if (glm::length(Vector3(c.x - from.x, 0, c.z - from.z)) > 0.6f) return Flat(c - from);
+    return want;
+}
+
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
 
 std::string OneDecimal(double v) {
@@ -101,7 +113,8 @@ std::string OneDecimal(double v) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, AutoplayOptions options) : engine_(engine), opt_(std::move(options)) {
-    if (opt_.level.empty()) opt_.level = "Level" + std::to_string(opt_.arena);
+    if (opt_.level.empty())
+        opt_.level = "Level" + std::to_string(opt_.mission > 0 ? MenuButtons::SceneForMission(opt_.mission) : opt_.arena);
     if (!opt_.fromMenu) phase_ = Phase::Loading;
 }
 
@@ -165,8 +178,13 @@ void AutoplayBot::StepMenu() {
         Fail("autoplay: the engine has no UI system to tap the menu with");
         return;
     }
-    const std::string path = "CanvasMenu/MainMenu/ArenaButton" + std::to_string(opt_.arena);
-    GameObject* button = engine_.Find(path);
+    std::string path = "CanvasMenu/MainMenu/ArenaButton" + std::to_string(opt_.arena);
+    GameObject* button = opt_.mission > 0 ? MissionMenuButton(path) : engine_.Find(path);
+    if (opt_.mission > 0 && !button) {
+        if (StartMissionWithoutButton()) phase_ = Phase::Loading;
+        else if (menuFrames_ > 120) Fail("autoplay: mission " + std::to_string(opt_.mission) + " cannot be started (locked?)");
+        return;
+    }
     if (!button || !button->activeInHierarchy()) {
         if (menuFrames_ > 120) Fail("autoplay: no button " + path + " in the main menu");
         return;
@@ -274,7 +292,7 @@ void AutoplayBot::Observe() {
             kills_ = pm->totalKillCount;
             lastProgress_ = levelTime_;
         }
-    if (GameObject* spawner = engine_.FindWithTag("ArenaSpawner"))
+    if (GameObject* spawner = opt_.mission > 0 ? nullptr : engine_.FindWithTag("ArenaSpawner"))
         if (auto* as = spawner->GetComponent<ArenaSpawner>(); as && as->wave != wave_) {
             wave_ = as->wave;
             lastProgress_ = levelTime_;
@@ -524,6 +542,9 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         }
         const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
+    } else if (opt_.mission > 0) {
+        Vector3 goal;
+        if (MissionWalkGoal(nearest, goal)) want = PathHeading(pos, goal);
     } else if (nearest && levelTime_ - lastSeen_ > 2.5) {
         // Nobody in sight for a while: go and find the nearest along the walkable ground, or
         // straight at it where there is no mesh (the wall checks below steer round what is there).

@@ -46,8 +46,10 @@ class WeaponController;
 
 struct AutoplayOptions {
     int arena = 1;                    // 1..3
+    int mission = 0;                  // 1..60 plays that mission instead of an arena; 0 plays the arena
+    std::string record;               // "", "new" or "veteran": the save file the game starts with
     bool fromMenu = true;             // false: the level is loaded already; play it at once
-    std::string level;                // the scene to play; empty: "Level" + arena
+    std::string level;                // the scene to play; empty: the arena's or the mission's level
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
     double gameTimeLimit = 0;         // game seconds in the level before giving up; 0: none
     double stallSeconds = 120;        // give up after this long without a kill, a blow or a new wave; 0: never
@@ -123,6 +125,12 @@ private:
     };
 
     void StepMenu();
+    // Missions: the menu button of a mission, and where to walk when no zombie is to be fought
+    // where the bot stands (see autoplay_mission.cpp).
+    engine::GameObject* MissionMenuButton(std::string& path);
+    bool StartMissionWithoutButton();
+    void FindMissionArea();
+    bool MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal);
     void StepLoading();
     void StepPlaying();
     bool FindPlayer();
@@ -183,6 +191,12 @@ private:
     double nextTrace_ = 0;
     double lastProgress_ = 0;  // level time of the last kill, blow taken or new wave
     engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
+
+    // The mission's area: the places of its content (placed zombies, trigger spawners, pickups) not
+    // yet walked to, and its trigger spawners.
+    bool missionAreaFound_ = false;
+    std::vector<engine::Vector3> unexplored_;
+    std::vector<engine::Ref<engine::GameObject>> missionSpawners_;
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;

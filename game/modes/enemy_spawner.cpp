@@ -10,12 +10,18 @@
 namespace game {
 namespace {
 
-// The three per-zombie arrays are read one after the other; the last one read checks them all.
+// The three per-zombie arrays must match; checked once the whole component is read, whichever
+// order its keys come in.
 void CheckLengths(EnemySpawner& s, engine::ReadContext& c) {
-    if (s.SpawnLocation.size() != s.enemy.size() || s.enemyRotation.size() != s.enemy.size())
-        c.Error("SpawnLocation, enemyRotation and enemy need one entry per zombie (" +
-                std::to_string(s.SpawnLocation.size()) + ", " + std::to_string(s.enemyRotation.size()) + " and " +
-                std::to_string(s.enemy.size()) + " given)");
+    engine::Ref<EnemySpawner> spawner(&s);
+    c.DeferCheck([spawner](engine::ReadContext& ctx) {
+        const EnemySpawner* p = spawner.get();
+        if (!p) return;
+        if (p->SpawnLocation.size() != p->enemy.size() || p->enemyRotation.size() != p->enemy.size())
+            ctx.Error("SpawnLocation, enemyRotation and enemy need one entry per zombie (" +
+                      std::to_string(p->SpawnLocation.size()) + ", " + std::to_string(p->enemyRotation.size()) +
+                      " and " + std::to_string(p->enemy.size()) + " given)");
+    });
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ def panel_button(name, pos, label, color, method):
                children=[obj("Label", comps=[full(), text(label, 40)])])
 
 
+def briefing_panel():
+    """The mission's name and briefing, under the counter for the first seconds of a mission."""
+    return obj("BriefingPanel", active=False, comps=[rect((0.5, 1), (0, -132), (900, 120)),
+                                                     image("#000000a0", "RoundedRectangle", cornerRadius=14)], children=[
+        obj("Title", comps=[rect((0.5, 1), (0, -8), (860, 50)), text("MISSION 1", 38, color="#ffe28a")]),
+        obj("Briefing", comps=[rect((0.5, 0), (0, 10), (860, 48)), text("", 26, color="#ffffff", bold=False)])])
+
+
 def canvas():
     top = [
         obj("WavePanel", comps=[rect((0.5, 1), (0, -14), (380, 60))], children=[
@@ -73,7 +81,7 @@ def canvas():
                                   calls("PauseGame")], children=[
             obj("Icon", comps=[full(44), image("#ffffff", icon="pause")])]),
     ]
-    game_menu = obj("GameMenu", comps=[full()], children=top)
+    game_menu = obj("GameMenu", comps=[full()], children=top + [briefing_panel()])
 
     pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
