@@ -410,7 +410,8 @@ bool AutoplayBot::CrosshairOnZombie(float range) const {
 void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
     const float range =
-        melee ? opt_.meleeReach : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
+        melee ? opt_.meleeReach
+              : std::min(opt_.shotReach, std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
     // The gun, kicked by its recoil, on a zombie and close enough to the bone aimed at that the shot
     // is not a graze: a held trigger lets go while the kick is large and fires again once it settles,
     // in bursts, as a player waits for the crosshair to close.

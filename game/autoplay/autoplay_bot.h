@@ -67,6 +67,9 @@ struct AutoplayOptions {
     float meleeReach = 2.0f;
     std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
     float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
+    // A zombie's hit zones are switched on only inside the player's aim volume (24 m ahead) or
+    // within 10 m, so a shot from farther away passes through it: no firing beyond this.
+    float shotReach = 22.f;
 };
 
 class AutoplayBot {

@@ -62,7 +62,7 @@ bool AutoplayBot::MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal) 
     if (nearest) {
         // Stand and shoot at what is in sight and in range; walk up to the rest.
         const float range = wc_->activeWeapon == 3 ? opt_.meleeReach
-                                                   : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
+                                                   : std::min(opt_.shotReach, std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
         for (const Zombie& z : zombies_)
             if (z.visible && z.distance <= range * 0.9f) return false;
         if (levelTime_ - lastSeen_ > 1.0 || nearest->distance > range * 0.9f) {

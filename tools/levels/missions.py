@@ -66,13 +66,13 @@ MISSIONS = {
         ("Long Way Round", "Cross the creek and clear the far corner of the north field.",
          (44, 46), 5, [((14, 6), (2, 16)), ((26, 22), (52, 36)), ((40, 46), (30, 50))]),
         ("Scarecrow", "A runner the size of a bull is loose by the scarecrow. Hunt it down.",
-         (38, 33), 5, [((24, 6), (40, -2)), ((27, 40), (50, 52)), ((38, 32), (52, 24))]),
+         (38, 33), 5, [((24, 6), (34, -2)), ((27, 40), (50, 52)), ((38, 32), (52, 24))]),
         ("Farmhouse Siege", "The dead have the farmhouse surrounded. Break the ring at its front.",
          (-40, -46), 5, [((-30, -30), (-52, -54)), ((-40, -44), (-24, -52)), ((-48, -26), (-56, -36))]),
         ("Tool Yard Raid", "They have come back to the tool yard in numbers. Clear it for good.",
-         (2, 46), 4, [((6, 30), (-12, 36)), ((2, 44), (-14, 54)), ((9, 44), (-2, 56))]),
+         (2, 38), 3, [((6, 30), (-12, 36)), ((2, 40), (-14, 54)), ((9, 44), (-2, 56))]),
         ("Both Banks", "Fight your way over the bridge and down the east bank to the south field gate.",
-         (26, -16), 4, [((8, 0), (-2, -20)), ((26, 4), (34, 16)), ((27, -14), (44, -6))]),
+         (30, -18), 4, [((8, 0), (-2, -20)), ((26, 4), (34, 16)), ((27, -14), (44, -6))]),
         ("Last Light", "Cross the footbridge and clear the far end of the south field before dark.",
          (46, -46), 4, [((8, -40), (-6, -52)), ((28, -40), (50, -34)), ((44, -46), (36, -57))]),
         ("Farmstead Falls", "Everything left on the farm is coming for the yard. Hold it.",
@@ -80,29 +80,29 @@ MISSIONS = {
     ],
     2: [
         ("Main Street", "Walkers block the main street north of the crossing. Clear the road.",
-         (0, 30), 4, [((0, 24), (0, 46))]),
+         (0, 30), 2, [((0, 24), (0, 46))]),
         ("The Crossing", "The cross street west of the crossing is full. Push them back.",
-         (-20, 12), 4, [((-10, 12), (-40, 14))]),
+         (-18, 10), 3, [((-10, 12), (-40, 14))]),
         ("Petrol Station", "Check the petrol station to the south-east. Mind the pumps.",
          (24, -22), 4, [((12, -12), (40, -20))]),
         ("Back Alley", "Something moves in the back lane behind the western shops. Go and see.",
-         (-21, -28), 2, [((-14, -28), (-21, -44))]),
+         (-21, -28), 2, [((-14, -28), (-21, -54))]),
         ("Cross Street East", "Clear the east end of the cross street, past the last shop.",
          (34, 12), 4, [((20, 12), (52, 10))]),
         ("South End", "The south end of the main street has filled up. Clear it to the town sign.",
-         (0, -44), 4, [((0, -30), (0, -56))]),
+         (0, -44), 2.5, [((0, -30), (0, -56))]),
         ("West Yards", "Go through the yard fence behind the west shops; the back lots are crawling.",
-         (-38, -36), 4, [((-20, -30), (-50, -52)), ((-38, -36), (-44, -16))]),
+         (-32, -30), 3, [((-20, -30), (-50, -52)), ((-32, -30), (-50, -28))]),
         ("Northeast Yard", "The fenced yard in the north-east is overrun. Go in by its gate.",
-         (42, 42), 4, [((14, 36), (4, 54)), ((40, 40), (54, 54))]),
+         (32, 30), 3, [((14, 36), (4, 54)), ((32, 30), (54, 54))]),
         ("Forecourt", "They are back at the petrol station, behind the kiosk this time.",
          (20, -40), 4, [((8, -20), (-4, -54)), ((20, -36), (36, -52))]),
         ("Town Hall", "A brute holds the north-west corner of town. Take it down.",
-         (-32, 40), 4, [((-10, 30), (-20, 52)), ((-30, 36), (-50, 52))]),
+         (-32, 40), 4, [((0, 32), (-20, 52)), ((-30, 36), (-40, 56))]),
         ("Shop Row East", "Clear the lots behind the eastern shops before they reach the street.",
          (30, -4), 4, [((20, 6), (50, 0)), ((30, -4), (40, -12))]),
         ("West End", "Walk the cross street to the far west end of town and clear it.",
-         (-44, 12), 4, [((-20, 10), (-56, 20)), ((-44, 12), (-50, 0))]),
+         (-46, 8), 3, [((-20, 10), (-56, 20)), ((-46, 8), (-50, 0))]),
         ("Alleyways", "The narrow alleys between the western shops are full of them. Go in.",
          (-14, -12), 2, [((-4, -12), (-30, -6)), ((-14, -42), (-30, -44))]),
         ("East Yards", "Go through the fence into the yards in the south-east and clear them.",
@@ -112,25 +112,25 @@ MISSIONS = {
         ("North Road", "Clear the main street all the way to the north edge of town.",
          (0, 50), 4, [((0, 36), (-14, 57)), ((0, 48), (14, 57)), ((-4, 52), (30, 57))]),
         ("Back Lots", "The back lots in the far south-west are their nest. Burn it out.",
-         (-40, -50), 4, [((-20, -48), (-56, -30)), ((-40, -50), (-54, -56)), ((-30, -40), (-40, -20))]),
+         (-40, -50), 4, [((-20, -48), (-56, -30)), ((-40, -50), (-54, -56)), ((-30, -40), (-36, -24))]),
         ("Fuel Run", "Clear the way past the station to the south-east corner of town.",
-         (30, -52), 4, [((10, -30), (0, -56)), ((28, -48), (40, -56)), ((34, -30), (40, -8))]),
+         (30, -52), 4, [((10, -30), (0, -56)), ((28, -48), (40, -56)), ((36, -22), (40, -8))]),
         ("Barricades", "The barricades on the west cross street have fallen. Hold the street.",
-         (-34, 18), 3, [((-12, 16), (-56, 30)), ((-30, 16), (-44, -2)), ((-6, 30), (-20, 36))]),
+         (-34, 18), 3, [((-12, 16), (-56, 30)), ((-30, 16), (-44, -2)), ((-6, 30), (-13, 36))]),
         ("Last Bus Out", "The bus leaves from the south end of town. Fight your way to it.",
-         (0, -50), 4, [((0, -20), (-21, -36)), ((0, -40), (20, -56)), ((0, -50), (-30, -57))]),
+         (0, -50), 2.5, [((0, -20), (-21, -36)), ((0, -40), (20, -56)), ((0, -50), (-30, -57))]),
     ],
     3: [
         ("The Quay", "Walkers on the quay north of you, by the crane. Clear the waterfront.",
          (0, -4), 4, [((0, -8), (-6, 4))]),
         ("Container Row", "The row of containers to the west hides a few of them. Flush them out.",
-         (-30, -12), 3, [((-22, -12), (-46, -14))]),
+         (-30, -12), 3, [((-22, -12), (-46, -11))]),
         ("Middle Pier", "Something is waiting out on the middle pier. Walk out and end it.",
          (7, 28), 1, [((7, 12), (7, 37))]),
         ("Harbour Office", "The harbour office in the west is under siege. Clear its door.",
-         (-40, -18), 3, [((-36, -14), (-54, -34))]),
+         (-40, -18), 3, [((-38, -12), (-54, -34))]),
         ("West Warehouse", "Go into the west warehouse by its back door and clear the floor.",
-         (-20, -42), 3, [((-24, -31), (-20, -56))]),
+         (-20, -42), 3, [((-24, -31), (-38, -54))]),
         ("East Pier", "Runners on the east pier. Walk out and meet them.",
          (40, 30), 2, [((40, 10), (40, 45))]),
         ("West Pier", "The fishing boat's crew never left the west pier. Go and see.",
@@ -146,11 +146,11 @@ MISSIONS = {
         ("Fishing Boat", "Walk to the end of the west pier where the boat is tied up.",
          (-40, 44), 1, [((-40, 16), (-30, 4)), ((-40, 40), (-40, 50))]),
         ("Container Maze", "Clear the containers in the middle of the quay, one by one.",
-         (15, -12), 3, [((4, -14), (30, -24)), ((16, -12), (10, 4))]),
+         (15, -10), 3, [((4, -14), (30, -24)), ((16, -10), (10, 4))]),
         ("Night Shift", "Clear the back of the west warehouse along the south fence.",
          (-20, -54), 3, [((-8, -30), (-44, -48)), ((-20, -54), (0, -56)), ((-34, -40), (-54, -54))]),
         ("Trawler", "A giant runner came off the trawler onto the east pier. Hunt it down.",
-         (40, 40), 2, [((40, 12), (52, -4)), ((40, 28), (40, 46)), ((30, 0), (56, -20))]),
+         (40, 40), 2, [((40, 12), (52, -8)), ((40, 28), (40, 46)), ((30, 0), (56, -20))]),
         ("Quay Sweep", "Sweep the west end of the quay from the office to the pier.",
          (-50, 0), 3, [((-36, 0), (-56, -8)), ((-50, 2), (-54, -30)), ((-42, -8), (-40, 14))]),
         ("Crossfire", "They are closing in from both sides of the quay south of you. Stand your ground.",
@@ -158,7 +158,7 @@ MISSIONS = {
         ("Three Piers", "Walk out on every pier and clear what waits at each end.",
          (7, 20), 1, [((-40, 14), (-40, 40)), ((7, 16), (7, 36)), ((40, 14), (40, 40))]),
         ("Warehouse Row", "Clear the lane between the warehouses along the south fence.",
-         (4, -50), 3, [((-8, -46), (-20, -56)), ((14, -52), (30, -56)), ((4, -50), (-6, -57))]),
+         (6, -52), 3, [((-4, -48), (-20, -56)), ((14, -52), (30, -56)), ((6, -52), (-6, -57))]),
         ("Final Tide", "The whole harbour is coming for the quay. Survive and kill them all.",
          (0, 0), 3, [((0, -12), (-30, -30)), ((0, 0), (30, -20)), ((-4, 4), (7, 30))]),
     ],
@@ -222,6 +222,20 @@ def ring(centre, radius, count, phase=0.0):
              centre[1] + radius * math.cos(phase + 2 * math.pi * i / count)) for i in range(count)]
 
 
+def block(source, toward, count, spacing=1.2, across=3):
+    """A group's spawn points: rows of three, 1.2 m apart, from the source back toward the
+    trigger, so a group on a pier or in a lane stays on it."""
+    dx, dz = toward[0] - source[0], toward[1] - source[1]
+    d = math.hypot(dx, dz) or 1.0
+    ux, uz = dx / d, dz / d
+    out = []
+    for i in range(count):
+        row, col = divmod(i, across)
+        side = (col - (across - 1) / 2) * spacing
+        out.append((source[0] + ux * row * spacing + uz * side, source[1] + uz * row * spacing - ux * side))
+    return out
+
+
 def yaw_towards(p, q):
     return round(math.degrees(math.atan2(q[0] - p[0], q[1] - p[1])) % 360, 1)
 
@@ -256,7 +270,7 @@ def mission_object(level, k, base_y, start):
         children.append(o)
     for s, ((tx, tz), (sx, sz)) in enumerate(spawners):
         group = groups[s]
-        points = ring((sx, sz), 1.5 if len(group) > 1 else 0.0, len(group), phase=0.7 * s)
+        points = block((sx, sz), (tx, tz), len(group))
         spawn_points = [obj(f"Spawn{i + 1}", (x - tx, 0, z - tz)) for i, (x, z) in enumerate(points)]
         path = f"Missions/Mission{m:02d}/Spawner{s + 1}"
         comp = {"type": "EnemySpawner", "zombieLevel": lvl,
