@@ -91,15 +91,21 @@ bool SolidHit(const Vector3& from, const Vector3& dir, float dist, int mask, eng
     return false;
 }
 
-// The first step along the walkable ground from `from` to `goal`, or straight at it where there is
-// no mesh (the wall checks steer round what is there).
-Vector3 PathHeading(const Vector3& from, const Vector3& goal) {
+// The first step along the walkable ground from `from` to `goal` (onPath set), or straight at it
+// where there is no mesh (the wall checks steer round what is there).
+Vector3 PathHeading(const Vector3& from, const Vector3& goal, bool& onPath) {
     engine::NavMeshPath path;
-    Vector3 want = Flat(goal - from);
-    if (engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path))
+    onPath = false;
+    const bool ok = engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path);
+    // Every corner is walked to, even a near one: cutting one that turns round a building's edge
+    // runs the body into the edge.
+    if (ok)
         for (const Vector3& c : path.corners)
-            if (glm::length(Vector3(c.x - from.x, 0, c.z - from.z)) > 0.6f) return Flat(c - from);
-    return want;
+            if (glm::length(Vector3(c.x - from.x, 0, c.z - from.z)) > 0.3f) {
+                onPath = true;
+                return Flat(c - from);
+            }
+    return Flat(goal - from);
 }
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
@@ -178,11 +184,15 @@ void AutoplayBot::StepMenu() {
         Fail("autoplay: the engine has no UI system to tap the menu with");
         return;
     }
+    if (opt_.mission > 0 && MissionLocked()) {
+        Fail("autoplay: mission " + std::to_string(opt_.mission) + " is locked in this record");
+        return;
+    }
     std::string path = "CanvasMenu/MainMenu/ArenaButton" + std::to_string(opt_.arena);
     GameObject* button = opt_.mission > 0 ? MissionMenuButton(path) : engine_.Find(path);
     if (opt_.mission > 0 && !button) {
         if (StartMissionWithoutButton()) phase_ = Phase::Loading;
-        else if (menuFrames_ > 120) Fail("autoplay: mission " + std::to_string(opt_.mission) + " cannot be started (locked?)");
+        else if (menuFrames_ > 120) Fail("autoplay: mission " + std::to_string(opt_.mission) + " does not start from the menu");
         return;
     }
     if (!button || !button->activeInHierarchy()) {
@@ -328,7 +338,10 @@ void AutoplayBot::StepPlaying() {
         return;
     }
     if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !playerHealth_->death) {
-        Fail("autoplay: stuck in wave " + std::to_string(wave_) + ": no kill, no blow taken and no new wave for " +
+        Fail("autoplay: stuck " +
+             (opt_.mission > 0 ? "in mission " + std::to_string(opt_.mission) + " at " + std::to_string(kills_) + " kills"
+                               : "in wave " + std::to_string(wave_)) +
+             ": no kill, no blow taken and no new wave for " +
              OneDecimal(opt_.stallSeconds) + " s of game time");
         return;
     }
@@ -509,7 +522,7 @@ void AutoplayBot::Keys(const Zombie* nearest) {
     }
 }
 
-bool AutoplayBot::ClearAhead(const Vector3& dir) const {
+bool AutoplayBot::ClearAhead(const Vector3& dir, float clearance) const {
     // Rays from the middle and both edges of the body (0.35 m round), at knee and chest height:
     // a heading that grazes a wall is blocked as well as one that meets it.
     constexpr float kBodyRadius = 0.35f;
@@ -518,7 +531,7 @@ bool AutoplayBot::ClearAhead(const Vector3& dir) const {
     engine::RaycastHit hit;
     for (float dy : {-0.55f, 0.3f})
         for (float side : {0.f, -1.f, 1.f})
-            if (SolidHit(p + Vector3(0, dy, 0) + across * side, dir, opt_.wallClearance + kBodyRadius, kLevelMask, hit))
+            if (SolidHit(p + Vector3(0, dy, 0) + across * side, dir, clearance + kBodyRadius, kLevelMask, hit))
                 return false;
     return true;
 }
@@ -527,6 +540,7 @@ void AutoplayBot::Walk(const Zombie* nearest) {
     const engine::Transform& body = player_->transform();
     const Vector3 pos = body.position();
     Vector3 want(0, 0, 0);
+    bool onPath = false;  // the heading follows a path of the walkable ground, which clears the walls
     if (nearest && wc_->activeWeapon == 3) {
         // The machete reaches a step or two: close in on the nearest, then stand and swing.
         if (nearest->distance > opt_.meleeReach * 0.8f) want = Flat(nearest->root->transform().position() - pos);
@@ -545,7 +559,7 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
     } else if (opt_.mission > 0) {
         Vector3 goal;
-        if (MissionWalkGoal(nearest, goal)) want = PathHeading(pos, goal);
+        if (MissionWalkGoal(nearest, goal)) want = Unstuck(PathHeading(pos, goal, onPath), onPath);
     } else if (nearest && levelTime_ - lastSeen_ > 2.5) {
         // Nobody in sight for a while: go and find the nearest along the walkable ground, or
         // straight at it where there is no mesh (the wall checks below steer round what is there).
@@ -560,13 +574,14 @@ void AutoplayBot::Walk(const Zombie* nearest) {
                 }
     }
     want = Flat(want);
-    if (glm::length(want) > 0 && !ClearAhead(want)) {
+    // A path's corners hug the walls they turn round: along one only a wall right ahead counts.
+    if (glm::length(want) > 0 && !ClearAhead(want, onPath ? 0.2f : opt_.wallClearance)) {
         // Blocked: the nearest free heading, ever wider, on the side taken last time first, so
         // that the bot slides along a wall one way instead of dithering in front of it.
         Vector3 found(0, 0, 0);
         for (float side : {strafeSide_, -strafeSide_}) {
             for (float a : {35.f, 70.f, 105.f, 140.f})
-                if (ClearAhead(RotateY(want, a * side))) {
+                if (ClearAhead(RotateY(want, a * side), opt_.wallClearance)) {
                     found = RotateY(want, a * side);
                     strafeSide_ = side;
                     break;

@@ -132,8 +132,12 @@ private:
     // where the bot stands (see autoplay_mission.cpp).
     engine::GameObject* MissionMenuButton(std::string& path);
     bool StartMissionWithoutButton();
+    bool MissionLocked();
     void FindMissionArea();
     bool MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal);
+    // A heading that has not moved the body for a while (a corner it scrapes) is replaced by a
+    // short step back and aside.
+    engine::Vector3 Unstuck(const engine::Vector3& want, bool& onPath);
     void StepLoading();
     void StepPlaying();
     bool FindPlayer();
@@ -145,7 +149,7 @@ private:
     bool CrosshairOnZombie(float range) const;
     // Where a shot would go: the shot direction under the recoil (the camera without one).
     const engine::Transform& ShotTransform() const;
-    bool ClearAhead(const engine::Vector3& dir) const;
+    bool ClearAhead(const engine::Vector3& dir, float clearance) const;
     void Press(int id, Finger& f, engine::Vector2 at);
     void Move(int id, Finger& f, engine::Vector2 to);
     void Lift(int id, Finger& f);
@@ -200,6 +204,11 @@ private:
     bool missionAreaFound_ = false;
     std::vector<engine::Vector3> unexplored_;
     std::vector<engine::Ref<engine::GameObject>> missionSpawners_;
+    engine::Vector3 progressAt_{0, 0, 0};  // where the body was when it last made headway
+    double progressTime_ = 0;
+    double detourUntil_ = -1;
+    engine::Vector3 detour_{0, 0, 0};
+    float detourSide_ = 1;
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;

@@ -4,6 +4,7 @@
 // living zombie it cannot fight from where it stands, else to the nearest place of the mission's
 // content it has not been to yet (placed zombies' posts, trigger spawners, pickups).
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -19,12 +20,26 @@ namespace game {
 namespace {
 
 constexpr float kVisitedWithin = 3.0f;  // metres: a place this close has been explored
+constexpr float kHeadway = 0.5f;        // metres the body must make ...
+constexpr double kStuckAfter = 1.5;     // ... within these seconds of walking
+constexpr double kDetourSeconds = 0.8;
+
+engine::Vector3 TurnY(const engine::Vector3& v, float degrees) {
+    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
 
 }  // namespace
 
 engine::GameObject* AutoplayBot::MissionMenuButton(std::string& path) {
     path = "CanvasMenu/MainMenu/MissionButton" + std::to_string(opt_.mission);
     return engine_.Find(path);
+}
+
+bool AutoplayBot::MissionLocked() {
+    engine::GameObject* gc = engine_.FindWithTag("GameController");
+    auto* save = gc ? gc->GetComponent<SaveData>() : nullptr;
+    return save && opt_.mission >= 1 && opt_.mission <= kMissionCount && !save->unlockedLevel[static_cast<size_t>(opt_.mission - 1)];
 }
 
 // TEMPORARY, until the campaign map and the mission lists are in the menu: a mission without a
@@ -88,6 +103,27 @@ bool AutoplayBot::MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal) 
         if (d < best) best = d, goal = p, found = true;
     }
     return found;
+}
+
+engine::Vector3 AutoplayBot::Unstuck(const engine::Vector3& want, bool& onPath) {
+    const engine::Vector3 pos = player_->transform().position();
+    if (levelTime_ < detourUntil_) {
+        onPath = false;
+        return detour_;
+    }
+    if (glm::length(engine::Vector3(pos.x - progressAt_.x, 0, pos.z - progressAt_.z)) > kHeadway) {
+        progressAt_ = pos;
+        progressTime_ = levelTime_;
+    } else if (levelTime_ - progressTime_ > kStuckAfter && glm::length(want) > 0) {
+        // Back off and to one side, the other side next time.
+        detourSide_ = -detourSide_;
+        detour_ = TurnY(want, 135.f * detourSide_);
+        detourUntil_ = levelTime_ + kDetourSeconds;
+        progressTime_ = levelTime_;
+        onPath = false;
+        return detour_;
+    }
+    return want;
 }
 
 }  // namespace game

@@ -62,11 +62,14 @@ def panel_button(name, pos, label, color, method):
 
 
 def briefing_panel():
-    """The mission's name and briefing, under the counter for the first seconds of a mission."""
-    return obj("BriefingPanel", active=False, comps=[rect((0.5, 1), (0, -132), (900, 120)),
+    """The mission's name and briefing, under the counter for the first seconds of a mission,
+    clear of the player's weapon panel on the left."""
+    line = text("", 24, color="#ffffff", bold=False)
+    line["wrap"] = True
+    return obj("BriefingPanel", active=False, comps=[rect((0.5, 1), (0, -126), (600, 136)),
                                                      image("#000000a0", "RoundedRectangle", cornerRadius=14)], children=[
-        obj("Title", comps=[rect((0.5, 1), (0, -8), (860, 50)), text("MISSION 1", 38, color="#ffe28a")]),
-        obj("Briefing", comps=[rect((0.5, 0), (0, 10), (860, 48)), text("", 26, color="#ffffff", bold=False)])])
+        obj("Title", comps=[rect((0.5, 1), (0, -6), (580, 46)), text("MISSION 1", 34, color="#ffe28a")]),
+        obj("Briefing", comps=[rect((0.5, 0), (0, 8), (570, 78)), line])])
 
 
 def canvas():

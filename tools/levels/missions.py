@@ -16,7 +16,8 @@ Health kits and ammunition boxes (the item templates, once they exist) lie at th
 from the sixth mission of a campaign, beside each later spawner's trigger.
 
 Each level has four overview cameras, named as the camera controller knows them (camShed,
-camFences, camBridge, camTools); the farm's stand in level1.py, the town's and the harbour's here.
+camFences, camBridge, camTools); the farm's stand in level1.py (repeated below), the town's and the
+harbour's are written here.
 A mission opens on the camera that stands nearest its area for two seconds while the briefing shows.
 """
 import math
@@ -164,9 +165,10 @@ MISSIONS = {
     ],
 }
 
-# The town's and the harbour's overview cameras: (name, position, pitch, yaw). The farm's stand in
-# level1.py.
+# The overview cameras: (name, position above the ground, pitch, yaw).
 CAMERAS = {
+    1: [("camShed", (-14, 10, 0), 22, 340), ("camFences", (-14, 10, -6), 25, 225), ("camBridge", (2, 10, 2), 20, 90),
+        ("camTools", (8, 10, 18), 25, 355)],  # as level1.py places them
     2: [("camShed", (10, 9, -8), 28, 130),      # over the petrol station
         ("camFences", (-20, 9, -18), 26, 235),  # over the western back yards
         ("camBridge", (6, 10, 2), 24, 300),     # over the crossing and the cross street
@@ -176,8 +178,6 @@ CAMERAS = {
         ("camBridge", (0, 11, -6), 24, 0),      # out over the piers
         ("camTools", (-6, 10, -10), 24, 290)],  # over the crane and the west quay
 }
-# Where each of the farm's cameras (level1.py) looks.
-FARM_VIEWS = {"camShed": (-12, 24), "camFences": (-30, -1), "camBridge": (14, 8), "camTools": (4, 40)}
 
 
 def number(level, k):
@@ -301,12 +301,11 @@ def item_objects(level, k, base_y):
 
 
 def camera_for(level, area):
-    views = FARM_VIEWS if level == 1 else {}
-    if level != 1:
-        for name, (x, y, z), pitch, yaw in CAMERAS[level]:
-            # The point the camera looks at on the ground.
-            reach = y / math.tan(math.radians(pitch))
-            views[name] = (x + reach * math.sin(math.radians(yaw)), z + reach * math.cos(math.radians(yaw)))
+    views = {}
+    for name, (x, y, z), pitch, yaw in CAMERAS[level]:
+        # The point the camera looks at on the ground.
+        reach = y / math.tan(math.radians(pitch))
+        views[name] = (x + reach * math.sin(math.radians(yaw)), z + reach * math.cos(math.radians(yaw)))
     return min(views, key=lambda n: math.hypot(views[n][0] - area[0], views[n][1] - area[1]))
 
 
