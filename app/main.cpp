@@ -2,7 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]]
+//           [--navmesh-png FILE] [--autoplay [--arena N] [--record new|veteran] [--autoplay-limit SECONDS]]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -29,6 +29,7 @@
 #include "engine/render/fly_camera.h"
 #include "engine/render/render_system.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/autoplay_record.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
 
@@ -61,6 +62,7 @@ struct Options {
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
     bool autoplay = false;
     int arena = 1;
+    std::string record;  // --record: the save record a bot game starts from
     double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool sceneGiven = false;
     bool autoplayTrace = false;
@@ -106,6 +108,8 @@ void Usage() {
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
+        "  --record new|veteran  with --autoplay: write that save record into the data folder first\n"
+        "                    (veteran: every weapon bought at level 3, 5 grenades, 5 medkits)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
@@ -180,6 +184,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.arena = static_cast<int>(n);
+        } else if (a == "--record") {
+            const char* v = value("new or veteran");
+            if (!v) return false;
+            if (std::string(v) != "new" && std::string(v) != "veteran") {
+                std::fprintf(stderr, "shamble: --record needs new or veteran, not '%s'\n", v);
+                return false;
+            }
+            o.record = v;
         } else if (a == "--autoplay-limit") {
             const char* v = value("seconds");
             if (!v) return false;
@@ -312,6 +324,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shamble: --autoplay starts from FirstScene and plays with the player's own camera\n");
         return 2;
     }
+    if (!opt.record.empty() && !opt.autoplay) {
+        std::fprintf(stderr, "shamble: --record is the save record of a bot game; it needs --autoplay\n");
+        return 2;
+    }
+    if (!opt.record.empty()) {
+        // Before the first scene: the game controller reads the save file as it starts.
+        std::string error;
+        if (!game::WriteAutoplayRecord(opt.record, error)) {
+            std::fprintf(stderr, "shamble: --record %s: %s\n", opt.record.c_str(), error.c_str());
+            return 1;
+        }
+    }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
 
@@ -335,6 +359,7 @@ int main(int argc, char** argv) {
     if (opt.autoplay) {
         game::AutoplayOptions ao;
         ao.arena = opt.arena;
+        ao.record = opt.record;
         ao.gameTimeLimit = opt.autoplayLimit;
         ao.report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

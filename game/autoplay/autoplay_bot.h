@@ -46,6 +46,7 @@ class WeaponController;
 
 struct AutoplayOptions {
     int arena = 1;                    // 1..3
+    std::string record;               // "", "new" or "veteran": the save record written before the game (autoplay_record.h)
     bool fromMenu = true;             // false: the level is loaded already; play it at once
     std::string level;                // the scene to play; empty: "Level" + arena
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
