@@ -227,6 +227,17 @@ def lineup():
     ]
     for i, name in enumerate(ITEMS):
         objects.append({"template": "items/" + name, "name": name, "position": vec((i - 1) * 1.1, 0.5, 0.4)})
+    # Out of view, a stand-in for the player's body takes a fourth pickup, cash, in the first
+    # frame: the HUD's notice shows the amount rising into place for a second.
+    objects += [
+        # Counters without a record: looking at the scene pays nothing into anyone's save file.
+        obj("GameController", tag="GameController", comps=[{"type": "PlayerStats", "cash": 500}]),
+        {"template": "hud/LevelCanvas", "name": "Canvas"},
+        obj("Collector", (0, 1, -8), tag="Player", comps=[
+            {"type": "Rigidbody", "isKinematic": True}, {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8}]),
+        dict({"template": "items/CashPickup", "name": "TakenCash", "position": [0, 1, -8]}),
+    ]
+    objects[-2]["layer"] = 8
     settings = {"render": {"ambient": "#5d5a7c", "ambientGround": "#3a3026", "fogColor": "#c98a66", "fogStart": 25,
                            "fogEnd": 90, "skyTop": "#262a52", "skyHorizon": "#d9906a"}}
     return {"settings": settings, "objects": objects}
@@ -241,8 +252,9 @@ def main():
                    "turning animator; Model: the pieces; Glow: faint sparks.\n" + GENERATED)
     write_animation()
     write_json("scenes/ItemLineup.json", lineup(),
-               "The three pickups side by side, turning, to look at:\n"
-               "  shamble --offscreen --scene ItemLineup --frames 60 --screenshot items.png\n" + GENERATED)
+               "The three pickups side by side, turning, and the HUD's cash notice for a pickup taken out of\n"
+               "view in the first frame, to look at:\n"
+               "  shamble --offscreen --scene ItemLineup --frames 20 --screenshot items.png\n" + GENERATED)
     print("wrote %d pickups, %d materials" % (len(ITEMS), len(MATERIALS)))
 
 
