@@ -147,9 +147,10 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 
 // Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
 // the start every direction ends at a collider (a wall, a prop or the invisible bounds). The rays
-// leave out the player's body and aim volume (layers 8 and 9), as shots do.
+// leave out what shots leave out: the player's body and aim volume, the volumes that look for the
+// player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
-    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9));
+    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
