@@ -30,8 +30,10 @@ GENERATED = "Written by tools/items/build_items.py; change it there, not here."
 LAYER_PLAYER_ONLY = 10  # meets only the player's body (game/enemies/enemy_layers.h)
 TRIGGER_RADIUS = 0.9    # metres: the player walking over or beside it takes it
 
-# Cash paid by one pickup: a random amount from low to high - 1.
-CASH_LOW, CASH_HIGH = 10, 26
+# Cash paid by one pickup: a random amount from low to high - 1. With the zombies' cash chances
+# (tools/enemies/build_zombies.py) a kill pays about 10 on average, so a good player affords the
+# third weapon (1500) around the eighth wave of arena 1.
+CASH_LOW, CASH_HIGH = 20, 46
 
 MATERIALS = {
     "item_ammo_crate": ({"color": "#55613a", "texture": "metal", "textureScale": 6}, "Ammunition crate, olive steel"),
