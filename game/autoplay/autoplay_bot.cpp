@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/item.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
 #include "game/player/camera_movement.h"
@@ -557,6 +558,8 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         }
         const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
+    } else if (SeekPickup(nearest, want)) {
+        // (the heading to a pickup)
     } else if (opt_.mission > 0) {
         Vector3 goal;
         if (MissionWalkGoal(nearest, goal)) want = Unstuck(PathHeading(pos, goal, onPath), onPath);
@@ -634,6 +637,72 @@ void AutoplayBot::ReleaseEverything() {
     Lift(kFireFinger, fireFinger_);
     Lift(kLookFinger, lookFinger_);
     Lift(kStickFinger, stickFinger_);
+}
+
+// ---- pickups ---------------------------------------------------------------------------------------
+
+// The nearest pickup in sight worth walking to: ammunition and cash always, a health kit when hurt.
+GameObject* AutoplayBot::ChoosePickup(const Vector3& eye) {
+    const bool hurt = health_ < opt_.pickupHealthBelow * playerHealth_->maxHealth;
+    GameObject* best = nullptr;
+    float bestDistance = opt_.pickupRange;
+    for (GameObject* root : engine_.RootsInSearchOrder()) {
+        if (root->markedForDestroy() || !root->activeInHierarchy()) continue;
+        const Item* item = root->GetComponent<Item>();
+        if (!item || !(item->ammoBox || item->cash || (item->healthKit && hurt))) continue;
+        if (std::any_of(pickupsOutOfReach_.begin(), pickupsOutOfReach_.end(),
+                        [&](const engine::Ref<GameObject>& r) { return r.get() == root; }))
+            continue;
+        const Vector3 d = root->transform().position() - eye;
+        const float distance = glm::length(d);
+        if (distance >= bestDistance) continue;
+        engine::RaycastHit hit;
+        if (distance > 0.5f && SolidHit(eye, d / distance, distance - 0.3f, kLevelMask, hit)) continue;
+        best = root;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+bool AutoplayBot::SeekPickup(const Zombie* nearest, Vector3& want) {
+    // The one walked to is gone with the bot at it: taken.
+    if (!pickup_ && pickupDistance_ < 2.f) ++pickupsTaken_;
+    if (!pickup_) pickupDistance_ = 1e9f;
+    if (nearest && nearest->distance < opt_.pickupSafeDistance) return false;
+
+    if (!pickup_ || levelTime_ >= nextPickupLook_) {
+        GameObject* chosen = ChoosePickup(camera_->transform().position());
+        if (chosen != pickup_.get()) {
+            pickup_ = chosen;
+            pickupDistance_ = 1e9f;
+            pickupCloser_ = levelTime_;
+        }
+        nextPickupLook_ = levelTime_ + 0.5;
+    }
+    GameObject* p = pickup_.get();
+    if (!p) return false;
+    const Vector3 pos = player_->transform().position();
+    const Vector3 goal = p->transform().position();
+    const float distance = glm::length(Vector3(goal.x - pos.x, 0, goal.z - pos.z));
+    if (distance < pickupDistance_ - 0.2f) {
+        pickupDistance_ = distance;
+        pickupCloser_ = levelTime_;
+    } else if (levelTime_ - pickupCloser_ > 4.0) {
+        // No nearer for a while (on a roof, behind a fence): leave it be for the rest of the game.
+        pickupsOutOfReach_.push_back(pickup_);
+        pickup_ = nullptr;
+        pickupDistance_ = 1e9f;
+        return false;
+    }
+    want = Flat(goal - pos);
+    engine::NavMeshPath path;
+    if (engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path))
+        for (const Vector3& c : path.corners)
+            if (glm::length(Vector3(c.x - pos.x, 0, c.z - pos.z)) > 0.6f) {
+                want = Flat(c - pos);
+                break;
+            }
+    return glm::length(want) > 0;
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@
 //             full-damage range, dragged to aim (the fire sensitivities apply then)
 //   keys      R reload when the clip runs low and nobody is close, E medkit at low health,
 //             Q switch when the weapon in hand is empty
+// With no zombie within 8 m it walks to the nearest pickup in sight (ammunition, cash, and health
+// kits when hurt).
 // The look area and the fire button read a touch by its place in the list of current touches, so
 // the fingers go down in id order and the look finger is only lifted while the fire finger is up.
 //
@@ -47,7 +49,7 @@ class WeaponController;
 struct AutoplayOptions {
     int arena = 1;                    // 1..3
     int mission = 0;                  // 1..60 plays that mission instead of an arena; 0 plays the arena
-    std::string record;               // "", "new" or "veteran": the save file the game starts with
+    std::string record;               // "", "new" or "veteran": the save record written before the game (autoplay_record.h)
     bool fromMenu = true;             // false: the level is loaded already; play it at once
     std::string level;                // the scene to play; empty: the arena's or the mission's level
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
@@ -70,6 +72,12 @@ struct AutoplayOptions {
     // A zombie's hit zones are switched on only inside the player's aim volume (24 m ahead) or
     // within 10 m, so a shot from farther away passes through it: no firing beyond this.
     float shotReach = 22.f;
+    // Pickups (ammunition boxes, cash, health kits): walked to when in sight, within pickupRange,
+    // while no zombie is within pickupSafeDistance; health kits only below pickupHealthBelow of the
+    // maximum health, so that a full bar does not waste one.
+    float pickupSafeDistance = 8;
+    float pickupRange = 30;
+    float pickupHealthBelow = 0.8f;
 };
 
 class AutoplayBot {
@@ -111,6 +119,7 @@ public:
     int reloadsPressed() const { return reloads_; }
     int medkitsPressed() const { return medkits_; }
     int switchesPressed() const { return switches_; }
+    int pickupsTaken() const { return pickupsTaken_; }  // pickups gone while the bot was at them
     // The result panel's headline, kills line and cash line, once it shows.
     const std::vector<std::string>& resultTexts() const { return resultTexts_; }
 
@@ -146,6 +155,10 @@ private:
     void Fire(const Zombie* target);
     void Keys(const Zombie* nearest);
     void Walk(const Zombie* nearest);
+    // The heading to the pickup worth taking; false when there is none or a
+    // zombie is too close.
+    bool SeekPickup(const Zombie* nearest, engine::Vector3& want);
+    engine::GameObject* ChoosePickup(const engine::Vector3& eye);
     bool CrosshairOnZombie(float range) const;
     // Where a shot would go: the shot direction under the recoil (the camera without one).
     const engine::Transform& ShotTransform() const;
@@ -225,6 +238,13 @@ private:
     float damageTaken_ = 0;
     int reloads_ = 0, medkits_ = 0, switches_ = 0;
     int lastClip_ = -1;
+    // The pickup walked to, and how far it was last frame.
+    engine::Ref<engine::GameObject> pickup_;
+    float pickupDistance_ = 1e9f;  // metres, along the ground
+    double nextPickupLook_ = 0;
+    double pickupCloser_ = 0;      // level time the bot last came closer to it
+    std::vector<engine::Ref<engine::GameObject>> pickupsOutOfReach_;
+    int pickupsTaken_ = 0;
     int lastWeapon_ = -1;
     float lastHealth_ = -1;
     std::vector<std::string> resultTexts_;

@@ -9,6 +9,8 @@
 // the player alone, and the aim volume looks for living zombies alone. Left to meet everything,
 // every zombie's spheres would pair with every other zombie, every body part and the level's
 // meshes in every physics step; so layer 10 meets only the player and layer 9 only living bodies.
+// Pickups (ammunition, cash, health kits) are for the player alone as well and lie on layer 10;
+// shots and the bot's sight pass through them as through the zombies' senses.
 namespace game {
 
 inline constexpr int kLayerPlayer = 8;

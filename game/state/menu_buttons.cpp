@@ -11,6 +11,7 @@ namespace game {
 void MenuButtons::Describe(engine::Schema<MenuButtons>& s) {
     s.Field("mainMenu", &MenuButtons::mainMenu)
         .Field("screenPanel", &MenuButtons::screenPanel)
+        .Field("zombie", &MenuButtons::zombie)
         .Method("LoadWave", &MenuButtons::LoadWave)
         .Method("LoadMission", &MenuButtons::LoadMission);
 }

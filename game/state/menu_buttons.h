@@ -27,6 +27,7 @@ public:
 
     engine::Ref<engine::GameObject> mainMenu;     // the main menu panel
     engine::Ref<engine::GameObject> screenPanel;  // the panel that covers the screen behind the menus
+    engine::Ref<engine::GameObject> zombie;       // the menu scene's zombie figure, handed over by its AssaignZombie
 
     static void Describe(engine::Schema<MenuButtons>& s);
     void Awake() override;

@@ -65,7 +65,8 @@ TEST(MissionRun, ANewPlayerWinsMissionOneFromTheMenuAndFindsMissionTwoUnlockedIn
     EXPECT_TRUE(d.unlockedLevel[1]) << "mission 2 unlocked";
     EXPECT_FALSE(d.unlockedLevel[2]);
     EXPECT_FALSE(d.firstTime);
-    EXPECT_EQ(d.cash, 500 + reward) << "a new player's 500 and the reward";
+    // A new player's 500, the reward and whatever cash the fallen dropped and the bot picked up.
+    EXPECT_GE(d.cash, 500 + reward);
 }
 
 TEST(MissionRun, ALockedMissionIsNotStartedAndTheBotSaysSo) {

@@ -22,6 +22,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
 #include "support/world.h"
 
@@ -149,9 +150,10 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 
 // Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
 // the start every direction ends at a collider (a wall, a prop or the invisible bounds). The rays
-// leave out the player's body and aim volume (layers 8 and 9), as shots do.
+// leave out what shots leave out: the player's body and aim volume, the volumes that look for the
+// player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
-    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9));
+    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
@@ -199,8 +201,9 @@ TEST_P(NavLevel, OnePlayerStandsOnTheGroundAtTheStart) {
     EXPECT_LT(glm::length(Vector3(after.x - at.x, 0, after.z - at.z)), 0.5f) << GetParam().scene << ": the player slid away";
 }
 
-// Every mission's placed zombies, trigger spawners and spawn points stand on the walkable ground
-// the player can reach from the start, so the quota can be met and every trigger walked into.
+// Every mission's placed zombies, trigger spawners, spawn points and pickups stand on the walkable
+// ground the player can reach from the start, so the quota can be met, every trigger walked into
+// and every pickup picked up.
 TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
     GameObject* missions = world.engine().Find("Missions");
     ASSERT_NE(missions, nullptr);
@@ -225,6 +228,7 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
             GameObject& o = c->gameObject();
             const std::string name = m->gameObject().name + "/" + o.name;
             if (o.CompareTag("Enemy")) check(name, c->position());
+            if (o.GetComponent<game::Item>()) check(name, c->position() - Vector3(0, 0.45f, 0));
             if (o.GetComponent<game::EnemySpawner>()) {
                 check(name, c->position());
                 for (engine::Transform* p : c->children()) check(name + "/" + p->gameObject().name, p->position());

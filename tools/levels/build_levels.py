@@ -11,7 +11,8 @@ standing at the start, the level's canvas tagged "Canvas", and the empty objects
 "ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children and, once the zombie
 templates exist, the arena's ArenaSpawner from arenas.py: Level<n> hosts arena n) and
 "MissionController" (with the level's 20 missions from missions.py, which also writes
-assets/tables/missions.json). `--with-arenas` writes the spawners even without the templates (the
+assets/tables/missions.json), and the level's health kits (pickups.py). `--with-arenas` writes the
+spawners even without the templates (the
 levels then fail validation until the templates exist).
 """
 import os
@@ -26,6 +27,7 @@ import level1  # noqa: E402
 import level2  # noqa: E402
 import level3  # noqa: E402
 import missions  # noqa: E402
+import pickups  # noqa: E402
 import props  # noqa: E402
 from common import obj, spawn_points, write_json  # noqa: E402
 
@@ -54,6 +56,7 @@ def level_scene(module):
         obj("MissionController", tag="MissionController", comps=mission_controller),
         {"template": "hud/LevelCanvas", "name": "Canvas"},
     ]
+    objects += pickups.health_kits(L)
     header = (L["header"] + "\nWritten by tools/levels/build_levels.py (" + module.__name__ +
               ".py); change the layout there, not here.\n" + (module.__doc__ or "").strip())
     write_json(f"scenes/{L['name']}.json", {"settings": settings, "objects": objects}, header)

@@ -100,7 +100,10 @@ def canvas():
     # canvas, left of the pause button; the wave panels end short of them.
     cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
                                   {"type": "AssaignText", "num": 0, "assaignedText": "CashText"}])
-    pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56))], children=[
+    # The notice's animator pops the amount up while PickupItemText holds its "state" at 1
+    # (tools/items/build_items.py writes the controller and its clips).
+    pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56)),
+                                        {"type": "Animator", "controller": "pickup_notice"}], children=[
         obj("Text", comps=[full(), text("+0", 40, "MiddleRight", "#ffd84d")])])
     return obj("Canvas", tag="Canvas", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2},

@@ -12,8 +12,9 @@ at the source, already after the player. The numbers rise with the mission numbe
   zombies      the quota and a spare or two, about 40 % placed and the rest in the spawners' groups
   kinds        walkers; runners, leapers (and spitters after the farm) from the fifth mission of each
                campaign; brutes and bloaters from the tenth; a boss in missions 10, 15 and 20 of each.
-Health kits and ammunition boxes (the item templates, once they exist) lie at the area's edge and,
-from the sixth mission of a campaign, beside each later spawner's trigger.
+Health kits and ammunition boxes (the item templates, once they exist) lie where the area's first
+zombies stood and, from the sixth mission of a campaign, on each later spawner's trigger and where
+its group came from.
 
 Each level has four overview cameras, named as the camera controller knows them (camShed,
 camFences, camBridge, camTools); the farm's stand in level1.py (repeated below), the town's and the
@@ -23,6 +24,7 @@ A mission opens on the camera that stands nearest its area for two seconds while
 import math
 import os
 
+import pickups
 from common import ASSETS, box_collider, obj, write_json
 
 W, R, L, S, B, F = ("enemies/Walker", "enemies/Runner", "enemies/Leaper", "enemies/Spitter", "enemies/Brute",
@@ -264,13 +266,16 @@ def mission_object(level, k, base_y, start):
     lvl = zombie_level(level, k)
     placed, groups = plan(level, k)
     children = []
-    for i, (t, (x, z)) in enumerate(zip(placed, ring(area, radius, len(placed), phase=0.4 * k))):
+    posts = ring(area, radius, len(placed), phase=0.4 * k)
+    spawn_places = []
+    for i, (t, (x, z)) in enumerate(zip(placed, posts)):
         o = {"template": t, "name": f"Zombie{i + 1}", "position": [round(x, 2), base_y, round(z, 2)]}
         o["rotation"] = [0, yaw_towards((x, z), (start[0], start[2])), 0]
         children.append(o)
     for s, ((tx, tz), (sx, sz)) in enumerate(spawners):
         group = groups[s]
         points = block((sx, sz), (tx, tz), len(group))
+        spawn_places.append(points)
         spawn_points = [obj(f"Spawn{i + 1}", (x - tx, 0, z - tz)) for i, (x, z) in enumerate(points)]
         path = f"Missions/Mission{m:02d}/Spawner{s + 1}"
         comp = {"type": "EnemySpawner", "zombieLevel": lvl,
@@ -281,22 +286,25 @@ def mission_object(level, k, base_y, start):
             box_collider(TRIGGER_SIZE, (0, TRIGGER_SIZE[1] / 2, 0), trigger=True), comp], children=spawn_points))
         children[-1]["layer"] = SENSE_LAYER
     if items_present():
-        children += item_objects(level, k, base_y)
+        children += item_objects(level, k, base_y, posts, spawn_places)
     return obj(f"Mission{m:02d}", active=False, children=children)
 
 
-def item_objects(level, k, base_y):
-    """A health kit and an ammunition box at the area's edge, toward the start; from the sixth
-    mission of a campaign another pair by each spawner's trigger after the first."""
+def item_objects(level, k, base_y, posts, groups):
+    """A health kit and an ammunition box where the first placed zombies stood, to be had once the
+    area's first fight is over; from the sixth mission of a campaign another pair for each later
+    spawner: the kit on its trigger, the box where its group came from. (Places the level test
+    finds on the walkable ground already.)"""
     name, briefing, area, radius, spawners = MISSIONS[level][k - 1]
-    out = []
-    spots = [(area[0] + radius + 1.5, area[1]), (area[0] - radius - 1.5, area[1])]
+    spots = [posts[0], posts[1 % len(posts)]]
     if k >= 6:
-        for (tx, tz), _ in spawners[1:]:
-            spots += [(tx + 1.5, tz), (tx - 1.5, tz)]
+        for s, ((tx, tz), _) in enumerate(spawners[1:], 1):
+            spots += [(tx, tz), groups[s][-1]]
+    out = []
     for i, (x, z) in enumerate(spots):
         t = ITEMS[i % 2]
-        out.append({"template": t, "name": f"{t.split('/')[1]}{i // 2 + 1}", "position": [round(x, 2), base_y, round(z, 2)]})
+        out.append({"template": t, "name": f"{t.split('/')[1]}{i // 2 + 1}",
+                    "position": [round(x, 2), round(base_y + pickups.FLOAT, 2), round(z, 2)]})
     return out
 
 
