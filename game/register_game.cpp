@@ -2,6 +2,7 @@
 
 #include "engine/data/component_registry.h"
 #include "game/enemies/register_enemies.h"
+#include "game/frontend/register_frontend.h"
 #include "game/modes/register_modes.h"
 #include "game/player/register_player.h"
 #include "game/state/register_state.h"
@@ -16,6 +17,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterPlayer(registry);
     RegisterEnemies(registry);
     RegisterModes(registry);
+    RegisterFrontend(registry);
 }
 
 }  // namespace game

@@ -380,6 +380,41 @@ std::vector<VectorIcon> BuildIcons() {
         add(b);
     }
 
+    {  // a cog wheel of eight teeth round a hole: the settings
+        IconBuilder b("gear");
+        const Vector2 c(0.5f, 0.5f);
+        Loop l;
+        for (int i = 0; i < 8; ++i) {
+            const float base = 45.f * static_cast<float>(i);
+            for (float d : {-22.5f, -12.f, 12.f}) {
+                const float t = (base + d) * kPi / 180;
+                l.push_back(c + Vector2(std::cos(t), std::sin(t)) * 0.33f);
+            }
+            for (float d : {-8.f, 8.f}) {
+                const float t = (base + d) * kPi / 180;
+                l.push_back(c + Vector2(std::cos(t), std::sin(t)) * 0.46f);
+            }
+        }
+        // The teeth above were laid out tooth by tooth; sort the points round the centre.
+        std::sort(l.begin(), l.end(), [&](Vector2 a, Vector2 b2) {
+            return std::atan2(a.y - c.y, a.x - c.x) < std::atan2(b2.y - c.y, b2.x - c.x);
+        });
+        b.Add(l, {Circle(c, 0.14f, 24)});
+        add(b);
+    }
+    {  // a map folded in three, with a marked route
+        IconBuilder b("map");
+        b.Add({{0.06f, 0.18f}, {0.36f, 0.10f}, {0.36f, 0.82f}, {0.06f, 0.90f}})
+            .Add({{0.40f, 0.10f}, {0.60f, 0.18f}, {0.60f, 0.90f}, {0.40f, 0.82f}})
+            .Add({{0.64f, 0.18f}, {0.94f, 0.10f}, {0.94f, 0.82f}, {0.64f, 0.90f}});
+        add(b);
+    }
+    {  // a film screen with a play mark cut out: the rewarded video
+        IconBuilder b("video");
+        b.Add(RoundBox(0.06f, 0.18f, 0.94f, 0.82f, 0.1f), {{{0.40f, 0.32f}, {0.68f, 0.5f}, {0.40f, 0.68f}}});
+        add(b);
+    }
+
     // Weapon silhouettes, muzzle to the right, numbered as in the shop.
     {  // P9 Pistol
         IconBuilder b("weapon0", {0.08f, 0.14f}, {0.92f, 0.76f});

@@ -165,12 +165,24 @@ engine::Vector2 AutoplayBot::CentreOf(GameObject* widget) const {
     return rect ? rect->screenRect.center() : Vector2(0, 0);
 }
 
+std::vector<std::string> AutoplayBot::MenuRoute() const {
+    if (opt_.mission > 0) {
+        const int campaign = MenuButtons::SceneForMission(opt_.mission);
+        const std::string c = std::to_string(campaign);
+        return {"CanvasMenu/Screen/MainMenu/CampaignButton", "CanvasMenu/Screen/MissionMapsMenu/CampaignButton" + c,
+                "CanvasMenu/Screen/MissionsMenu/Campaign" + c + "/Grid/MissionButton" + std::to_string(opt_.mission)};
+    }
+    return {"CanvasMenu/Screen/MainMenu/ArenaButton", "CanvasMenu/Screen/ArenaMenu/ArenaButton" + std::to_string(opt_.arena)};
+}
+
 void AutoplayBot::StepMenu() {
     const std::string& scene = engine::SceneManager::ActiveSceneName();
+    const std::vector<std::string> route = MenuRoute();
     if (tapping_) {
         Input::QueueTouchUp(kTapFinger, tapAt_);
         tapping_ = false;
-        phase_ = Phase::Loading;
+        menuFrames_ = 0;
+        if (++menuStep_ >= route.size()) phase_ = Phase::Loading;
         return;
     }
     if (RealSeconds() - startReal_ > opt_.loadTimeoutSeconds) {
@@ -178,24 +190,20 @@ void AutoplayBot::StepMenu() {
         return;
     }
     if (scene != "MainMenu") return;
-    // Give the menu a few frames to start and lay itself out.
+    // Give each page a few frames to show and lay itself out.
     if (++menuFrames_ < 3) return;
     auto* ui = engine_.GetSystem<engine::UiSystem>();
     if (!ui) {
         Fail("autoplay: the engine has no UI system to tap the menu with");
         return;
     }
+    // A locked mission's button does nothing: said at once rather than after the loading timeout.
     if (opt_.mission > 0 && MissionLocked()) {
         Fail("autoplay: mission " + std::to_string(opt_.mission) + " is locked in this record");
         return;
     }
-    std::string path = "CanvasMenu/MainMenu/ArenaButton" + std::to_string(opt_.arena);
-    GameObject* button = opt_.mission > 0 ? MissionMenuButton(path) : engine_.Find(path);
-    if (opt_.mission > 0 && !button) {
-        if (StartMissionWithoutButton()) phase_ = Phase::Loading;
-        else if (menuFrames_ > 120) Fail("autoplay: mission " + std::to_string(opt_.mission) + " does not start from the menu");
-        return;
-    }
+    const std::string& path = route[menuStep_];
+    GameObject* button = engine_.Find(path);
     if (!button || !button->activeInHierarchy()) {
         if (menuFrames_ > 120) Fail("autoplay: no button " + path + " in the main menu");
         return;
@@ -212,6 +220,12 @@ void AutoplayBot::StepMenu() {
 void AutoplayBot::StepLoading() {
     const std::string& level = opt_.level;
     const std::string& scene = engine::SceneManager::ActiveSceneName();
+    // The last tap chose; a choice the menu refuses (a locked mission) leaves the menu up.
+    if (scene == "MainMenu" && opt_.fromMenu && ++menuLeftFrames_ > 30) {
+        Fail(opt_.mission > 0 ? "autoplay: mission " + std::to_string(opt_.mission) + " is locked: its button does nothing"
+                              : "autoplay: the arena button did not leave the main menu");
+        return;
+    }
     if (scene == level && FindPlayer()) {
         levelStart_ = engine::Time::timeAsDouble;
         phase_ = Phase::Playing;

@@ -1,9 +1,10 @@
 #pragma once
 // AutoplayBot: plays an arena game the way a player does, with fingers and keys only.
 //
-// It starts in the first scene, taps the main menu's "ARENA N" button at the centre of its laid-out
-// rectangle, waits through the loading screen, and then plays the level until the result panel
-// shows. Every frame it looks at the scene (living zombies tagged "Enemy", walls by ray casts from
+// It starts in the first scene and goes through the menu with taps at the centres of the buttons'
+// laid-out rectangles: for an arena ARENA on the main menu, then that arena's card; for a mission
+// CAMPAIGN, the campaign's card on the campaign map, then the mission's button in its list. It
+// waits through the loading screen, and then plays the level until the result panel shows. Every frame it looks at the scene (living zombies tagged "Enemy", walls by ray casts from
 // the camera, the player's health and ammunition, the arena's wave) and queues the input of the
 // next frame:
 //   finger 0  the stick: held at its base, pushed to walk away from zombies that come close (with
@@ -48,8 +49,8 @@ class WeaponController;
 
 struct AutoplayOptions {
     int arena = 1;                    // 1..3
-    int mission = 0;                  // 1..60 plays that mission instead of an arena; 0 plays the arena
-    std::string record;               // "", "new" or "veteran": the save record written before the game (autoplay_record.h)
+    int mission = 0;                  // 1..60 plays that mission (it must be unlocked); 0 plays `arena`
+    std::string record;               // the player record to start with: "", "new" or "veteran"
     bool fromMenu = true;             // false: the level is loaded already; play it at once
     std::string level;                // the scene to play; empty: the arena's or the mission's level
     double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
@@ -137,10 +138,10 @@ private:
     };
 
     void StepMenu();
-    // Missions: the menu button of a mission, and where to walk when no zombie is to be fought
-    // where the bot stands (see autoplay_mission.cpp).
-    engine::GameObject* MissionMenuButton(std::string& path);
-    bool StartMissionWithoutButton();
+    // The buttons the menu taps take, in order, by object path.
+    std::vector<std::string> MenuRoute() const;
+    // Missions (autoplay_mission.cpp): whether the record has the mission locked, and where to
+    // walk when no zombie is to be fought where the bot stands.
     bool MissionLocked();
     void FindMissionArea();
     bool MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal);
@@ -181,7 +182,9 @@ private:
     bool timeLimitReached_ = false;
 
     // Menu and loading.
-    int menuFrames_ = 0;
+    int menuFrames_ = 0;     // frames in the main menu waiting for the next button
+    size_t menuStep_ = 0;    // index into MenuRoute() of the next tap
+    int menuLeftFrames_ = 0; // frames after the last tap while the menu is still up
     bool tapping_ = false;
     engine::Vector2 tapAt_{0, 0};
     double startReal_ = -1;

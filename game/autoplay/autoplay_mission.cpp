@@ -1,5 +1,5 @@
-// The bot in a mission: how it picks the mission in the menu, and where it walks when there is
-// nobody to shoot where it stands. Placed zombies stand about until they notice the player and
+// The bot in a mission: whether the record lets it start the mission, and where it walks when there
+// is nobody to shoot where it stands. Placed zombies stand about until they notice the player and
 // trigger spawners fire only when the player walks in, so the bot goes looking: to the nearest
 // living zombie it cannot fight from where it stands, else to the nearest place of the mission's
 // content it has not been to yet (placed zombies' posts, trigger spawners, pickups).
@@ -31,26 +31,10 @@ engine::Vector3 TurnY(const engine::Vector3& v, float degrees) {
 
 }  // namespace
 
-engine::GameObject* AutoplayBot::MissionMenuButton(std::string& path) {
-    path = "CanvasMenu/MainMenu/MissionButton" + std::to_string(opt_.mission);
-    return engine_.Find(path);
-}
-
 bool AutoplayBot::MissionLocked() {
     engine::GameObject* gc = engine_.FindWithTag("GameController");
     auto* save = gc ? gc->GetComponent<SaveData>() : nullptr;
     return save && opt_.mission >= 1 && opt_.mission <= kMissionCount && !save->unlockedLevel[static_cast<size_t>(opt_.mission - 1)];
-}
-
-// TEMPORARY, until the campaign map and the mission lists are in the menu: a mission without a
-// button of its own in the main menu is started the way its button will start it, through
-// MenuButtons.LoadMission (which refuses a locked mission as the button does).
-bool AutoplayBot::StartMissionWithoutButton() {
-    engine::GameObject* canvas = engine_.FindWithTag("CanvasMenu");
-    auto* menu = canvas ? canvas->GetComponent<MenuButtons>() : nullptr;
-    if (!menu) return false;
-    menu->LoadMission(opt_.mission);
-    return menu->loadedLevelNum == opt_.mission && menu->loadedArenaNum == 0;
 }
 
 void AutoplayBot::FindMissionArea() {

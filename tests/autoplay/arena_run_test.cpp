@@ -43,7 +43,7 @@ TEST(ArenaRun, SaysWhyItCannotReachTheLevel) {
         double loadTimeout;
         const char* message;
     } cases[] = {
-        {"no such button", 4, 30, "no button CanvasMenu/MainMenu/ArenaButton4 in the main menu"},
+        {"no such button", 4, 30, "no button CanvasMenu/Screen/ArenaMenu/ArenaButton4 in the main menu"},
         {"too slow to load", 1, 0.0, "no "},
     };
     for (const Case& c : cases) {

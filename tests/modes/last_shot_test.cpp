@@ -1,5 +1,5 @@
 // The whole road of the shot that wins an arena, on the real content with the systems of a headless
-// run: from the first scene through the main menu's "ARENA 1" button and the loading screen into
+// run: from the first scene through the main menu's ARENA page and its arena 1 card and the loading screen into
 // Level1, then one pistol shot through the HUD's fire button into a real walker standing in the
 // sights with the last kill of wave 20 left to make. The walker falls, the wave count passes 20,
 // the game slows and ends, and the result is shown, credited and written to the save file.
@@ -61,7 +61,12 @@ TEST_F(LastShot, TheLastKillOfWaveTwentyEndsTheArenaWithAllWavesCompletedAndPays
     ASSERT_TRUE(world.LoadScene("FirstScene"));
     ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }));
     world.Step(2);
-    const auto arena1 = Centre("CanvasMenu/MainMenu/ArenaButton1");
+    const auto arenaPage = Centre("CanvasMenu/Screen/MainMenu/ArenaButton");
+    engine::Input::QueueTouchDown(0, arenaPage);
+    world.Step();
+    engine::Input::QueueTouchUp(0, arenaPage);
+    world.Step(2);
+    const auto arena1 = Centre("CanvasMenu/Screen/ArenaMenu/ArenaButton1");
     engine::Input::QueueTouchDown(0, arena1);
     world.Step();
     engine::Input::QueueTouchUp(0, arena1);

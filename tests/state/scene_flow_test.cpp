@@ -123,20 +123,25 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
     EXPECT_EQ(save->qualityLevel, 1);  // a first start on a 4000 MB device
 
     // A locked mission button does nothing.
-    game.Tap("CanvasMenu/MainMenu/MissionButton2");
+    game.Tap("CanvasMenu/Screen/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/Screen/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/Screen/MissionsMenu/Campaign1/Grid/MissionButton2");
     game.world.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
 
     // The release's frame switches to the loading screen at its end.
-    game.Tap("CanvasMenu/MainMenu/ArenaButton2");
+    game.Tap("CanvasMenu/Screen/MissionsMenu/BackButton");
+    game.Tap("CanvasMenu/Screen/MissionMapsMenu/BackButton");
+    game.Tap("CanvasMenu/Screen/MainMenu/ArenaButton");
+    game.Tap("CanvasMenu/Screen/ArenaMenu/ArenaButton2");
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "LoadingScreen");
     game.StepUntilScene("Level2");
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
 
     // The menu canvas lives on, hidden: nothing of it is drawn or takes a touch in the level.
-    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/MainMenu")->activeInHierarchy());
-    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/Background")->activeInHierarchy());
+    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/Screen/MainMenu")->activeInHierarchy());
+    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/Screen")->activeInHierarchy());
 
     // The level's HUD shows the persistent counters.
     auto* cashLine = game.world.engine().Find("Canvas/CashText")->GetComponent<engine::Text>();
@@ -164,9 +169,13 @@ TEST_F(SceneFlow, FromTheFirstSceneIntoTheChosenLevelAndBack) {
     EXPECT_EQ(SaveData::instance.get(), save);
     EXPECT_EQ(save->cash, 535);
     EXPECT_EQ(Game::Held(), (Game::Choice{0, 2, 2}));
-    EXPECT_TRUE(game.world.engine().Find("CanvasMenu/MainMenu")->activeInHierarchy());
+    EXPECT_TRUE(game.world.engine().Find("CanvasMenu/Screen/MainMenu")->activeInHierarchy());
 
-    game.Tap("CanvasMenu/MainMenu/MissionButton1");
+    // The arena page was left open when the game began; the menu comes back on its main page.
+    EXPECT_FALSE(game.world.engine().Find("CanvasMenu/Screen/ArenaMenu")->activeInHierarchy());
+    game.Tap("CanvasMenu/Screen/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/Screen/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/Screen/MissionsMenu/Campaign1/Grid/MissionButton1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
     game.StepUntilScene("Level1");
     EXPECT_EQ(Game::Held(), (Game::Choice{1, 0, 1}));
@@ -192,7 +201,9 @@ TEST_F(SceneFlow, TheNextStartReloadsTheSaveFile) {
     EXPECT_EQ(save->qualityLevel, 2);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
     // Mission 2 is open now, straight from the file.
-    game.Tap("CanvasMenu/MainMenu/MissionButton2");
+    game.Tap("CanvasMenu/Screen/MainMenu/CampaignButton");
+    game.Tap("CanvasMenu/Screen/MissionMapsMenu/CampaignButton1");
+    game.Tap("CanvasMenu/Screen/MissionsMenu/Campaign1/Grid/MissionButton2");
     EXPECT_EQ(Game::Held(), (Game::Choice{2, 0, 1}));
     engine::QualitySettings::SetQualityLevel(2);
 }

@@ -1,0 +1,74 @@
+// Every page of the menu on the screens the game ships for, from a 4:3 tablet to a 20:9 phone:
+// each button at least 88 pixels tall at 720p, wholly on screen, and clear of the other buttons.
+#include "frontend/menu_fixture.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/transform.h"
+#include "engine/platform/application.h"
+
+namespace {
+
+using test::MenuTest;
+
+// The buttons shown now, with their screen rectangles.
+std::vector<std::pair<std::string, engine::Rect>> ShownButtons(engine::GameObject& root) {
+    std::vector<std::pair<std::string, engine::Rect>> out;
+    std::vector<engine::Transform*> todo{&root.transform()};
+    while (!todo.empty()) {
+        engine::Transform* t = todo.back();
+        todo.pop_back();
+        engine::GameObject& o = t->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        if (o.GetComponent<engine::Button>()) out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
+        for (engine::Transform* c : t->children()) todo.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen) {
+    struct Screen {
+        int w, h;
+    } screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2048, 1536}};
+    engine::GameObject* canvas = world.engine().Find("CanvasMenu");
+    ASSERT_NE(canvas, nullptr);
+    // Every page with everything it can show, the free-cash offer too (the pages are switched
+    // without a frame, so the menu does not hide it again).
+    Widget("TopBar/FreeCashButton")->SetActive(true);
+    std::vector<std::function<void()>> pages = {
+        [&] { menu->ActivateMainMenu(); },
+        [&] { menu->ActivateArenaMenu(); },
+        [&] { menu->ActivateMissionMapsMenu(); },
+        [&] { menu->ActivateMissionsMenu(1); },
+        [&] { menu->ActivateMissionsMenu(3); },
+        [&] { menu->ActivateItemsMenu(); },
+        [&] { menu->ActivateSettingsMenu(); },
+        [&] { menu->ActivateUpgradesMenu(); },
+    };
+    for (const Screen& s : screens) {
+        engine::Screen::SetActualSize(s.w, s.h);
+        const float scale = std::exp((std::log(s.w / 1280.f) + std::log(s.h / 720.f)) / 2);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            pages[p]();
+            ui->Layout();
+            ASSERT_EQ(canvas->GetComponent<engine::RectTransform>()->screenRect.width, static_cast<float>(s.w));
+            const auto buttons = ShownButtons(*canvas);
+            ASSERT_GT(buttons.size(), 1u);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const auto& [name, r] = buttons[i];
+                SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " page " + std::to_string(p) + " " + name);
+                EXPECT_GE(r.height, 88 * scale - 0.01f);
+                EXPECT_GE(r.x, 0);
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.x + r.width, s.w);
+                EXPECT_LE(r.y + r.height, s.h);
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(r.Overlaps(buttons[j].second)) << "overlaps " << buttons[j].first;
+            }
+        }
+    }
+    engine::Screen::SetActualSize(1280, 720);
+}
+
+}  // namespace
