@@ -206,12 +206,22 @@ TEST_F(MenuTest, EveryMissionHasItsButtonInItsCampaignsList) {
 }
 
 TEST_F(MenuTest, TheFreeCashOfferShowsOnlyWithAnAdsManager) {
-    EXPECT_FALSE(Shown("TopBar/FreeCashButton"));
-    auto ads = engine::ComponentRegistry::Global().Create("AdsManager");
-    if (!ads) GTEST_SKIP() << "this build has no ads manager";
-    engine::FindWithTag("GameController")->AddComponentObject(std::move(ads), /*awakeNow=*/true);
+    engine::GameObject* controller = engine::FindWithTag("GameController");
+    engine::Component* ads = nullptr;
+    for (auto& c : controller->components())
+        if (c->type() && c->type()->name == "AdsManager") ads = c.get();
+    if (!ads)
+        if (auto made = engine::ComponentRegistry::Global().Create("AdsManager"))
+            ads = controller->AddComponentObject(std::move(made), /*awakeNow=*/true);
+    if (!ads) {
+        EXPECT_FALSE(Shown("TopBar/FreeCashButton"));
+        GTEST_SKIP() << "this build has no ads manager";
+    }
     world.Step(2);
     EXPECT_TRUE(Shown("TopBar/FreeCashButton"));
+    engine::Destroy(ads);
+    world.Step(2);
+    EXPECT_FALSE(Shown("TopBar/FreeCashButton"));
 }
 
 }  // namespace
