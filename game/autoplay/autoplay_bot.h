@@ -225,6 +225,8 @@ private:
     double detourUntil_ = -1;
     engine::Vector3 detour_{0, 0, 0};
     float detourSide_ = 1;
+    engine::Vector3 stuckAt_{0, 0, 0};
+    int detours_ = 0;
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;

@@ -99,10 +99,14 @@ engine::Vector3 AutoplayBot::Unstuck(const engine::Vector3& want, bool& onPath) 
         progressAt_ = pos;
         progressTime_ = levelTime_;
     } else if (levelTime_ - progressTime_ > kStuckAfter && glm::length(want) > 0) {
-        // Back off and to one side, the other side next time.
+        // Back off and to one side, the other side next time; stuck again at the same spot, for
+        // longer each time, so that the path is planned afresh from somewhere else.
+        const bool sameSpot = glm::length(engine::Vector3(pos.x - stuckAt_.x, 0, pos.z - stuckAt_.z)) < 3.f;
+        detours_ = sameSpot ? detours_ + 1 : 1;
+        stuckAt_ = pos;
         detourSide_ = -detourSide_;
-        detour_ = TurnY(want, 135.f * detourSide_);
-        detourUntil_ = levelTime_ + kDetourSeconds;
+        detour_ = TurnY(want, (detours_ % 4 < 2 ? 135.f : 90.f) * detourSide_);
+        detourUntil_ = levelTime_ + kDetourSeconds * std::min(detours_, 5);
         progressTime_ = levelTime_;
         onPath = false;
         return detour_;
