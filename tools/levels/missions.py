@@ -177,7 +177,7 @@ CAMERAS = {
         ("camTools", (8, 10, 28), 22, 20)],     # up the main street to the north
     3: [("camShed", (-8, 10, -26), 26, 235),    # over the west warehouse
         ("camFences", (0, 10, -22), 30, 90),    # over the containers and the east warehouse
-        ("camBridge", (0, 11, -6), 24, 0),      # out over the piers
+        ("camBridge", (0, 11, -24), 22, 0),     # over the quay and out to the piers
         ("camTools", (-6, 10, -10), 24, 290)],  # over the crane and the west quay
 }
 
@@ -309,12 +309,16 @@ def item_objects(level, k, base_y, posts, groups):
 
 
 def camera_for(level, area):
-    views = {}
-    for name, (x, y, z), pitch, yaw in CAMERAS[level]:
-        # The point the camera looks at on the ground.
-        reach = y / math.tan(math.radians(pitch))
-        views[name] = (x + reach * math.sin(math.radians(yaw)), z + reach * math.cos(math.radians(yaw)))
-    return min(views, key=lambda n: math.hypot(views[n][0] - area[0], views[n][1] - area[1]))
+    """The camera that sees the area best: the one whose view points most nearly at it, from not too
+    near (it would look past it) and not too far (the fog)."""
+    def score(cam):
+        name, (x, y, z), pitch, yaw = cam
+        dx, dz = area[0] - x, area[1] - z
+        dist = math.hypot(dx, dz)
+        off = abs((math.degrees(math.atan2(dx, dz)) - yaw + 180) % 360 - 180)
+        reach = y / math.tan(math.radians(pitch))  # where the view's centre meets the ground
+        return off + 1.5 * abs(dist - reach) + (1000 if dist < 6 else 0)
+    return min(CAMERAS[level], key=score)[0]
 
 
 def camera_objects(level, base_y):
