@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/validate.h"
 #include "engine/ui/text.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_level.h"
@@ -58,6 +60,7 @@ struct Content {
     std::vector<int> level = std::vector<int>(20, 5);
     std::string placedKind = "enemies/TinyA";
     int spawnerLevel = 3;
+    bool oneRotationShort = false;  // mission 1's spawner lists one rotation for its two zombies
 };
 
 std::string MissionObject(int i, const Content& s) {
@@ -69,7 +72,8 @@ std::string MissionObject(int i, const Content& s) {
             {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
             {"type": "EnemySpawner", "zombieLevel": )" + std::to_string(s.spawnerLevel) + R"(,
              "SpawnLocation": [")" + path + R"(/Spawner/P1", ")" + path + R"(/Spawner/P2"],
-             "enemyRotation": [[0, 90, 0], [0, 180, 0]], "enemy": ["enemies/TinyB", "enemies/TinyB"]}],
+             "enemyRotation": )" + std::string(s.oneRotationShort && i == 0 ? "[[0, 90, 0]]" : "[[0, 90, 0], [0, 180, 0]]") + R"(,
+             "enemy": ["enemies/TinyB", "enemies/TinyB"]}],
          "children": [{"name": "P1", "position": [10, 0, 0]}, {"name": "P2", "position": [10, 0, 3]}]}]})";
 }
 
@@ -417,6 +421,49 @@ TEST_F(Missions, TheCountStopsAtNothingLeftWhenMoreFallThanTheQuota) {
     world.Step(2);
     EXPECT_EQ(text("Canvas/GameMenu/RemainingZombiesPanel/Text"), "0 zombies left");
     EXPECT_EQ(pm().totalKillCount, 2);
+}
+
+// --validate on a level's mission tables: each rule broken alone, in a scene named like the
+// first level scene.
+TEST(MissionTables, ValidateReportsEachBrokenRule) {
+    struct Case {
+        const char* what;
+        std::function<void(Content&)> change;
+        int entries;        // of missionEnemyCount
+        const char* error;  // "" for none
+    };
+    const Case cases[] = {
+        {"tables that hold", [](Content&) {}, 20, ""},
+        {"the farm's offset must be 0", [](Content& c) { c.decreaseNum = 20; }, 20, "decreaseNum is 20, Level1 needs 0"},
+        {"a quota beyond the mission's zombies", [](Content& c) { c.quota[2] = 5; }, 20,
+         "mission 3 needs 5 kills but brings only 2 placed and 2 spawned zombies"},
+        {"a spawner's level that would be overruled", [](Content& c) { c.spawnerLevel = 3; }, 20,
+         "a trigger spawner's level 3 differs from the mission's level 5"},
+        {"spawner arrays of different lengths", [](Content& c) { c.oneRotationShort = true; }, 20,
+         "SpawnLocation, enemyRotation and enemy have 2, 1 and 2 entries"},
+        {"a table one short", [](Content&) {}, 19, "missionEnemyCount has 19 entries, not 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::World world;
+        world.WriteTemplate("enemies/TinyA", Tiny("TinyA", 1000, false));
+        world.WriteTemplate("enemies/TinyB", Tiny("TinyB", 2000, true));
+        Content content;
+        content.spawnerLevel = 5;
+        c.change(content);
+        content.quota.resize(static_cast<size_t>(c.entries));
+        world.WriteScene("Level1", Level(content));
+        std::vector<std::string> errors;
+        for (const std::string& e : engine::ValidateContent())
+            if (e.find("Level1") != std::string::npos) errors.push_back(e);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            continue;
+        }
+        bool found = false;
+        for (const auto& e : errors) found = found || e.find(c.error) != std::string::npos;
+        EXPECT_TRUE(found) << (errors.empty() ? "no errors" : errors.front());
+    }
 }
 
 TEST(CameraController, EnableCameraShowsExactlyTheNamedCameraAndIgnoresOtherNames) {
