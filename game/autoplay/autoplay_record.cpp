@@ -58,6 +58,9 @@ std::optional<PlayerData> AutoplayRecord(std::string_view kind, std::string& err
     d->grenadeCount = 5;
     d->medkitCount = 5;
     d->firstTime = false;
+    // A veteran can start any mission (`--mission N --record veteran`); none is passed yet, so each
+    // pays its full reward.
+    d->unlockedLevel.fill(true);
     return d;
 }
 

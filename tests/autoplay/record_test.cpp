@@ -30,7 +30,8 @@ TEST(AutoplayRecord, NewIsTheAuthoredNewPlayerAndVeteranHasEverythingAtLevelThre
     EXPECT_EQ(vet->grenadeCount, 5);
     EXPECT_EQ(vet->medkitCount, 5);
     EXPECT_EQ(vet->cash, fresh->cash);
-    EXPECT_EQ(vet->unlockedLevel, fresh->unlockedLevel) << "the campaign is the new player's";
+    for (bool open : vet->unlockedLevel) EXPECT_TRUE(open) << "a veteran may start any mission";
+    EXPECT_EQ(vet->passedLevel, fresh->passedLevel) << "but has passed none";
     EXPECT_TRUE(game::CheckPlayerData(*vet, error)) << error;
 
     EXPECT_FALSE(game::AutoplayRecord("expert", error));

@@ -5,9 +5,9 @@ and kills.
     tools/autoplay/campaign_table.py veteran [--jobs 6] [--seed 1] [--missions 1-60]
     tools/autoplay/campaign_table.py career  [--seed 1] [--missions 1-60]
 
-veteran: every mission on its own from a record with every mission unlocked, every weapon bought at
-level 3, the M60 and the AR-15 equipped, five grenades and five medkits; the missions run side by
-side, one process each.
+veteran: every mission on its own from the veteran record (`--record veteran`: every mission
+unlocked, every weapon bought at level 3, the M60 and the AR-15 equipped, five grenades and five
+medkits); the missions run side by side, one process each.
 career: the missions in order from a new player's record, the save file carried from one to the
 next; between missions the reward is spent as a player would (upgrade the carbine, buy the AR-15,
 its upgrades, then the M60 and its upgrades, equipping each new gun), and a lost mission is played
@@ -28,16 +28,13 @@ GAME = os.path.join(ROOT, "build", "app", "shamble")
 sys.path.insert(0, os.path.join(ROOT, "tools", "player"))
 from weapon_table import W  # noqa: E402
 
-VETERAN = {"cash": 5000, "weaponLevel": [3] * 8, "unlocked": [True] * 8, "weapon1": 7, "weapon2": 3,
-           "grenadeCount": 5, "medkitCount": 5, "bloodEffects": True, "qualityLevel": 1,
-           "unlockedLevel": [True] * 60, "firstTime": False, "passedLevel": [False] * 60}
 # What a player saves up for, in order: (weapon, level to reach); a weapon reaching level 0 is bought.
 SHOPPING = [(1, 1), (3, 0), (3, 1), (1, 2), (3, 2), (3, 3), (7, 0), (7, 1), (7, 2), (7, 3)]
 
 
-def play(mission, data, seed, limit=900):
+def play(mission, data, seed, limit=900, record=None):
     out = subprocess.run([GAME, "--headless", "--autoplay", "--mission", str(mission), "--seed", str(seed),
-                          "--data-dir", data, "--autoplay-limit", str(limit)],
+                          "--data-dir", data, "--autoplay-limit", str(limit)] + (["--record", record] if record else []),
                          capture_output=True, text=True, timeout=limit + 300)
     text = out.stdout + out.stderr
     result = "VICTORY" if "VICTORY" in text else "DEFEAT" if "DEFEAT" in text else "stuck"
@@ -116,8 +113,7 @@ def main():
             def one(m):
                 data = os.path.join(work, str(m))
                 os.makedirs(data)
-                save_write(data, VETERAN)
-                return play(m, data, a.seed)
+                return play(m, data, a.seed, record="veteran")
             with ThreadPoolExecutor(max_workers=min(6, a.jobs)) as pool:
                 rows = list(pool.map(one, missions(a.missions)))
         else:
