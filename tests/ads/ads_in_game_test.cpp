@@ -149,6 +149,7 @@ TEST_F(AdsInGame, TheBannerStandsOnTheLoadingScreenAndIsGoneWhenTheLevelTakesOve
         if (engine::SceneManager::ActiveSceneName() == "LoadingScreen" && !sdk->BannerRects(1280, 720).empty())
             bannerWhileLoading = true;
         Frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));  // the level loads on a worker
     }
     ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Level1");
     EXPECT_TRUE(bannerWhileLoading);
