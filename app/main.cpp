@@ -2,7 +2,8 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]] [--no-ads | --ads]
+//           [--navmesh-png FILE] [--autoplay [--arena N | --mission N] [--record new|veteran] [--autoplay-limit SECONDS]]
+//           [--no-ads | --ads]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,7 @@
 #include "engine/render/fly_camera.h"
 #include "engine/render/render_system.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/autoplay_record.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
 
@@ -64,6 +66,8 @@ struct Options {
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
     bool autoplay = false;
     int arena = 1;
+    int mission = 0;  // 1..60: the bot plays that mission instead of an arena
+    std::string record;  // --record: the save record a bot game starts from
     double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool sceneGiven = false;
     bool autoplayTrace = false;
@@ -112,6 +116,9 @@ void Usage() {
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
+        "  --mission N       the bot plays mission N (1-60) instead, from the menu to the result panel\n"
+        "  --record new|veteran  with --autoplay: write that save record into the data folder first\n"
+        "                    (veteran: every weapon bought at level 3, 5 grenades, 5 medkits)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
         "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game has none unless --ads\n"
@@ -182,6 +189,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--arena") {
             const char* v = value("1, 2 or 3");
             if (!v || !numberIn(v, 1, 3, o.arena)) return false;
+        } else if (a == "--mission") {
+            const char* v = value("a mission number, 1-60");
+            if (!v || !numberIn(v, 1, 60, o.mission)) return false;
+        } else if (a == "--record") {
+            const char* v = value("new or veteran");
+            if (!v) return false;
+            if (std::string(v) != "new" && std::string(v) != "veteran") {
+                std::fprintf(stderr, "shamble: --record needs new or veteran, not '%s'\n", v);
+                return false;
+            }
+            o.record = v;
         } else if (a == "--autoplay-limit") {
             const char* v = value("seconds");
             // Above 0: the smallest positive double stands in for "more than nothing".
@@ -336,6 +354,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shamble: --no-ads and --ads contradict each other\n");
         return 2;
     }
+    if (!opt.record.empty() && !opt.autoplay) {
+        std::fprintf(stderr, "shamble: --record is the save record of a bot game; it needs --autoplay\n");
+        return 2;
+    }
+    if (!opt.record.empty()) {
+        // Before the first scene: the game controller reads the save file as it starts.
+        std::string error;
+        if (!game::WriteAutoplayRecord(opt.record, error)) {
+            std::fprintf(stderr, "shamble: --record %s: %s\n", opt.record.c_str(), error.c_str());
+            return 1;
+        }
+    }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
 
@@ -381,6 +411,8 @@ int main(int argc, char** argv) {
     if (opt.autoplay) {
         game::AutoplayOptions ao;
         ao.arena = opt.arena;
+        ao.mission = opt.mission;
+        ao.record = opt.record;
         ao.gameTimeLimit = opt.autoplayLimit;
         ao.report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

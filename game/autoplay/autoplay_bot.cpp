@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/item.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
 #include "game/player/camera_movement.h"
@@ -107,6 +108,23 @@ float ThrowPitch(float distance) {
             return p0 + (p1 - p0) * (distance - d0) / (d1 - d0);
         }
     return 0;
+}
+
+// The first step along the walkable ground from `from` to `goal` (onPath set), or straight at it
+// where there is no mesh (the wall checks steer round what is there).
+Vector3 PathHeading(const Vector3& from, const Vector3& goal, bool& onPath) {
+    engine::NavMeshPath path;
+    onPath = false;
+    const bool ok = engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path);
+    // Every corner is walked to, even a near one: cutting one that turns round a building's edge
+    // runs the body into the edge.
+    if (ok)
+        for (const Vector3& c : path.corners)
+            if (glm::length(Vector3(c.x - from.x, 0, c.z - from.z)) > 0.3f) {
+                onPath = true;
+                return Flat(c - from);
+            }
+    return Flat(goal - from);
 }
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
@@ -201,6 +219,11 @@ void AutoplayBot::StepMenu() {
     auto* ui = engine_.GetSystem<engine::UiSystem>();
     if (!ui) {
         Fail("autoplay: the engine has no UI system to tap the menu with");
+        return;
+    }
+    // A locked mission's button does nothing: said at once rather than after the loading timeout.
+    if (opt_.mission > 0 && MissionLocked()) {
+        Fail("autoplay: mission " + std::to_string(opt_.mission) + " is locked in this record");
         return;
     }
     const std::string& path = route[menuStep_];
@@ -318,7 +341,7 @@ void AutoplayBot::Observe() {
             kills_ = pm->totalKillCount;
             lastProgress_ = levelTime_;
         }
-    if (GameObject* spawner = engine_.FindWithTag("ArenaSpawner"))
+    if (GameObject* spawner = opt_.mission > 0 ? nullptr : engine_.FindWithTag("ArenaSpawner"))
         if (auto* as = spawner->GetComponent<ArenaSpawner>(); as && as->wave != wave_) {
             wave_ = as->wave;
             lastProgress_ = levelTime_;
@@ -354,7 +377,10 @@ void AutoplayBot::StepPlaying() {
         return;
     }
     if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !playerHealth_->death) {
-        Fail("autoplay: stuck in wave " + std::to_string(wave_) + ": no kill, no blow taken and no new wave for " +
+        Fail("autoplay: stuck " +
+             (opt_.mission > 0 ? "in mission " + std::to_string(opt_.mission) + " at " + std::to_string(kills_) + " kills"
+                               : "in wave " + std::to_string(wave_)) +
+             ": no kill, no blow taken and no new wave for " +
              OneDecimal(opt_.stallSeconds) + " s of game time");
         return;
     }
@@ -461,7 +487,8 @@ bool AutoplayBot::CrosshairOnZombie(float range) const {
 void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
     const float range =
-        melee ? opt_.meleeReach : std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange));
+        melee ? opt_.meleeReach
+              : std::min(opt_.shotReach, std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
     // The gun, kicked by its recoil, on a zombie and close enough to the bone aimed at that the shot
     // is not a graze: a held trigger lets go while the kick is large and fires again once it settles,
     // in bursts, as a player waits for the crosshair to close.
@@ -671,7 +698,7 @@ bool AutoplayBot::AimThrow(const Vector3& point) {
     return std::abs(yawErr) < 2.5f && std::abs(pitchErr) < 2.5f;
 }
 
-bool AutoplayBot::ClearAhead(const Vector3& dir) const {
+bool AutoplayBot::ClearAhead(const Vector3& dir, float clearance) const {
     // Rays from the middle and both edges of the body (0.35 m round), at knee and chest height:
     // a heading that grazes a wall is blocked as well as one that meets it.
     constexpr float kBodyRadius = 0.35f;
@@ -680,7 +707,7 @@ bool AutoplayBot::ClearAhead(const Vector3& dir) const {
     engine::RaycastHit hit;
     for (float dy : {-0.55f, 0.3f})
         for (float side : {0.f, -1.f, 1.f})
-            if (SolidHit(p + Vector3(0, dy, 0) + across * side, dir, opt_.wallClearance + kBodyRadius, kLevelMask, hit))
+            if (SolidHit(p + Vector3(0, dy, 0) + across * side, dir, clearance + kBodyRadius, kLevelMask, hit))
                 return false;
     return true;
 }
@@ -689,6 +716,7 @@ void AutoplayBot::Walk(const Zombie* nearest) {
     const engine::Transform& body = player_->transform();
     const Vector3 pos = body.position();
     Vector3 want(0, 0, 0);
+    bool onPath = false;  // the heading follows a path of the walkable ground, which clears the walls
     if (nearest && wc_->activeWeapon == 3) {
         // The machete reaches a step: close in on the nearest, stand and swing, and step back when
         // it presses closer than the swing's arc can meet it.
@@ -708,6 +736,11 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         }
         const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
+    } else if (SeekPickup(nearest, want)) {
+        // (the heading to a pickup)
+    } else if (opt_.mission > 0) {
+        Vector3 goal;
+        if (MissionWalkGoal(nearest, goal)) want = Unstuck(PathHeading(pos, goal, onPath), onPath);
     } else if (nearest && levelTime_ - lastSeen_ > 2.5) {
         // Nobody in sight for a while: go and find the nearest along the walkable ground, or
         // straight at it where there is no mesh (the wall checks below steer round what is there).
@@ -722,13 +755,14 @@ void AutoplayBot::Walk(const Zombie* nearest) {
                 }
     }
     want = Flat(want);
-    if (glm::length(want) > 0 && !ClearAhead(want)) {
+    // A path's corners hug the walls they turn round: along one only a wall right ahead counts.
+    if (glm::length(want) > 0 && !ClearAhead(want, onPath ? 0.2f : opt_.wallClearance)) {
         // Blocked: the nearest free heading, ever wider, on the side taken last time first, so
         // that the bot slides along a wall one way instead of dithering in front of it.
         Vector3 found(0, 0, 0);
         for (float side : {strafeSide_, -strafeSide_}) {
             for (float a : {35.f, 70.f, 105.f, 140.f})
-                if (ClearAhead(RotateY(want, a * side))) {
+                if (ClearAhead(RotateY(want, a * side), opt_.wallClearance)) {
                     found = RotateY(want, a * side);
                     strafeSide_ = side;
                     break;
@@ -781,6 +815,72 @@ void AutoplayBot::ReleaseEverything() {
     Lift(kFireFinger, fireFinger_);
     Lift(kLookFinger, lookFinger_);
     Lift(kStickFinger, stickFinger_);
+}
+
+// ---- pickups ---------------------------------------------------------------------------------------
+
+// The nearest pickup in sight worth walking to: ammunition and cash always, a health kit when hurt.
+GameObject* AutoplayBot::ChoosePickup(const Vector3& eye) {
+    const bool hurt = health_ < opt_.pickupHealthBelow * playerHealth_->maxHealth;
+    GameObject* best = nullptr;
+    float bestDistance = opt_.pickupRange;
+    for (GameObject* root : engine_.RootsInSearchOrder()) {
+        if (root->markedForDestroy() || !root->activeInHierarchy()) continue;
+        const Item* item = root->GetComponent<Item>();
+        if (!item || !(item->ammoBox || item->cash || (item->healthKit && hurt))) continue;
+        if (std::any_of(pickupsOutOfReach_.begin(), pickupsOutOfReach_.end(),
+                        [&](const engine::Ref<GameObject>& r) { return r.get() == root; }))
+            continue;
+        const Vector3 d = root->transform().position() - eye;
+        const float distance = glm::length(d);
+        if (distance >= bestDistance) continue;
+        engine::RaycastHit hit;
+        if (distance > 0.5f && SolidHit(eye, d / distance, distance - 0.3f, kLevelMask, hit)) continue;
+        best = root;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+bool AutoplayBot::SeekPickup(const Zombie* nearest, Vector3& want) {
+    // The one walked to is gone with the bot at it: taken.
+    if (!pickup_ && pickupDistance_ < 2.f) ++pickupsTaken_;
+    if (!pickup_) pickupDistance_ = 1e9f;
+    if (nearest && nearest->distance < opt_.pickupSafeDistance) return false;
+
+    if (!pickup_ || levelTime_ >= nextPickupLook_) {
+        GameObject* chosen = ChoosePickup(camera_->transform().position());
+        if (chosen != pickup_.get()) {
+            pickup_ = chosen;
+            pickupDistance_ = 1e9f;
+            pickupCloser_ = levelTime_;
+        }
+        nextPickupLook_ = levelTime_ + 0.5;
+    }
+    GameObject* p = pickup_.get();
+    if (!p) return false;
+    const Vector3 pos = player_->transform().position();
+    const Vector3 goal = p->transform().position();
+    const float distance = glm::length(Vector3(goal.x - pos.x, 0, goal.z - pos.z));
+    if (distance < pickupDistance_ - 0.2f) {
+        pickupDistance_ = distance;
+        pickupCloser_ = levelTime_;
+    } else if (levelTime_ - pickupCloser_ > 4.0) {
+        // No nearer for a while (on a roof, behind a fence): leave it be for the rest of the game.
+        pickupsOutOfReach_.push_back(pickup_);
+        pickup_ = nullptr;
+        pickupDistance_ = 1e9f;
+        return false;
+    }
+    want = Flat(goal - pos);
+    engine::NavMeshPath path;
+    if (engine::NavMesh::CalculatePath(pos, goal, engine::NavMesh::AllAreas, path))
+        for (const Vector3& c : path.corners)
+            if (glm::length(Vector3(c.x - pos.x, 0, c.z - pos.z)) > 0.6f) {
+                want = Flat(c - pos);
+                break;
+            }
+    return glm::length(want) > 0;
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@
 //             point and tilting the view for its distance
 // With the machete in hand the bot keeps the nearest zombie in the swing's band: it closes in from
 // beyond the blade's reach and steps back to swing room from closer than its near edge.
+// With no zombie within 8 m it walks to the nearest pickup in sight (ammunition, cash, and health
+// kits when hurt).
 // The look area and the fire button read a touch by its place in the list of current touches, so
 // the fingers go down in id order and the look finger is only lifted while the fire finger is up.
 //
@@ -82,6 +84,15 @@ struct AutoplayOptions {
     float grenadeMinSpacing = 4;  // seconds between two throws
     std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
     float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
+    // A zombie's hit zones are switched on only inside the player's aim volume (24 m ahead) or
+    // within 10 m, so a shot from farther away passes through it: no firing beyond this.
+    float shotReach = 22.f;
+    // Pickups (ammunition boxes, cash, health kits): walked to when in sight, within pickupRange,
+    // while no zombie is within pickupSafeDistance; health kits only below pickupHealthBelow of the
+    // maximum health, so that a full bar does not waste one.
+    float pickupSafeDistance = 8;
+    float pickupRange = 30;
+    float pickupHealthBelow = 0.8f;
 };
 
 class AutoplayBot {
@@ -125,6 +136,7 @@ public:
     int switchesPressed() const { return switches_; }
     int grenadesThrown() const { return grenades_; }
     int meleeSwitchesPressed() const { return meleeSwitches_; }
+    int pickupsTaken() const { return pickupsTaken_; }  // pickups gone while the bot was at them
     // The result panel's headline, kills line and cash line, once it shows.
     const std::vector<std::string>& resultTexts() const { return resultTexts_; }
     // Full-screen ads it closed (ads are off in a bot's game unless asked for).
@@ -146,6 +158,14 @@ private:
     void StepMenu();
     // The buttons the menu taps take, in order, by object path.
     std::vector<std::string> MenuRoute() const;
+    // Missions (autoplay_mission.cpp): whether the record has the mission locked, and where to
+    // walk when no zombie is to be fought where the bot stands.
+    bool MissionLocked();
+    void FindMissionArea();
+    bool MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal);
+    // A heading that has not moved the body for a while (a corner it scrapes) is replaced by a
+    // short step back and aside.
+    engine::Vector3 Unstuck(const engine::Vector3& want, bool& onPath);
     void StepLoading();
     void StepPlaying();
     bool FindPlayer();
@@ -165,10 +185,14 @@ private:
     void MeleeChoice(const Zombie* nearest);
     // The firearms' rounds (clips and reserves) and their full load.
     void FirearmRounds(int& rounds, int& full) const;
+    // The heading to the pickup worth taking; false when there is none or a
+    // zombie is too close.
+    bool SeekPickup(const Zombie* nearest, engine::Vector3& want);
+    engine::GameObject* ChoosePickup(const engine::Vector3& eye);
     bool CrosshairOnZombie(float range) const;
     // Where a shot would go: the shot direction under the recoil (the camera without one).
     const engine::Transform& ShotTransform() const;
-    bool ClearAhead(const engine::Vector3& dir) const;
+    bool ClearAhead(const engine::Vector3& dir, float clearance) const;
     void Press(int id, Finger& f, engine::Vector2 at);
     void Move(int id, Finger& f, engine::Vector2 to);
     void Lift(int id, Finger& f);
@@ -220,6 +244,19 @@ private:
     double lastProgress_ = 0;  // level time of the last kill, blow taken or new wave
     engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
 
+    // The mission's area: the places of its content (placed zombies, trigger spawners, pickups) not
+    // yet walked to, and its trigger spawners.
+    bool missionAreaFound_ = false;
+    std::vector<engine::Vector3> unexplored_;
+    std::vector<engine::Ref<engine::GameObject>> missionSpawners_;
+    engine::Vector3 progressAt_{0, 0, 0};  // where the body was when it last made headway
+    double progressTime_ = 0;
+    double detourUntil_ = -1;
+    engine::Vector3 detour_{0, 0, 0};
+    float detourSide_ = 1;
+    engine::Vector3 stuckAt_{0, 0, 0};
+    int detours_ = 0;
+
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;
     std::vector<int> keysDown_;
@@ -238,6 +275,13 @@ private:
     float damageTaken_ = 0;
     int reloads_ = 0, medkits_ = 0, switches_ = 0, grenades_ = 0, meleeSwitches_ = 0;
     int lastClip_ = -1;
+    // The pickup walked to, and how far it was last frame.
+    engine::Ref<engine::GameObject> pickup_;
+    float pickupDistance_ = 1e9f;  // metres, along the ground
+    double nextPickupLook_ = 0;
+    double pickupCloser_ = 0;      // level time the bot last came closer to it
+    std::vector<engine::Ref<engine::GameObject>> pickupsOutOfReach_;
+    int pickupsTaken_ = 0;
     int lastWeapon_ = -1;
     float lastHealth_ = -1;
     std::vector<std::string> resultTexts_;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/base.h"
+#include "game/enemies/enemy_drop.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
 #include "game/player/player_health.h"
@@ -110,6 +111,8 @@ void Die::Update() {
             const float d = glm::length(cam->transform().position() - transform().position());
             if (d > 10) {
                 death = true;
+                // A removed body gets no more calls, so its drop is rolled now or never.
+                if (EnemyDrop* drop = GetComponent<EnemyDrop>(); drop && !drop->dropped) drop->DropItem();
                 engine::Destroy(&gameObject());
                 return;
             }

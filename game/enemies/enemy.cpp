@@ -15,6 +15,7 @@
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
 #include "game/enemies/player_lookup.h"
+#include "game/modes/mission_controller.h"
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
 
@@ -111,10 +112,27 @@ void Enemy::Start() {
     curHealth = maxHealth;
     StartRoutine(AgentChase());
     StartRoutine(PlaySound());
-    // In a mission the level would come from the mission controller's table; that controller is
-    // not part of the game yet, so a mission zombie keeps the level it was given (1 unless a
-    // spawner set another).
+    TakeMissionLevel();
     startSpeed = normalSpeed;
+}
+
+// In a mission every zombie of it, placed in the scene or spawned by a trigger, fights at the
+// mission's level from the controller's table. The level is applied here rather than left to
+// EnemyLevel's own start, so the result does not hang on which of the two components starts first:
+// whichever it is, the mission's level is the one the health follows (a trigger spawner's level,
+// written at spawn time before either starts, is replaced; the content keeps the two equal).
+void Enemy::TakeMissionLevel() {
+    engine::GameObject* menu = engine::FindWithTag("CanvasMenu");
+    auto* mb = menu ? menu->GetComponent<MenuButtons>() : nullptr;
+    if (!mb || mb->loadedLevelNum < 1) return;  // the arena spawner sets the level itself
+    engine::GameObject* mcObject = engine::FindWithTag("MissionController");
+    auto* mc = mcObject ? mcObject->GetComponent<MissionController>() : nullptr;
+    auto* level = GetComponent<EnemyLevel>();
+    if (!mc || !level) return;
+    const int i = mb->loadedLevelNum - mc->decreaseNum - 1;
+    if (i < 0 || i >= static_cast<int>(mc->zombieLevel.size())) return;
+    level->zombieLevel = mc->zombieLevel[static_cast<size_t>(i)];
+    level->SetValues();
 }
 
 void Enemy::SetState(int value) {

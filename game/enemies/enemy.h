@@ -90,6 +90,8 @@ private:
 public:
     static void Describe(engine::Schema<Enemy>& s);
     void Start() override;
+    // Start-up step: the mission's zombie level (see enemy.cpp).
+    void TakeMissionLevel();
     void Update() override;
 
     // Every 0.5 s: a complete path sends the agent to the target, anything else to a reachable

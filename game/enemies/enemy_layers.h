@@ -12,6 +12,8 @@
 // meshes in every physics step; so layer 10 meets only the player and layer 9 only living bodies.
 // The blade cuts body parts and nothing else: layer 13 meets only layer 12. A grenade leaves the
 // thrower's hand inside his own capsule: layer 14 does not meet the player.
+// Pickups (ammunition, cash, health kits) are for the player alone as well and lie on layer 10;
+// shots and the bot's sight pass through them as through the zombies' senses.
 namespace game {
 
 inline constexpr int kLayerPlayer = 8;

@@ -1,5 +1,6 @@
 #include "game/state/pickup_item_text.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 
@@ -37,8 +38,20 @@ engine::Routine PickupItemText::DisableText() {
 
 void PickupItemText::SetNoticeState(int state) {
     noticeState_ = state;
-    // The animation controller of `pickup` plays the notice from this "state" parameter once the
-    // animation module is in; until then the notice simply shows and hides.
+    engine::GameObject* notice = pickup.get();
+    engine::Animator* a = notice ? notice->GetComponent<engine::Animator>() : nullptr;
+    if (!a) return;
+    a->SetInteger("state", state);
+    // The notice is hidden straight after "state" falls to 0, and a hidden animator stands still:
+    // it takes the change now, so the next pickup plays the notice from its start again.
+    if (state == 0) a->Advance(0);
+}
+
+int PickupItemText::noticeState() const {
+    engine::GameObject* notice = pickup.get();
+    if (engine::Animator* a = notice ? notice->GetComponent<engine::Animator>() : nullptr; a && a->HasParameter("state"))
+        return a->GetInteger("state");
+    return noticeState_;
 }
 
 }  // namespace game

@@ -24,8 +24,9 @@ public:
     void EnableText(int value);
     engine::Routine DisableText();
 
-    // The notice's animation state: 1 while shown, 0 once hidden.
-    int noticeState() const { return noticeState_; }
+    // The notice's animation state: 1 while shown, 0 once hidden (its animator's "state" when it
+    // has one).
+    int noticeState() const;
 
 private:
     void SetNoticeState(int state);

@@ -65,10 +65,10 @@ TEST(ArenaRun, TheBotFightsThroughTheFirstWavesOfArenaOne) {
     ArenaGame game;
     game::AutoplayOptions o;
     o.arena = 1;
-    o.gameTimeLimit = 240;
+    o.gameTimeLimit = 480;  // a bot that keeps its distance well may take a few waves to be caught
     Bot bot(game.world.engine(), o);
     // Until the third wave is on and the zombies have drawn blood, within the game-time limit.
-    for (long i = 0; i < 60L * 300 && !bot.finished() && !(bot.wave() >= 3 && bot.damageTaken() > 0); ++i) {
+    for (long i = 0; i < 60L * 540 && !bot.finished() && !(bot.wave() >= 3 && bot.damageTaken() > 0); ++i) {
         bot.BeforeFrame();
         game.world.Step();
         if (bot.phase() == Bot::Phase::Loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));

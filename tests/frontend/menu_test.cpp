@@ -191,6 +191,11 @@ TEST_F(MenuTest, AMissionButtonTurnsFromLockedToOpenAndOnlyThenStartsTheMission)
 
 TEST_F(MenuTest, EveryMissionHasItsButtonInItsCampaignsList) {
     for (int n = 1; n <= 60; ++n) {
+        // A list's buttons take their names when the list first shows.
+        if ((n - 1) % 20 == 0) {
+            menu->ActivateMissionsMenu((n - 1) / 20 + 1);
+            world.Step(2);
+        }
         const std::string path =
             "MissionsMenu/Campaign" + std::to_string((n - 1) / 20 + 1) + "/Grid/MissionButton" + std::to_string(n);
         engine::GameObject* o = Widget(path);

@@ -1,7 +1,8 @@
 // The levels' navigation meshes as baked while the scene loads in the background: the player start
 // and every spawn point stand on the mesh, the player stands there on the ground, the start reaches
 // every spawn point and the places behind doorways, bridges and piers, and nothing walkable lies on
-// roofs or inside closed blocks.
+// roofs or inside closed blocks, and every mission's zombies and triggers stand where the player
+// can reach them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,8 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/item.h"
+#include "game/modes/enemy_spawner.h"
 #include "support/world.h"
 
 using engine::GameObject;
@@ -147,9 +150,10 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 
 // Shots at the feet of the player or a zombie find a surface to mark, and the level is closed: from
 // the start every direction ends at a collider (a wall, a prop or the invisible bounds). The rays
-// leave out the player's body and aim volume (layers 8 and 9), as shots do.
+// leave out what shots leave out: the player's body and aim volume, the volumes that look for the
+// player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
-    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9));
+    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
@@ -195,6 +199,42 @@ TEST_P(NavLevel, OnePlayerStandsOnTheGroundAtTheStart) {
     const Vector3 after = player->transform().position();
     EXPECT_LT(std::abs(after.y - at.y), 0.5f) << GetParam().scene << ": the player moved from " << at.y << " to " << after.y;
     EXPECT_LT(glm::length(Vector3(after.x - at.x, 0, after.z - at.z)), 0.5f) << GetParam().scene << ": the player slid away";
+}
+
+// Every mission's placed zombies, trigger spawners, spawn points and pickups stand on the walkable
+// ground the player can reach from the start, so the quota can be met, every trigger walked into
+// and every pickup picked up.
+TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
+    GameObject* missions = world.engine().Find("Missions");
+    ASSERT_NE(missions, nullptr);
+    ASSERT_EQ(missions->transform().childCount(), 20u);
+    int checked = 0, bad = 0;
+    auto check = [&](const std::string& what, const Vector3& p) {
+        ++checked;
+        NavMeshHit hit;
+        std::string why;
+        if (!NavMesh::SamplePosition(p + Vector3(0, 0.3f, 0), hit, 1.0f, NavMesh::AllAreas) ||
+            glm::length(Vector3(hit.position.x - p.x, 0, hit.position.z - p.z)) > 0.6f) {
+            why = "off the mesh";
+        } else {
+            NavMeshPath path;
+            NavMesh::CalculatePath(Start(), hit.position, NavMesh::AllAreas, path);
+            if (path.status != NavMeshPathStatus::PathComplete) why = "out of the player's reach";
+        }
+        if (!why.empty() && bad++ < 40) ADD_FAILURE() << GetParam().scene << ": " << what << " at " << p.x << "," << p.z << " is " << why;
+    };
+    for (engine::Transform* m : missions->transform().children())
+        for (engine::Transform* c : m->children()) {
+            GameObject& o = c->gameObject();
+            const std::string name = m->gameObject().name + "/" + o.name;
+            if (o.CompareTag("Enemy")) check(name, c->position());
+            if (o.GetComponent<game::Item>()) check(name, c->position() - Vector3(0, 0.45f, 0));
+            if (o.GetComponent<game::EnemySpawner>()) {
+                check(name, c->position());
+                for (engine::Transform* p : c->children()) check(name + "/" + p->gameObject().name, p->position());
+            }
+        }
+    EXPECT_EQ(bad, 0) << checked << " places checked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),

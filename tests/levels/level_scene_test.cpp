@@ -75,8 +75,16 @@ TEST_P(Levels, LoadInTheBackgroundWithWhatTheGameLooksFor) {
     const double ms = lw.LoadAsync(GetParam());
     std::printf("[ info ] %s: background load %.0f ms\n", GetParam(), ms);
 
-    for (const char* tag : {"Canvas", "MissionController", "MainCamera", "GameController"})
+    for (const char* tag : {"Canvas", "MainCamera", "GameController"})
         EXPECT_EQ(engine::FindObjectsWithTag(tag).size(), 1u) << GetParam() << ": tag " << tag;
+    // With no mission chosen the mission controller switches itself off too, but it is there.
+    int controllers = 0;
+    for (GameObject* r : engine::Engine::current().RootsInSearchOrder())
+        if (r->tag == "MissionController") {
+            ++controllers;
+            EXPECT_FALSE(r->activeSelf()) << GetParam();
+        }
+    EXPECT_EQ(controllers, 1) << GetParam() << ": tag MissionController";
     // With no arena chosen the spawner switches itself off, but it is there.
     ASSERT_NE(SpawnerRoot(), nullptr) << GetParam() << ": tag ArenaSpawner";
     EXPECT_FALSE(SpawnerRoot()->activeSelf());

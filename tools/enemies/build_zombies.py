@@ -605,6 +605,52 @@ def zombie_header(name, kind):
             "following the bones. Detection and Hearing: trigger spheres (layer 10).\n" + GENERATED)
 
 
+# ---- drops and looks ---------------------------------------------------------------------------
+
+# What a kind leaves behind: (ammunition chance, cash chance) out of 100 for `EnemyDrop`, whose roll
+# of 0..99 drops at or below the chance (so c drops c + 1 times in 100, 0 still once). Tougher kinds
+# leave more; bosses always leave both.
+DROPS = {
+    "Walker": (22, 29), "Runner": (18, 31), "Leaper": (18, 31), "Spitter": (22, 31),
+    "Brute": (45, 49), "Bloater": (30, 39),
+    "BossBrute": (100, 100), "BossRunner": (100, 100), "BossBloater": (100, 100),
+}
+
+# Clothing a zombie may or may not wear (`RandomCloth`, even odds each); belts and trouser legs stay.
+OPTIONAL_CLOTH = ("ClothShirt", "ClothStrip", "ClothSleeve", "ClothShin")
+SKINS = ("zombie_skin_a", "zombie_skin_b")
+
+
+def walk_paths(node, path=""):
+    """(path below the root, object) for every object under `node`."""
+    for c in node.get("children", []):
+        p = c["name"] if not path else path + "/" + c["name"]
+        yield p, c
+        yield from walk_paths(c, p)
+
+
+def add_variety(root, name, kind):
+    """Drops on every kind; for the ordinary kinds one of the two skins and optional clothing."""
+    ammo, cash = DROPS[name]
+    root["components"].append({"type": "EnemyDrop", "ammoDrop": "items/AmmoBox", "cashDrop": "items/CashPickup",
+                               "ammoDropChance": ammo, "cashDropChance": cash})
+    if name.startswith("Boss"):
+        return  # bosses keep the look of their kind, with their own red eyes
+    skin_renderers, cloth = [], []
+    for path, o in walk_paths(root):
+        if not path.startswith("Body/"):
+            continue
+        if o["name"] in OPTIONAL_CLOTH:
+            cloth.append(path)
+        for c in o.get("components", []):
+            if c["type"] == "MeshRenderer" and c.get("material") == kind["skin"]:
+                skin_renderers.append(path)
+    root["components"].append({"type": "RandomMaterial", "materialRenderer": skin_renderers,
+                               "material1": SKINS[0], "material2": SKINS[1]})
+    if cloth:
+        root["components"].append({"type": "RandomCloth", "cloth": cloth})
+
+
 # ---- effects -----------------------------------------------------------------------------------
 
 def particles(**fields):
@@ -715,7 +761,9 @@ def effects_scene():
 def main():
     write_materials()
     for name, kind in KINDS.items():
-        write_json(os.path.join("templates", "enemies", name + ".json"), zombie(name, kind), zombie_header(name, kind))
+        root = zombie(name, kind)
+        add_variety(root, name, kind)
+        write_json(os.path.join("templates", "enemies", name + ".json"), root, zombie_header(name, kind))
     for name, (o, comment) in effects().items():
         write_json(os.path.join("templates", "effects", name + ".json"), o, f"{comment}\n{GENERATED}")
     write_json(os.path.join("scenes", "ZombieLineup.json"), lineup(),

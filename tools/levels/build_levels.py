@@ -10,7 +10,9 @@ player/Player template, tagged "Player", with its camera tagged "MainCamera" and
 standing at the start, the level's canvas tagged "Canvas", and the empty objects tagged
 "ArenaSpawner" (with the arena spawn points "SpawnPoint1".. as children and, once the zombie
 templates exist, the arena's ArenaSpawner from arenas.py: Level<n> hosts arena n) and
-"MissionController". `--with-arenas` writes the spawners even without the templates (the
+"MissionController" (with the level's 20 missions from missions.py, which also writes
+assets/tables/missions.json), and the level's health kits (pickups.py). `--with-arenas` writes the
+spawners even without the templates (the
 levels then fail validation until the templates exist).
 """
 import os
@@ -25,6 +27,8 @@ import hud  # noqa: E402
 import level1  # noqa: E402
 import level2  # noqa: E402
 import level3  # noqa: E402
+import missions  # noqa: E402
+import pickups  # noqa: E402
 import props  # noqa: E402
 import water  # noqa: E402
 from common import obj, spawn_points, write_json  # noqa: E402
@@ -45,15 +49,17 @@ def level_scene(module):
         # The levels must load and validate before the zombie templates land; the spawner's tables
         # come in with them.
         print(f"{L['name']}: zombie templates missing, ArenaSpawner left out", file=sys.stderr)
+    mission_controller = [missions.add_to_scene(arena, objects, L["base_y"], L["start"])]
     objects += [
         obj("PlayerStart", (sx, sy, sz), (0, L["start_yaw"], 0)),
         {"template": "player/Player", "position": [sx, sy + PLAYER_FEET, sz], "rotation": [0, L["start_yaw"], 0]},
         obj("ArenaSpawner", tag="ArenaSpawner", comps=spawner,
             children=spawn_points(L["spawns"], L["start"], L["start_yaw"], L["base_y"], L["fog_end"])),
-        obj("MissionController", tag="MissionController"),
+        obj("MissionController", tag="MissionController", comps=mission_controller),
         {"template": "hud/LevelCanvas", "name": "Canvas"},
     ]
     add_device_and_water(L["name"], settings, objects)
+    objects += pickups.health_kits(L)
     header = (L["header"] + "\nWritten by tools/levels/build_levels.py (" + module.__name__ +
               ".py); change the layout there, not here.\n" + (module.__doc__ or "").strip())
     write_json(f"scenes/{L['name']}.json", {"settings": settings, "objects": objects}, header)
@@ -70,8 +76,10 @@ def add_device_and_water(name, settings, objects):
 def main():
     props.write()
     hud.write()
+    missions.check()
     for m in (level1, level2, level3):
         level_scene(m)
+    missions.write_table()
     common.write_materials()
     print("wrote 3 levels, %d materials, %d props" % (len(common.MATERIALS), len(props.templates())))
 

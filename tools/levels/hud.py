@@ -61,6 +61,17 @@ def panel_button(name, pos, label, color, method):
                children=[obj("Label", comps=[full(), text(label, 40)])])
 
 
+def briefing_panel():
+    """The mission's name and briefing, under the counter for the first seconds of a mission,
+    clear of the player's weapon panel on the left."""
+    line = text("", 24, color="#ffffff", bold=False)
+    line["wrap"] = True
+    return obj("BriefingPanel", active=False, comps=[rect((0.5, 1), (0, -126), (600, 136)),
+                                                     image("#000000a0", "RoundedRectangle", cornerRadius=14)], children=[
+        obj("Title", comps=[rect((0.5, 1), (0, -6), (580, 46)), text("MISSION 1", 34, color="#ffe28a")]),
+        obj("Briefing", comps=[rect((0.5, 0), (0, 8), (570, 78)), line])])
+
+
 def canvas():
     top = [
         obj("WavePanel", comps=[rect((0.5, 1), (0, -14), (380, 60))], children=[
@@ -73,7 +84,7 @@ def canvas():
                                   calls("PauseGame")], children=[
             obj("Icon", comps=[full(44), image("#ffffff", icon="pause")])]),
     ]
-    game_menu = obj("GameMenu", comps=[full()], children=top)
+    game_menu = obj("GameMenu", comps=[full()], children=top + [briefing_panel()])
 
     pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
@@ -89,7 +100,10 @@ def canvas():
     # canvas, left of the pause button; the wave panels end short of them.
     cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
                                   {"type": "AssaignText", "num": 0, "assaignedText": "CashText"}])
-    pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56))], children=[
+    # The notice's animator pops the amount up while PickupItemText holds its "state" at 1
+    # (tools/items/build_items.py writes the controller and its clips).
+    pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56)),
+                                        {"type": "Animator", "controller": "pickup_notice"}], children=[
         obj("Text", comps=[full(), text("+0", 40, "MiddleRight", "#ffd84d")])])
     return obj("Canvas", tag="Canvas", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2},

@@ -193,14 +193,16 @@ def yard_props():
 
 
 def cameras():
+    # The four overview cameras, high over four parts of the farm; a mission opens on the one
+    # nearest its area (tools/levels/missions.py).
     def cam(name, pos, pitch, yaw):
         return obj(name, pos, (pitch, yaw, 0), active=False,
                    comps=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 200, "depth": 1}])
     return obj("SceneCameras", children=[
-        cam("camShed", (-12, 3.2, 14), 12, 0),
-        cam("camFences", (-38, 2.6, -8), 10, 50),
-        cam("camBridge", (4, 2.4, -2), 8, 45),
-        cam("camTools", (14, 4.5, 32), 18, -50),
+        cam("camShed", (-14, 10, 0), 22, 340),     # the shed, the barn and the paddock to the north-west
+        cam("camFences", (-14, 10, -6), 25, 225),  # the yard's fences and the farmhouse to the south-west
+        cam("camBridge", (2, 10, 2), 20, 90),      # the bridge and the fields over the creek
+        cam("camTools", (8, 10, 18), 25, 355),     # the tool yard to the north
     ])
 
 

@@ -149,10 +149,10 @@ def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, 
         obj("Stripe", comps=[stretch((0, 1), (1, 1), (0, -5), (-36, 10), (0.5, 1)), image(accent, "RoundedRectangle", cornerRadius=5)]),
         icon_at(icon, (0.5, 1), (0, -88), (110, 110), accent),
         obj("Title", comps=[rect((0.5, 1), (0, -175), (w - 24, 54)), text(title, 38)]),
-        obj("Subtitle", comps=[rect((0.5, 1), (0, -221), (w - 24, 32)), text(subtitle, 25, color=accent)]),
+        obj("Subtitle", comps=[rect((0.5, 1), (0, -214), (w - 24, 32)), text(subtitle, 25, color=accent)]),
     ]
     for i, line in enumerate(lines):
-        kids.append(obj("Line%d" % (i + 1), comps=[rect((0.5, 1), (0, -258 - 28 * i), (w - 30, 28)), text(line, 20, color=MUTED, bold=False)]))
+        kids.append(obj("Line%d" % (i + 1), comps=[rect((0.5, 1), (0, -252 - 28 * i), (w - 30, 28)), text(line, 20, color=MUTED, bold=False)]))
     kids.append(obj("Go", comps=[stretch((0, 0), (1, 0), (0, 18), (-36, 70), (0.5, 0)), image(accent, "RoundedRectangle", cornerRadius=14)],
                     children=[label(cta, 32, color=ACCENT_DARK)]))
     return obj(name, comps=[rect((0.5, 0.5), pos, size), image(PANEL, "RoundedRectangle", raycast=True, cornerRadius=22),
@@ -318,9 +318,9 @@ def upgrades_menu():
         ]))
     left = obj("Choices", comps=[rect((0, 0.5), (28, 190), (310, 430), (0, 1))], children=choices)
 
-    stats = [obj("LevelCaption", comps=[rect((0.5, 1), (-51, -16), (170, 34), (0.5, 1)), text("LEVEL", 22, "MiddleLeft", MUTED)])]
+    stats = [obj("LevelCaption", comps=[rect((0.5, 1), (-60, -16), (170, 34), (0.5, 1)), text("LEVEL", 22, "MiddleLeft", MUTED)])]
     for p in range(3):
-        stats.append(obj("Pip%d" % (p + 1), comps=[rect((0.5, 1), (54 + p * 34, -22), (28, 22), (0.5, 1)),
+        stats.append(obj("Pip%d" % (p + 1), comps=[rect((0.5, 1), (60 + p * 36, -22), (28, 22), (0.5, 1)),
                                                    image("#4a4d52", "RoundedRectangle", cornerRadius=6)]))
     for k, (key, caption) in enumerate(STATS):
         stats.append(stat_row(key, caption, -62 - k * 72))
@@ -336,8 +336,8 @@ def upgrades_menu():
         button("Equip2Button", (0.5, 0), (96, 182), (186, 88), [call("EquipWeapon", 2, target="Screen/UpgradesMenu")], "EQUIP 2",
                PANEL_LIGHT, TEXT, font=28, pivot=(0.5, 0)),
         obj("Price", comps=[rect((0.5, 0), (0, 128), (400, 44), (0.5, 0))], children=[
-            icon_at("cash", (0.5, 0.5), (-92, 0), (40, 40), GOLD, "CashIcon"),
-            obj("CostText", comps=[full(), text("0", 34, "MiddleCenter", GOLD)])]),
+            icon_at("cash", (0.5, 0.5), (-56, 0), (40, 40), GOLD, "CashIcon"),
+            obj("CostText", comps=[rect((0.5, 0.5), (-24, 0), (300, 44), (0, 0.5)), text("0", 34, "MiddleLeft", GOLD)])]),
         button("BuyButton", (0.5, 0), (0, 24), (378, 96), [call("BuyWeapon", target="Screen/UpgradesMenu")], "BUY", GREEN, TEXT,
                font=40, pivot=(0.5, 0)),
         button("UpgradeButton", (0.5, 0), (0, 24), (378, 96), [call("UpgradeWeapon", target="Screen/UpgradesMenu")], "UPGRADE",
