@@ -736,7 +736,7 @@ void AutoplayBot::Walk(const Zombie* nearest) {
         }
         const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
         want = Flat(want) + RotateY(toZombie, 90.f) * (0.5f * strafeSide_);
-    } else if (SeekPickup(nearest, want)) {
+    } else if ((opt_.mission == 0 || MissionPickupsAllowed()) && SeekPickup(nearest, want)) {
         // (the heading to a pickup)
     } else if (opt_.mission > 0) {
         Vector3 goal;

@@ -166,6 +166,9 @@ private:
     // A heading that has not moved the body for a while (a corner it scrapes) is replaced by a
     // short step back and aside.
     engine::Vector3 Unstuck(const engine::Vector3& want, bool& onPath);
+    // False for a while once the body has gone back and forth without getting anywhere (a pickup
+    // in sight beyond an obstacle pulling one way, the mission's next place the other).
+    bool MissionPickupsAllowed();
     void StepLoading();
     void StepPlaying();
     bool FindPlayer();
@@ -256,6 +259,9 @@ private:
     float detourSide_ = 1;
     engine::Vector3 stuckAt_{0, 0, 0};
     int detours_ = 0;
+    engine::Vector3 roamFrom_{0, 0, 0};  // where the last stretch of walking began
+    double roamSince_ = -1;
+    double pickupsAfter_ = 0;              // level time from which pickups may be sought again
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;

@@ -23,6 +23,9 @@ constexpr float kVisitedWithin = 3.0f;  // metres: a place this close has been e
 constexpr float kHeadway = 0.5f;        // metres the body must make ...
 constexpr double kStuckAfter = 1.5;     // ... within these seconds of walking
 constexpr double kDetourSeconds = 0.8;
+constexpr double kRoamSeconds = 5;      // a stretch of walking this long ...
+constexpr float kRoamHeadway = 2.0f;    // ... that ends nearer than this to its start is going nowhere
+constexpr double kPickupPause = 15;     // seconds without pickups then
 
 engine::Vector3 TurnY(const engine::Vector3& v, float degrees) {
     const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
@@ -112,6 +115,20 @@ engine::Vector3 AutoplayBot::Unstuck(const engine::Vector3& want, bool& onPath) 
         return detour_;
     }
     return want;
+}
+
+bool AutoplayBot::MissionPickupsAllowed() {
+    const engine::Vector3 pos = player_->transform().position();
+    if (roamSince_ < 0 || !zombies_.empty()) {
+        roamFrom_ = pos;
+        roamSince_ = levelTime_;
+    } else if (levelTime_ - roamSince_ >= kRoamSeconds) {
+        if (glm::length(engine::Vector3(pos.x - roamFrom_.x, 0, pos.z - roamFrom_.z)) < kRoamHeadway)
+            pickupsAfter_ = levelTime_ + kPickupPause;
+        roamFrom_ = pos;
+        roamSince_ = levelTime_;
+    }
+    return levelTime_ >= pickupsAfter_;
 }
 
 }  // namespace game
