@@ -121,8 +121,9 @@ void Usage() {
         "                    (veteran: every weapon bought at level 3, 5 grenades, 5 medkits)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
         "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
-        "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game has none unless --ads\n"
-        "  --ads             ads in a bot's game too (it closes them)\n"
+        "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game and a screenshot have\n"
+        "                    none unless --ads\n"
+        "  --ads             ads in a bot's game (it closes them) and in a screenshot too\n"
         "  --save-dump FILE          print a save file's record as JSON\n"
         "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
 }
@@ -378,8 +379,10 @@ int main(int argc, char** argv) {
     eo.height = opt.height;
     eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
                               : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
-    // Ads: on in the game; off with --no-ads or SHAMBLE_NO_ADS, and in a bot's game unless --ads.
-    eo.ads.enabled = opt.ads || (!opt.noAds && !opt.autoplay && !engine::AdsSettings::OffByEnvironment());
+    // Ads: on in the game; off with --no-ads or SHAMBLE_NO_ADS, and in a bot's game or a screenshot
+    // unless --ads (an interstitial that happens to be filled by frame N would stand in the picture).
+    eo.ads.enabled =
+        opt.ads || (!opt.noAds && !opt.autoplay && opt.screenshot.empty() && !engine::AdsSettings::OffByEnvironment());
     if (eo.ads.enabled) {
         std::string error;
         if (!engine::AdsSettings::Load(eo.ads, error)) {
