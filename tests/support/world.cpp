@@ -4,7 +4,9 @@
 #include <random>
 
 #include "engine/data/asset.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/platform/application.h"
+#include "game/settings/player_settings.h"
 
 namespace test {
 namespace fs = std::filesystem;
@@ -29,6 +31,9 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
     engine::Application::SetAssetsPath(dir_.string());
     engine::Application::SetDataDirOverride(dataDir_.string());
     engine::Assets::ClearCache();
+    // Each test starts from the player's default settings, whatever an earlier one chose.
+    game::PlayerSettings::Current() = {};
+    engine::AudioListener::volume = 1;
 }
 
 World::~World() {
