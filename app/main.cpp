@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
         eo.ads.seed = seed;  // its own draws: ads do not change the game's random numbers
     }
     engine::InstallSystems(world, eo);
+    game::InstallGameSystems(world);
     if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) return 1;
     auto* render = world.GetSystem<engine::RenderSystem>();
     auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());

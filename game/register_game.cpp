@@ -4,7 +4,9 @@
 #include "game/ads/register_ads.h"
 #include "game/enemies/register_enemies.h"
 #include "game/modes/register_modes.h"
+#include "game/player/player_controls.h"
 #include "game/player/register_player.h"
+#include "game/settings/player_settings.h"
 #include "game/settings/register_settings.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
@@ -20,6 +22,11 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterModes(registry);
     RegisterAds(registry);
     RegisterSettings(registry);
+}
+
+void InstallGameSystems(engine::Engine& engine) {
+    PlayerSettings::Current().ApplyGlobal();
+    PlayerControls::Install(engine);
 }
 
 }  // namespace game
