@@ -17,7 +17,10 @@ void HudLayout::Record() {
     recorded_ = true;
     for (engine::RectTransform* r : gameObject().GetComponentsInChildren<engine::RectTransform>(true)) {
         if (&r->gameObject() == &gameObject()) continue;  // the canvas itself covers the screen
-        authored_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale});
+        bool touch = false;
+        for (const engine::Transform* t = &r->transform(); t && t != &transform(); t = t->parent())
+            if (IsTouchControl(t->gameObject().name)) touch = true;
+        authored_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale, touch});
     }
 }
 
@@ -37,7 +40,7 @@ void HudLayout::Apply(const PlayerSettings& settings) {
         r->pivot = a.pivot;
         r->anchoredPosition = a.anchoredPosition;
         r->transform().localScale = a.scale;
-        if (settings.leftHanded) {
+        if (settings.leftHanded && a.mirrored) {
             // The same place seen in a mirror standing on the parent's vertical middle line.
             r->anchorMin.x = 1 - a.anchorMax.x;
             r->anchorMax.x = 1 - a.anchorMin.x;
@@ -50,19 +53,19 @@ void HudLayout::Apply(const PlayerSettings& settings) {
         const Authored* a = AuthoredOf(r);
         if (!r || !a) continue;
         // Offsets are kept for the right hand; the left hand's layout is their mirror image.
-        r->anchoredPosition += engine::Vector2(settings.leftHanded ? -p.x : p.x, p.y);
+        r->anchoredPosition += engine::Vector2(settings.leftHanded && a->mirrored ? -p.x : p.x, p.y);
         r->transform().localScale = {a->scale.x * p.scale, a->scale.y * p.scale, a->scale.z};
     }
+}
+
+bool HudLayout::IsTouchControl(std::string_view name) {
+    return PlayerSettings::IsHudControl(name) && name != "HealthBar" && name != "WeaponPanel";
 }
 
 void HudLayout::SetControlsHidden(bool hidden) {
     hidden_ = hidden;
     for (const std::string& name : PlayerSettings::HudControls())
-        if (engine::RectTransform* r = Control(name)) {
-            // The health bar and the weapon panel are read, not touched: they stay.
-            if (name == "HealthBar" || name == "WeaponPanel") continue;
-            r->hidden = hidden;
-        }
+        if (engine::RectTransform* r = Control(name); r && IsTouchControl(name)) r->hidden = hidden;
 }
 
 engine::RectTransform* HudLayout::Control(std::string_view name) {
@@ -85,9 +88,9 @@ engine::Vector2 HudLayout::AuthoredPosition(std::string_view name) {
     return a ? a->anchoredPosition : engine::Vector2(0, 0);
 }
 
-HudLayout* HudLayout::Find() {
+HudLayout* HudLayout::Find(const engine::Engine& world) {
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases()) {
-        if (!c || !c->gameObject().GetComponent<ButtonController>()) continue;
+        if (!c || &c->gameObject().engine() != &world || !c->gameObject().GetComponent<ButtonController>()) continue;
         if (auto* h = c->gameObject().GetComponent<HudLayout>()) return h;
     }
     return nullptr;

@@ -27,10 +27,13 @@ PlayerControls* PlayerControls::Find() {
 }
 
 void PlayerControls::ApplySettings() {
+    // Every world's HUD: the settings are the player's, not one world's.
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
         if (c)
             if (auto* h = c->gameObject().GetComponent<HudLayout>()) h->Apply(PlayerSettings::Current());
 }
+
+bool PlayerControls::Mine(const engine::Canvas* c) const { return c && &c->gameObject().engine() == &engine_; }
 
 void PlayerControls::OnInput() {
     AttachLayouts();
@@ -41,7 +44,7 @@ void PlayerControls::OnInput() {
 void PlayerControls::AttachLayouts() {
     std::vector<engine::GameObject*> fresh;
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-        if (c && c->gameObject().GetComponent<ButtonController>() && !c->gameObject().GetComponent<HudLayout>())
+        if (Mine(c.get()) && c->gameObject().GetComponent<ButtonController>() && !c->gameObject().GetComponent<HudLayout>())
             fresh.push_back(&c->gameObject());
     for (engine::GameObject* hud : fresh) {
         HudLayout* layout = hud->AddComponent<HudLayout>();
@@ -51,6 +54,7 @@ void PlayerControls::AttachLayouts() {
 }
 
 void PlayerControls::SeeDevice() {
+    if (suspended_) return;
     using engine::Input;
     using engine::KeyCode;
     Device seen = device_;
@@ -65,7 +69,7 @@ void PlayerControls::SeeDevice() {
     if (seen == device_) return;
     device_ = seen;
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-        if (c)
+        if (Mine(c.get()))
             if (auto* h = c->gameObject().GetComponent<HudLayout>()) h->SetControlsHidden(device_ == Device::Desktop);
 }
 
@@ -90,7 +94,7 @@ void PlayerControls::Play() {
 
     ButtonController* buttons = nullptr;
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-        if (c && (buttons = c->gameObject().GetComponent<ButtonController>())) break;
+        if (Mine(c.get()) && (buttons = c->gameObject().GetComponent<ButtonController>())) break;
     if (!playing) {
         if (firing_ && buttons) buttons->FireButton(false);
         firing_ = false;

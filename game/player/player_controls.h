@@ -15,8 +15,9 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class Canvas;
 class Engine;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -42,6 +43,7 @@ public:
     void SetSuspended(bool suspended) { suspended_ = suspended; }
 
 private:
+    bool Mine(const engine::Canvas* c) const;
     void AttachLayouts();
     void SeeDevice();
     void Play();

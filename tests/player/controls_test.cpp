@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, LookSettings,
 
 TEST_F(Controls, TheHudGetsItsLayoutAsItAppears) {
     EXPECT_TRUE(Find("Player/HUD")->GetComponent<game::HudLayout>());
-    EXPECT_EQ(game::HudLayout::Find(), &layout());
+    EXPECT_EQ(game::HudLayout::Find(world.engine()), &layout());
 }
 
 class WideScreen : public Controls {
@@ -91,27 +91,36 @@ protected:
     ~WideScreen() override { engine::Screen::SetActualSize(1280, 720); }
 };
 
-TEST_F(WideScreen, TheLeftHandedHudIsTheMirrorImageOfTheRightHanded) {
+TEST_F(WideScreen, TheLeftHandedTouchControlsAreTheMirrorImageOfTheRightHanded) {
     constexpr float kWidth = 2400;
     const std::vector<std::string> paths = ControlPaths();
     ASSERT_EQ(paths.size(), PlayerSettings::HudControls().size());
-    std::vector<std::string> all = paths;
-    for (const char* inner : {"Player/HUD/Stick/Background", "Player/HUD/Firearm/ClipText", "Player/HUD/MedkitButton/Count"})
-        all.push_back(inner);
+    std::vector<std::string> mirrored, kept;
+    for (const std::string& p : paths)
+        (game::HudLayout::IsTouchControl(p.substr(p.rfind('/') + 1)) ? mirrored : kept).push_back(p);
+    mirrored.push_back("Player/HUD/Stick/Background");  // the parts inside a control follow it
+    mirrored.push_back("Player/HUD/MedkitButton/Count");
+    // The panels that are read stay clear of the level's cash line and pause button (top right).
+    kept.push_back("Player/HUD/Firearm/ClipText");
+    kept.push_back("Player/HUD/Firearm/AmmoText");
+    ASSERT_EQ(kept.size(), 4u);
     std::vector<engine::Rect> right;
-    for (const std::string& p : all) right.push_back(RectOf(p));
+    for (const std::string& p : mirrored) right.push_back(RectOf(p));
+    std::vector<engine::Rect> keptRects;
+    for (const std::string& p : kept) keptRects.push_back(RectOf(p));
 
     PlayerSettings s;
     s.leftHanded = true;
     PlayerSettings::Current() = s;
     game::PlayerControls::ApplySettings();
-    for (size_t i = 0; i < all.size(); ++i) {
-        const engine::Rect l = RectOf(all[i]);
-        EXPECT_NEAR(l.x, kWidth - right[i].x - right[i].width, 1e-2) << all[i];
-        EXPECT_NEAR(l.y, right[i].y, 1e-3) << all[i];
-        EXPECT_NEAR(l.width, right[i].width, 1e-3) << all[i];
-        EXPECT_NEAR(l.height, right[i].height, 1e-3) << all[i];
+    for (size_t i = 0; i < mirrored.size(); ++i) {
+        const engine::Rect l = RectOf(mirrored[i]);
+        EXPECT_NEAR(l.x, kWidth - right[i].x - right[i].width, 1e-2) << mirrored[i];
+        EXPECT_NEAR(l.y, right[i].y, 1e-3) << mirrored[i];
+        EXPECT_NEAR(l.width, right[i].width, 1e-3) << mirrored[i];
+        EXPECT_NEAR(l.height, right[i].height, 1e-3) << mirrored[i];
     }
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(RectOf(kept[i]), keptRects[i]) << kept[i];
     // Where it matters to a thumb: the fire button is now in the bottom-left corner, the stick's
     // area in the bottom-right.
     EXPECT_LT(RectOf(kFire).center().x, kWidth / 2);
@@ -120,7 +129,7 @@ TEST_F(WideScreen, TheLeftHandedHudIsTheMirrorImageOfTheRightHanded) {
     // And back, exactly as made.
     PlayerSettings::Current() = PlayerSettings{};
     game::PlayerControls::ApplySettings();
-    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(RectOf(all[i]), right[i]) << all[i];
+    for (size_t i = 0; i < mirrored.size(); ++i) EXPECT_EQ(RectOf(mirrored[i]), right[i]) << mirrored[i];
 }
 
 TEST_F(WideScreen, AMovedControlStaysMovedInTheMirror) {
