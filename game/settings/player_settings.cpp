@@ -7,6 +7,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "game/player/player_controls.h"
 #include "game/settings/fps_display.h"
 #include "game/state/atomic_file.h"
 
@@ -180,6 +181,7 @@ void PlayerSettings::Reload() {
 bool PlayerSettings::SetCurrent(const PlayerSettings& s) {
     Current() = s;
     s.ApplyGlobal();
+    PlayerControls::ApplySettings();
     std::string error;
     if (s.Save(error)) return true;
     engine::Log::Warning("settings", Path() + ": not written: " + error);

@@ -69,7 +69,8 @@ struct PlayerSettings {
     static PlayerSettings& Current();
     // Loads the file again into Current() and applies it (start of the game, tests).
     static void Reload();
-    // Replaces Current(), applies it and writes the file; false (logged) when the write failed.
+    // Replaces Current(), applies it (the HUDs on show too) and writes the file; false (logged)
+    // when the write failed.
     static bool SetCurrent(const PlayerSettings& s);
     // Applies the global parts: the frame-time line and the effects volume at the listener.
     void ApplyGlobal() const;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/audio_listener.h"
+#include "game/settings/control_settings.h"
 #include "game/settings/fps_display.h"
 #include "game/settings/player_settings.h"
 #include "support/world.h"
@@ -170,5 +171,39 @@ INSTANTIATE_TEST_SUITE_P(PlayerSettings, LookDrag,
                                            DragCase{"AssistOnOffAZombie", 1, 1, false, true, false, {10, -4}, {10, -4}},
                                            DragCase{"AssistOnAZombie", 2, 1, true, true, true, {10, -4}, {12, 2.4f}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(ControlSettings, EachHandlerChangesItsValueKeepsItInRangeAndWritesTheFile) {
+    test::World world;
+    auto* panel = world.engine().CreateObject("Panel")->AddComponent<game::ControlSettings>();
+    panel->SetLookSensitivityX(9);
+    panel->SetLookSensitivityY(0.5f);
+    panel->SetInvertLook(true);
+    panel->SetAimAssist(true);
+    panel->SetLeftHanded(true);
+    panel->SetMusicVolume(-1);
+    panel->SetEffectsVolume(0.5f);
+    panel->SetHapticsVolume(0.25f);
+    panel->SetShowFrameTime(true);
+    PlayerSettings expected;
+    expected.lookSensitivityX = PlayerSettings::kMaxSensitivity;
+    expected.lookSensitivityY = 0.5f;
+    expected.invertLook = expected.aimAssist = expected.leftHanded = expected.showFrameTime = true;
+    expected.musicVolume = 0;
+    expected.effectsVolume = 0.5f;
+    expected.hapticsVolume = 0.25f;
+    EXPECT_EQ(PlayerSettings::Current(), expected);
+    EXPECT_EQ(PlayerSettings::Load(), expected) << "each change is in the file at once";
+    EXPECT_EQ(engine::AudioListener::volume, 0.5f);
+    PlayerSettings moved = expected;
+    moved.hudLayout["Stick"] = {10, 10, 1};
+    PlayerSettings::SetCurrent(moved);
+    panel->ResetHudLayout();
+    EXPECT_TRUE(PlayerSettings::Load().hudLayout.empty());
+    PlayerSettings::SetCurrent(PlayerSettings{});
+}
 
 }  // namespace
