@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "game/player/fixed_touch_field.h"
 #include "game/player/camera_movement.h"
 #include "game/player/hud_layout.h"
 #include "game/player/player_controls.h"
@@ -247,6 +251,56 @@ TEST_F(Controls, APadsSticksWalkAndLook) {
     EXPECT_GT(glm::length(player()->transform().position() - start), 2.f);
     EXPECT_GT(yaw(), 10.f) << "the right stick turns right";
 }
+
+}  // namespace
+
+namespace {
+
+// A look that turns the body by a drag, a camera on it and, when asked, a zombie's collider 10 m
+// ahead of it.
+struct AimCase {
+    const char* name;
+    bool assist;
+    const char* tag;  // of the thing ahead ("" for nothing)
+    float yaw;        // degrees after a drag of 10 px at 1 degree per pixel
+};
+class AimAssist : public ::testing::TestWithParam<AimCase> {};
+
+TEST_P(AimAssist, SlowsTheLookOnlyWhileTheSightsAreOnAZombie) {
+    test::World world;
+    engine::PhysicsSystem::Of(world.engine());
+    engine::GameObject* body = world.engine().CreateObject("Body");
+    auto* look = world.engine().CreateObject("Area")->AddComponent<game::FixedTouchField>();
+    auto* cam = body->AddComponent<game::CameraMovement>();
+    cam->axes = game::RotationAxes::MouseX;
+    cam->sensitivityXNormal = 1;
+    cam->touchField = look;
+    engine::GameObject* eye = world.engine().CreateObject("Eye");
+    eye->tag = "MainCamera";
+    eye->transform().SetParent(&body->transform());
+    eye->AddComponent<engine::Camera>();
+    if (*GetParam().tag) {
+        engine::GameObject* thing = world.engine().CreateObject("Thing");
+        thing->tag = GetParam().tag;
+        thing->transform().SetPosition({0, 0, 10});
+        thing->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    }
+    world.Step();
+    game::PlayerSettings s;
+    s.aimAssist = GetParam().assist;
+    game::PlayerSettings::Current() = s;
+    look->TouchDist = {10, 0};
+    cam->Update();
+    EXPECT_NEAR(Signed(ToEuler(body->transform().rotation()).y), GetParam().yaw, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, AimAssist,
+                         ::testing::Values(AimCase{"OnAZombiesHead", true, "EnemyHead", 6},
+                                           AimCase{"OnAZombiesBody", true, "EnemyPart", 6},
+                                           AimCase{"OnAWall", true, "Wall", 10},
+                                           AimCase{"OnNothing", true, "", 10},
+                                           AimCase{"SwitchedOff", false, "EnemyHead", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace playertest
