@@ -33,6 +33,7 @@
 #include "engine/render/render_system.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/autoplay_record.h"
+#include "game/player/player_controls.h"
 #include "game/register_game.h"
 #include "game/state/save_tool.h"
 
@@ -73,6 +74,7 @@ struct Options {
     bool autoplayTrace = false;
     bool noAds = false;  // --no-ads
     bool ads = false;    // --ads: the bot meets ads too
+    bool demo = false;   // no display for the window: the bot plays arena 1 as a demo instead
 };
 
 // Key names for --key: the named keys, letters and digits.
@@ -323,6 +325,68 @@ void PrintRenderScale(const engine::RenderSystem& render) {
                     static_cast<double>(render.quality().renderScale));
 }
 
+// A window was asked for (a plain `make run`) on a machine with no display: one line to say so,
+// then the bot plays arena 1 as a demo (offscreen, so that a picture of it can be kept).
+void StartDemoWithoutDisplay(Options& opt) {
+    std::string why;
+    if (engine::SdlBackend::WindowAvailable(why)) return;
+    why = why.substr(0, why.find(';'));  // its advice is what follows here
+    if (opt.sceneGiven || opt.fly || opt.frames >= 0 || !opt.navmeshPng.empty()) {
+        // Something particular was asked for: the same run, drawn offscreen.
+        std::printf("shamble: %s; running it offscreen instead\n", why.c_str());
+        opt.offscreen = true;
+        return;
+    }
+    std::printf("shamble: %s; the bot plays arena 1 as a demo instead (--headless or --offscreen choose otherwise)\n",
+                why.c_str());
+    std::fflush(stdout);
+    opt.demo = true;
+    opt.offscreen = true;
+    if (!opt.autoplay) {
+        opt.autoplay = true;
+        opt.arena = 1;
+    }
+}
+
+// The demo keeps one picture: the frame with the most zombies up, drawn only when a new most is
+// seen (about once a second at most), and written to the data folder at the end.
+class BusiestMoment {
+public:
+    void AfterFrame(engine::Engine& world, engine::RenderSystem* render, long frame) {
+        if (!render || !render->drawing()) return;
+        if (pending_ && render->hasCapture()) {
+            best_ = render->lastCapture();
+            bestFrame_ = frame - 1;
+            pending_ = false;
+        }
+        if (frame % 60 != 0 || !world.FindWithTag("Player")) return;
+        const size_t zombies = world.FindObjectsWithTag("Enemy").size();
+        if (zombies > most_) {
+            most_ = zombies;
+            render->RequestCapture();
+            pending_ = true;
+        }
+    }
+    void Write() const {
+        if (bestFrame_ < 0) {
+            std::printf("shamble: no picture of the demo (nothing could be drawn offscreen)\n");
+            return;
+        }
+        const std::string path = engine::Application::persistentDataPath() + "/demo-busiest.png";
+        std::string error;
+        if (engine::WritePng(path, best_, error))
+            std::printf("shamble: wrote %s (frame %ld, %zu zombies up)\n", path.c_str(), bestFrame_, most_);
+        else
+            std::printf("shamble: no picture of the demo: %s\n", error.c_str());
+    }
+
+private:
+    size_t most_ = 0;
+    bool pending_ = false;
+    long bestFrame_ = -1;
+    engine::Bitmap best_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,7 +432,12 @@ int main(int argc, char** argv) {
         }
     }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
+    if (!opt.headless && !opt.offscreen && opt.screenshot.empty()) StartDemoWithoutDisplay(opt);
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
+    if (opt.headless && opt.frames < 0 && !opt.autoplay) {
+        std::printf("shamble: headless with no end: add --frames N or --autoplay, or press Ctrl+C to stop\n");
+        std::fflush(stdout);
+    }
 
     const uint64_t seed =
         opt.seeded ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -392,7 +461,8 @@ int main(int argc, char** argv) {
         eo.ads.seed = seed;  // its own draws: ads do not change the game's random numbers
     }
     engine::InstallSystems(world, eo);
-    if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics()) {
+    game::InstallGameSystems(world);
+    if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics() && !opt.demo) {
         std::fprintf(stderr, "shamble: no graphics for %s (the lines above say why); --headless runs without\n",
                      window ? "a window" : "offscreen rendering");
         return 1;
@@ -403,12 +473,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shamble: cannot load the scene '%s'\n", opt.scene.c_str());
         return 1;
     }
-    if (opt.fly) engine::FlyCamera::Install(world, opt.flyPose);
+    if (opt.fly) {
+        engine::FlyCamera::Install(world, opt.flyPose);
+        game::PlayerControls::Install(world).SetSuspended(true);  // the keys and mouse fly the camera
+    }
     if (!opt.navmeshPng.empty()) {
         if (engine::NavMeshImage::WriteActive(opt.navmeshPng)) return 0;
         std::fprintf(stderr, "shamble: --navmesh-png: %s not written\n", opt.navmeshPng.c_str());
         return 1;
     }
+
+    if (opt.demo && render) render->SetDrawOnlyCaptures(true);
+    BusiestMoment busiest;
 
     std::optional<game::AutoplayBot> bot;
     if (opt.autoplay) {
@@ -464,6 +540,7 @@ int main(int argc, char** argv) {
         }
         world.Frame(dt);
         ++frame;
+        if (opt.demo) busiest.AfterFrame(world, render, frame);
         const auto end = Clock::now();
         if (opt.stats) {
             frameTimes.push_back(std::chrono::duration<double>(end - start).count());
@@ -498,6 +575,7 @@ int main(int argc, char** argv) {
                         render->lastCapture().width, render->lastCapture().height);
         }
     }
+    if (opt.demo) busiest.Write();
     if (opt.stats) {
         PrintStats(frameTimes, renderTimes, drawCalls, triangles);
         if (render) PrintRenderScale(*render);

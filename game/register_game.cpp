@@ -5,7 +5,9 @@
 #include "game/enemies/register_enemies.h"
 #include "game/frontend/register_frontend.h"
 #include "game/modes/register_modes.h"
+#include "game/player/player_controls.h"
 #include "game/player/register_player.h"
+#include "game/settings/player_settings.h"
 #include "game/settings/register_settings.h"
 #include "game/state/register_state.h"
 #include "game/weapons/register_weapons.h"
@@ -22,6 +24,11 @@ void RegisterGame(engine::ComponentRegistry& registry) {
     RegisterAds(registry);
     RegisterSettings(registry);
     RegisterFrontend(registry);
+}
+
+void InstallGameSystems(engine::Engine& engine) {
+    PlayerSettings::Current().ApplyGlobal();
+    PlayerControls::Install(engine);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@ namespace engine {
 
 class AudioListener : public Component {
 public:
+    // The loudness of everything heard, 0..1 (the player's effects volume); one for the game, as
+    // there is one pair of ears.
+    static inline float volume = 1;
+
     void Awake() override;
 };
 

@@ -9,7 +9,7 @@ namespace {
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 constexpr int kMouseButtons = 3;
 
-enum class EventKind { Key, TouchDown, TouchMove, TouchUp, MouseMove, MouseButton, PadAxis };
+enum class EventKind { Key, TouchDown, TouchMove, TouchUp, MouseMove, MouseButton, PadAxis, MouseDelta };
 struct Event {
     EventKind kind;
     int code;  // key, finger, button or axis
@@ -24,6 +24,8 @@ struct State {
     Vector2 mouse{0, 0};
     std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
     std::array<float, static_cast<int>(GamepadAxis::Count)> pad{};
+    Vector2 mouseDelta{0, 0};
+    bool captureWanted = false;
     std::vector<Event> queue;
 };
 State& S() {
@@ -74,6 +76,10 @@ void Input::QueueTouchMove(int f, Vector2 p) { S().queue.push_back({EventKind::T
 void Input::QueueTouchUp(int f, Vector2 p) { S().queue.push_back({EventKind::TouchUp, f, false, p, 0}); }
 void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({EventKind::MouseMove, 0, false, p, 0}); }
 void Input::QueueMouseButton(int b, bool down) { S().queue.push_back({EventKind::MouseButton, b, down, {}, 0}); }
+void Input::QueueMouseDelta(Vector2 d) { S().queue.push_back({EventKind::MouseDelta, 0, false, d, 0}); }
+Vector2 Input::mouseDelta() { return S().mouseDelta; }
+void Input::SetMouseCaptureWanted(bool want) { S().captureWanted = want; }
+bool Input::mouseCaptureWanted() { return S().captureWanted; }
 void Input::QueueGamepadAxis(GamepadAxis a, float v) {
     S().queue.push_back({EventKind::PadAxis, static_cast<int>(a), false, {}, v});
 }
@@ -84,6 +90,7 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
+    s.mouseDelta = {0, 0};
     // Touches that ended last frame go; the rest are stationary until an event says otherwise.
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -96,7 +103,8 @@ void Input::BeginFrame() {
     // A press and its release in the same frame must both be seen: the release waits a frame.
     std::vector<Event> deferred;
     for (const Event& e : s.queue) {
-        if (!deferred.empty() && e.kind != EventKind::MouseMove && e.kind != EventKind::PadAxis) {
+        if (!deferred.empty() && e.kind != EventKind::MouseMove && e.kind != EventKind::PadAxis &&
+            e.kind != EventKind::MouseDelta) {
             deferred.push_back(e);
             continue;
         }
@@ -159,6 +167,7 @@ void Input::BeginFrame() {
                 }
                 break;
             }
+            case EventKind::MouseDelta: s.mouseDelta += e.position; break;
             case EventKind::PadAxis:
                 s.pad[static_cast<size_t>(e.code)] = std::clamp(e.value, -1.f, 1.f);
                 break;

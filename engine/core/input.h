@@ -47,6 +47,12 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static float gamepadAxis(GamepadAxis axis);
+    // How far the mouse moved this frame while captured (relative motion), screen pixels, y up.
+    static Vector2 mouseDelta();
+    // The game wants the mouse captured for looking (hidden, unbounded motion); the window back
+    // end follows the wish, with the pointer held at the middle of the screen.
+    static void SetMouseCaptureWanted(bool want);
+    static bool mouseCaptureWanted();
 
     // Event sink (back ends, tests, the autoplay bot).
     static void QueueKey(KeyCode key, bool down);
@@ -56,6 +62,7 @@ public:
     static void QueueMouseMove(Vector2 position);
     static void QueueMouseButton(int button, bool down);
     static void QueueGamepadAxis(GamepadAxis axis, float value);
+    static void QueueMouseDelta(Vector2 delta);
 
     // Engine: apply queued events for a new frame.
     static void BeginFrame();

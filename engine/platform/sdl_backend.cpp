@@ -77,6 +77,8 @@ KeyCode MapPadButton(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_X: return KeyCode::R;
         case SDL_CONTROLLER_BUTTON_Y: return KeyCode::Q;
         case SDL_CONTROLLER_BUTTON_B: return KeyCode::F;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::G;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::E;
         default: return KeyCode::None;
     }
 }
@@ -174,6 +176,8 @@ void SdlBackend::FollowWindowSize() {
     Screen::SetActualSize(w, h);
 }
 
+bool SdlBackend::WindowAvailable(std::string& error) { return StartVideo(Mode::Window, error); }
+
 SdlBackend::Vec SdlBackend::ToScreen(float wx, float wy) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
@@ -197,8 +201,19 @@ int SdlBackend::FingerIndex(int64_t sdlFinger, bool allocate) {
     return index;
 }
 
+void SdlBackend::FollowMouseCapture() {
+    const bool want = mode_ == Mode::Window && Input::mouseCaptureWanted();
+    if (want == mouseCaptured_) return;
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) return;  // not here: the pointer stays free
+    mouseCaptured_ = want;
+    // A captured mouse points at the middle of the screen (the sights), so its buttons never land on
+    // a HUD control that happened to be under the pointer.
+    if (want) Input::QueueMouseMove({static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f});
+}
+
 bool SdlBackend::PollEvents() {
     ApplyResolutionRequest();
+    FollowMouseCapture();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -216,6 +231,12 @@ bool SdlBackend::PollEvents() {
             }
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (mouseCaptured_) {
+                    const Vec o = ToScreen(0, 0);
+                    const Vec d = ToScreen(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                    Input::QueueMouseDelta({d.x - o.x, d.y - o.y});
+                    break;
+                }
                 const Vec p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 Input::QueueMouseMove({p.x, p.y});
                 break;
@@ -225,8 +246,10 @@ bool SdlBackend::PollEvents() {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 const int b = MouseButtonIndex(e.button.button);
                 if (b < 0) break;
-                const Vec p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                Input::QueueMouseMove({p.x, p.y});
+                if (!mouseCaptured_) {
+                    const Vec p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    Input::QueueMouseMove({p.x, p.y});
+                }
                 Input::QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
@@ -269,6 +292,13 @@ bool SdlBackend::PollEvents() {
                     case SDL_CONTROLLER_AXIS_LEFTY: Input::QueueGamepadAxis(GamepadAxis::LeftY, -v); break;
                     case SDL_CONTROLLER_AXIS_RIGHTX: Input::QueueGamepadAxis(GamepadAxis::RightX, v); break;
                     case SDL_CONTROLLER_AXIS_RIGHTY: Input::QueueGamepadAxis(GamepadAxis::RightY, -v); break;
+                    // The right trigger is the pad's trigger finger: it fires as the left mouse button does.
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                        const bool pulled = v > 0.5f;
+                        if (pulled != padTriggerPulled_) Input::QueueMouseButton(0, pulled);
+                        padTriggerPulled_ = pulled;
+                        break;
+                    }
                     default: break;
                 }
                 break;

@@ -17,6 +17,8 @@ public:
     // Opens the window (or offscreen surface) and makes its GL context current. Null, with the
     // reason in `error`, when the platform cannot give us GL ES 3.0 (no display, no driver).
     static std::unique_ptr<SdlBackend> Create(Mode mode, int width, int height, std::string& error);
+    // Whether a window can be opened here (a display to put it on); the reason when not.
+    static bool WindowAvailable(std::string& error);
     ~SdlBackend() override;
 
     const char* name() const override { return mode_ == Mode::Window ? "window" : "offscreen"; }
@@ -43,6 +45,9 @@ private:
     Mode mode_ = Mode::Offscreen;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
+    bool mouseCaptured_ = false;
+    bool padTriggerPulled_ = false;       // relative mouse mode, as the game wished
+    void FollowMouseCapture();
     bool explicitResolution_ = false;  // the game asked for a size; stop following the window
     std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> finger index from 0
     std::unordered_map<int, void*> pads_;       // joystick instance id -> SDL_GameController

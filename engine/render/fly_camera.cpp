@@ -10,7 +10,9 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/component_list.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -70,6 +72,19 @@ void FlyCamera::Update() {
     FollowFog();
 }
 
+void FlyCamera::LateUpdate() { HideTheRest(); }
+
+void FlyCamera::HideTheRest() {
+    // Copies: switching one off takes it out of the list being read.
+    const std::vector<Camera*> cameras = ComponentList<Camera>::Get().items();
+    Engine& mine = gameObject().engine();
+    for (Camera* c : cameras)
+        if (&c->gameObject() != &gameObject() && &c->gameObject().engine() == &mine) c->SetEnabled(false);
+    const std::vector<Ref<Canvas>> canvases = Canvas::enabledCanvases();
+    for (const Ref<Canvas>& c : canvases)
+        if (c && &c->gameObject().engine() == &mine) c->SetEnabled(false);
+}
+
 void FlyCamera::FollowFog() {
     auto* render = Engine::current().GetSystem<RenderSystem>();
     if (!render) return;
@@ -123,6 +138,7 @@ FlyCamera* FlyCamera::Install(Engine& engine, const std::optional<FlyPose>& pose
         }
     fly->SetPose(start);
     fly->FollowFog();
+    fly->HideTheRest();
     return fly;
 }
 

@@ -37,14 +37,18 @@ public:
 
     void SetPose(const FlyPose& pose);
     void Update() override;
+    // Whatever the scene switches on later (a HUD spawned with the player, a menu canvas, the
+    // player's camera) goes dark again before it is drawn.
+    void LateUpdate() override;
 
     // Takes over the view of the loaded scene: a new camera object at `pose` (or where the main
-    // camera stands), every other camera switched off and the HUD (the object tagged "Canvas")
-    // hidden, so the level itself is what is seen.
+    // camera stands), every other camera switched off and every canvas hidden, so the level itself
+    // is what is seen.
     static FlyCamera* Install(Engine& engine, const std::optional<FlyPose>& pose);
 
 private:
     void FollowFog();
+    void HideTheRest();
     bool dragging_ = false;
     float groundY_ = 0;
     int fog_ = -1;  // the scene's fog flag, -1 until first seen

@@ -613,7 +613,7 @@ void RenderSystem::OnRender() {
         if (Mine(p, engine_)) stats_.particles += p->particleCount();
     for (const CameraPass& c : frame_.cameras) stats_.waterDraws += static_cast<int>(c.water.size());
 
-    if (gl_) {
+    if (gl_ && (captureRequested_ || !drawOnlyCaptures_)) {
         int dw = frame_.width, dh = frame_.height;
         if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
         const bool capture = captureRequested_;

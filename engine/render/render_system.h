@@ -55,6 +55,9 @@ public:
 
     // The next drawn frame is read back (after the UI) into lastCapture().
     void RequestCapture() { captureRequested_ = true; }
+    // Draws only the frames asked for with RequestCapture (everything else is still prepared), so a
+    // long offscreen run can keep a few pictures at almost no cost.
+    void SetDrawOnlyCaptures(bool on) { drawOnlyCaptures_ = on; }
     bool hasCapture() const { return hasCapture_; }
     const Bitmap& lastCapture() const { return capture_; }
 
@@ -103,6 +106,7 @@ private:
 
     std::function<const UiDrawList*()> uiSource_;
     bool captureRequested_ = false;
+    bool drawOnlyCaptures_ = false;
     bool hasCapture_ = false;
     Bitmap capture_;
 

@@ -107,8 +107,11 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vect
                                                  : Color{1, 1, 1, 1};
         tint = {tint.r * t.r, tint.g * t.g, tint.b * t.b, tint.a * t.a};
     }
+    // A hidden widget takes its children with it.
+    const bool hidden = (n.rect && n.rect->hidden) || (parent >= 0 && nodes_[static_cast<size_t>(parent)].hidden);
+    n.hidden = hidden;
     n.tint = tint;
-    n.visible = obj.activeInHierarchy() && !obj.markedForDestroy();
+    n.visible = obj.activeInHierarchy() && !obj.markedForDestroy() && !hidden;
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(n);
     for (Transform* child : obj.transform().children()) AddTree(child->gameObject(), index, r, inner, tint, false);

@@ -1,6 +1,11 @@
 #include "game/player/camera_movement.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "game/settings/player_settings.h"
 #include "game/player/fixed_touch_field.h"
 #include "game/player/player_health.h"
 #include "game/weapons/weapon_controller.h"
@@ -27,6 +32,17 @@ void CameraMovement::Describe(engine::Schema<CameraMovement>& s) {
         .Field("fireTouchField", &CameraMovement::fireTouchField);
 }
 
+bool CameraMovement::SightsOnZombie() const {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    const int mask = weaponController ? weaponController->hitLayerMask : -1;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(cam->transform().position(), cam->transform().forward(), kAimAssistRange, mask, hit))
+        return false;
+    const std::string& tag = hit.collider->gameObject().tag;
+    return tag == "Enemy" || tag == "EnemyPart" || tag == "EnemyHead";
+}
+
 void CameraMovement::Update() {
     if (playerHealth && playerHealth->death) return;
     FixedTouchField* field;
@@ -39,7 +55,11 @@ void CameraMovement::Update() {
         sensitivityY = sensitivityYNormal;
         field = touchField.get();
     }
-    const engine::Vector2 d = field ? field->TouchDist : engine::Vector2(0, 0);
+    engine::Vector2 d = field ? field->TouchDist : engine::Vector2(0, 0);
+    d += desktopLook;
+    desktopLook = {0, 0};
+    const PlayerSettings& settings = PlayerSettings::Current();
+    if (d != engine::Vector2(0, 0)) d = settings.LookDrag(d, settings.aimAssist && SightsOnZombie());
     engine::Transform& t = transform();
     switch (axes) {
         case RotationAxes::MouseXAndY:

@@ -1,6 +1,7 @@
 #pragma once
 // CameraMovement: turns its object from the drag of the look area, or of the fire button's drag
-// area while the fire button is held. Yaw is free; pitch stays within minimumY..maximumY.
+// area while the fire button is held. Yaw is free; pitch stays within minimumY..maximumY. The
+// player's look settings (sensitivity, inversion, aim assist) shape the drag before it turns.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -34,7 +35,14 @@ public:
 
     float pitch() const { return rotationY; }
 
+    // Screen pixels of look from the mouse or a pad's right stick this frame, added to the drag of
+    // the touch area (desktop play); used once and cleared.
+    engine::Vector2 desktopLook{0, 0};
+
 private:
+    static constexpr float kAimAssistRange = 100;  // metres the sights are judged over
+    bool SightsOnZombie() const;
+
     float rotationY = 0;
     float rotationX = 0;
 };

@@ -11,6 +11,7 @@
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
 #include "game/player/recoil.h"
+#include "game/player/hud_layout_editor.h"
 #include "game/player/the_crosshair.h"
 #include "game/player/weapon_sway.h"
 
@@ -29,6 +30,7 @@ void RegisterPlayer(engine::ComponentRegistry& registry) {
     registry.Register<MouseCheck>("MouseCheck");
     registry.Register<ButtonGUI>("ButtonGUI");
     registry.Register<FireButton>("FireButton");
+    registry.Register<HudLayoutEditor>("HudLayoutEditor");
 }
 
 }  // namespace game

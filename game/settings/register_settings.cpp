@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process_stack.h"
 #include "engine/render/water_surface.h"
+#include "game/settings/control_settings.h"
 #include "game/settings/disable_renderer.h"
 #include "game/settings/fps_display.h"
 #include "game/settings/post_process_settings.h"
@@ -60,6 +61,7 @@ void RegisterSettings(engine::ComponentRegistry& registry) {
     registry.Register<WaterFloat>("WaterFloat");
     registry.Register<DisableRenderer>("DisableRenderer");
     registry.Register<FPSDisplay>("FPSDisplay");
+    registry.Register<ControlSettings>("ControlSettings");
     engine::AddContentCheck("device settings", CheckSettingsTargets);
 }
 

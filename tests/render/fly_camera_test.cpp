@@ -4,6 +4,7 @@
 #include "engine/core/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/fly_camera.h"
+#include "engine/ui/canvas.h"
 #include "support/world.h"
 
 using engine::FlyCamera;
@@ -79,4 +80,24 @@ TEST(FlyCamera, FliesAlongTheViewAndTurnsWithADrag) {
     world.Step();
     EXPECT_NEAR(fly->yaw, 90 + 50 * fly->degreesPerPixel, 1e-3);
     EXPECT_NEAR(fly->pitch, 0, 1e-3);
+}
+
+TEST(FlyCamera, HidesCanvasesAndCamerasThatAppearLater) {
+    test::World world;
+    FlyCamera* fly = FlyCamera::Install(world.engine(), engine::FlyPose{});
+    world.Step();
+    // A player spawned after the fly camera took over, with its camera and its HUD.
+    engine::GameObject* player = world.engine().CreateObject("Player");
+    engine::GameObject* cam = world.engine().CreateObject("Camera");
+    cam->transform().SetParent(&player->transform());
+    auto* playerCam = cam->AddComponent<engine::Camera>();
+    engine::GameObject* hud = world.engine().CreateObject("HUD");
+    hud->transform().SetParent(&player->transform());
+    auto* canvas = hud->AddComponent<engine::Canvas>();
+    EXPECT_TRUE(canvas->enabled());
+    world.Step();
+    EXPECT_FALSE(playerCam->enabled());
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_TRUE(fly->GetComponent<engine::Camera>()->enabled());
+    EXPECT_TRUE(engine::Canvas::enabledCanvases().empty());
 }

@@ -8,6 +8,7 @@
 #include "engine/data/asset.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
+#include "game/register_game.h"
 #include "support/world.h"
 
 namespace test {
@@ -21,6 +22,7 @@ public:
         engine::Assets::ClearCache();
         engine::Screen::SetActualSize(1280, 720);
         engine::InstallSystems(world.engine(), {});
+        game::InstallGameSystems(world.engine());
         engine::Random::InitState(seed);
     }
     ~RealGame() { engine::Assets::ClearCache(); }

@@ -5,7 +5,9 @@
 
 #include "engine/data/asset.h"
 #include "engine/data/validate.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/platform/application.h"
+#include "game/settings/player_settings.h"
 
 namespace test {
 namespace fs = std::filesystem;
@@ -33,6 +35,9 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
     // A test's own content folder is no whole game: the scenes the game loads by name are not
     // asked for (a test of the shipped content switches the check back on).
     engine::SetRequiredScenesChecked(false);
+    // Each test starts from the player's default settings, whatever an earlier one chose.
+    game::PlayerSettings::Current() = {};
+    engine::AudioListener::volume = 1;
 }
 
 World::~World() {

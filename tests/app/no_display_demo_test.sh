@@ -1,0 +1,19 @@
+#!/bin/sh
+# A plain run (what `make run` starts) on a machine with no display: one line says so, the bot
+# plays arena 1 as a demo, prints its waves and result, keeps a picture, and the run succeeds.
+# usage: no_display_demo_test.sh SHAMBLE
+set -u
+shamble="$1"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$shamble" --seed 3 --data-dir "$data" 2>/dev/null)
+rc=$?
+echo "$out"
+fail() { echo "FAILED: $1"; exit 1; }
+[ "$rc" -eq 0 ] || fail "exit status $rc"
+[ "$(echo "$out" | grep -c 'no display')" -eq 1 ] || fail "not one line about the display"
+echo "$out" | grep -q '^wave 1 reached' || fail "no wave lines"
+echo "$out" | grep -q 'ZOMBIES KILLED$' || fail "no result lines"
+echo "$out" | grep -q 'demo-busiest.png' || fail "no picture named"
+[ -s "$data/demo-busiest.png" ] || fail "no picture in the data folder"
+echo "ok"
