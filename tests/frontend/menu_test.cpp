@@ -250,7 +250,7 @@ TEST_F(MenuTest, TheZombieFigureStepsAsideForTheWeaponShowcase) {
     engine::GameObject* showcase = menu->weaponShowcase.get();  // handed over by the scene
     ASSERT_NE(figure, nullptr);
     ASSERT_NE(showcase, nullptr);
-    menu->zombie = figure;
+    EXPECT_EQ(menu->zombie.get(), figure) << "the figure's AssaignZombie hands it to the menu";
     EXPECT_TRUE(figure->activeSelf());
     EXPECT_FALSE(showcase->activeSelf());
     Tap("MainMenu/WeaponsButton");

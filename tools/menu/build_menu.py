@@ -458,7 +458,8 @@ def scene():
     ]
     # The figure is a holder with a walker under it, so the holder can carry the component that
     # hands it to the menu (a template instance takes no components of its own).
-    zombie = obj("MenuZombie", pos=(2.15, 0, -5.6), rot=(0, 205, 0), children=[inst("enemies/Walker", "Walker")])
+    zombie = obj("MenuZombie", pos=(2.15, 0, -5.6), rot=(0, 205, 0), comps=[{"type": "AssaignZombie"}],
+                 children=[inst("enemies/Walker", "Walker")])
     showcase = obj("WeaponShowcase", pos=(0, 1.47, -8.2), comps=[
         {"type": "WeaponShowcase", "models": ["WeaponShowcase/Model%d" % i for i in range(8)]}],
         children=[weapon_model(i) for i in range(8)])
