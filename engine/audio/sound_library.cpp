@@ -49,6 +49,8 @@ std::vector<Recipe> MakeRecipes() {
     r.push_back({"bloater_burst", BloaterBurst});
     r.push_back({"pickup", Pickup});
     r.push_back({"ui_click", UiClick});
+    r.push_back({"heartbeat", Heartbeat});
+    r.push_back({"head_shot", HeadShot});
     for (int level = 1; level <= kLevelCount; ++level)
         r.push_back({"ambience_level" + std::to_string(level), [level] { return Ambience(level); }});
     return r;

@@ -4,9 +4,12 @@
 #include "game/player/aim_enemy_detector.h"
 #include "game/player/button_controller.h"
 #include "game/player/button_gui.h"
+#include "game/player/camera_kick.h"
 #include "game/player/camera_movement.h"
+#include "game/player/damage_indicator.h"
 #include "game/player/fire_button.h"
 #include "game/player/fixed_touch_field.h"
+#include "game/player/low_health_effect.h"
 #include "game/player/mouse_check.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
@@ -29,6 +32,9 @@ void RegisterPlayer(engine::ComponentRegistry& registry) {
     registry.Register<MouseCheck>("MouseCheck");
     registry.Register<ButtonGUI>("ButtonGUI");
     registry.Register<FireButton>("FireButton");
+    registry.Register<DamageIndicator>("DamageIndicator");
+    registry.Register<CameraKick>("CameraKick");
+    registry.Register<LowHealthEffect>("LowHealthEffect");
 }
 
 }  // namespace game

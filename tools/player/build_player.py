@@ -183,6 +183,11 @@ def img(color, **kw):
     d = {"type": "Image", "color": color}; d.update(kw); return d
 def text(s, size, **kw):
     d = {"type": "Text", "text": s, "fontSize": size}; d.update(kw); return d
+# Figures over the 3D view carry a dark outline: white on a lit window or a bright sky is unreadable
+# without one.
+OUTLINE = {"outlineColor": "#000000d0", "outlineWidth": 2}
+def hud_text(s, size, **kw):
+    return text(s, size, **OUTLINE, **kw)
 FILL = rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
 def icon(name, inset, color="#ffe9b0", obj="Icon"):
     return {"name": obj, "components": [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-inset, -inset]),
@@ -199,7 +204,17 @@ def button(name, pos, size, handler, iconName, extra=None, active=True):
     return o
 def count_badge(name):
     return {"name": name, "components": [rt([1, 1], [1, 1], [0.5, 0.5], [-8, -8], [44, 44]), img("#000000c0", shape="Circle", raycastTarget=False)],
-            "children": [{"name": "Text", "components": [FILL, text("0", 26, bold=True)]}]}
+            "children": [{"name": "Text", "components": [FILL, hud_text("0", 26, bold=True)]}]}
+
+def head_hit_marker():
+    """A head hit: a larger gold cross on a dark one, with a skull above it, unlike the body hit's small red cross."""
+    def cross(name, size, color):
+        return {"name": name, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [size, size]),
+                                              img(color, shape="Icon", icon="close", raycastTarget=False)]}
+    return {"name": "HeadHitMarker", "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0])],
+            "children": [cross("Shadow", 58, "#000000a0"), cross("Cross", 48, "#ffd23a"),
+                         {"name": "Skull", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 52], [34, 34]),
+                                                          img("#ffd23a", shape="Icon", icon="skull", raycastTarget=False)]}]}
 
 arm = lambda n, size: {"name": n, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], size), img("#ffffffe0", raycastTarget=False)]}
 crosshair = {"name": "Crosshair", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0]),
@@ -208,12 +223,36 @@ crosshair = {"name": "Crosshair", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5
      "UpCrosshair": "HUD/Crosshair/Up", "DownCrosshair": "HUD/Crosshair/Down"}],
     "children": [arm("Left", [16, 3]), arm("Right", [16, 3]), arm("Up", [3, 16]), arm("Down", [3, 16]),
                  {"name": "HitMarker", "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [30, 30]),
-                                                                       img("#ff3b30", shape="Icon", icon="close", raycastTarget=False)]}]}
+                                                                       img("#ff3b30", shape="Icon", icon="close", raycastTarget=False)]},
+                 head_hit_marker()]}
 
+# Blood splashes at low health: small and faint, towards the edges, so they tint the view without
+# hiding a button (the low-health frame below does the main work).
 blood = {"name": "Blood", "components": [FILL], "children": [
     {"name": "Blood%d" % (k + 1), "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], p, s),
-                                                                  img("#6a0a0ab0", shape="Circle", raycastTarget=False)]}
-    for k, (p, s) in enumerate([([0, 0], [520, 420]), ([-430, 200], [420, 300]), ([450, -180], [460, 340])])]}
+                                                                  img("#6a0a0a60", shape="Circle", raycastTarget=False)]}
+    for k, (p, s) in enumerate([([0, 250], [300, 200]), ([-520, 40], [220, 300]), ([540, 60], [200, 280])])]}
+
+
+def low_health():
+    """The low-health frame: a dark red vignette over the whole view, pulsing with the heartbeat."""
+    return {"name": "LowHealth", "components": [FILL,
+        {"type": "LowHealthEffect", "playerHealth": ".", "vignette": "HUD/LowHealth/Frame", "audioSource": ".",
+         "heartbeatSound": "heartbeat", "lowHealth": 25, "slowBeat": 1.0, "fastBeat": 0.55, "maxAlpha": 0.85}],
+        "children": [{"name": "Frame", "active": False, "components": [
+            FILL, img("#7a0000", shape="Vignette", ringThickness=0.45, raycastTarget=False)]}]}
+
+
+def damage_indicator():
+    """Red arcs on a ring just inside the screen's edge, one per recent attacker's direction."""
+    arcs = [{"name": "Arc%d" % (k + 1), "active": False, "components": [
+        rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-60, -60]),
+        img("#e01010d8", shape="Ring", ringThickness=0.09, fillMethod="Radial360", fillAmount=0.17, raycastTarget=False)]}
+        for k in range(4)]
+    return {"name": "DamageIndicator", "components": [FILL,
+        {"type": "DamageIndicator", "playerHealth": ".", "view": "Camera", "cameraKick": "Camera",
+         "arcs": ["HUD/DamageIndicator/Arc%d" % (k + 1) for k in range(4)],
+         "fadeTime": 1.0, "arcSpan": 60, "arcAlpha": 0.85, "searchRadius": 20, "kickDamage": 2}], "children": arcs}
 
 health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [70, -24], [340, 34]), img("#000000a0", shape="RoundedRectangle", cornerRadius=8)],
           "children": [{"name": "Heart", "components": [rt([0, 0.5], [0, 0.5], [1, 0.5], [-6, 0], [40, 40]), img("#e04040", shape="Icon", icon="heart", raycastTarget=False)]},
@@ -222,11 +261,11 @@ health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [70, -2
 weapon_panel = {"name": "WeaponPanel", "components": [rt([0, 1], [0, 1], [0, 1], [24, -72], [340, 150])],
     "children": [{"name": "Icon%d" % i, "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="weapon%d" % i, raycastTarget=False)]} for i in range(8)] +
     [{"name": "IconMelee", "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="melee", raycastTarget=False)]},
-     {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), text("", 24, alignment="MiddleLeft", bold=True)]}]}
+     {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), hud_text("", 24, alignment="MiddleLeft", bold=True)]}]}
 
 firearm_texts = [
-     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [24, -168], [240, 44]), text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
-     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [274, -172], [90, 40]), text("0", 28, alignment="MiddleLeft", color="#c8c8c8")]}]
+     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [24, -168], [240, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
+     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [274, -172], [90, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
 
 stick = {"name": "Stick", "components": [rt([0, 0], [0, 0], [0, 0], [0, 0], [520, 420]), img("#00000000"),
     {"type": "Joystick", "mode": "Floating", "handleRange": 80, "deadZone": 0.12, "background": "HUD/Stick/Background", "handle": "HUD/Stick/Background/Handle"}],
@@ -246,7 +285,7 @@ medkit_extra = [{"name": "CoolDown", "components": [FILL, img("#000000b0", shape
                 count_badge("Count")]
 hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
                                      {"type": "ButtonController"}],
-       "children": [look, blood, stick, crosshair, health, weapon_panel, fire,
+       "children": [look, low_health(), blood, damage_indicator(), stick, crosshair, health, weapon_panel, fire,
                     {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
                     # The switch sits in the grenade and medkit row: lower left it covered the gun.
                     button("SwitchButton", [-330, 330], 100, "ChangeWeaponButton", "switch"),
@@ -259,6 +298,7 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
 camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "components": [
     {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 200},
     {"type": "AudioListener"},
+    {"type": "CameraKick", "pitch": 3.5, "roll": 2.5, "fullDamage": 20, "recovery": 0.25},
     {"type": "CameraMovement", "axes": "MouseY", "sensitivityXFire": 0.08, "sensitivityYFire": 0.08,
      "sensitivityXNormal": 0.15, "sensitivityYNormal": 0.15, "minimumY": -60, "maximumY": 60,
      "playerHealth": ".", "weaponController": ".", "touchField": "HUD/LookArea", "fireTouchField": "HUD/FireButton"}],
@@ -277,7 +317,8 @@ SHOT_MASK = ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 14
 wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camera/Recoil", "hitLayerMask": SHOT_MASK,
       "bulletTracer": "effects/BulletTracer", "impactEffect": "effects/ImpactWall", "impactEffectBlood": "effects/ImpactBlood",
       "impactEffectGround": "effects/ImpactGround", "impactEffectWood": "effects/ImpactWood",
-      "crosshairHitImage": "HUD/Crosshair/HitMarker", "weaponNameText": "HUD/WeaponPanel/WeaponName",
+      "crosshairHitImage": "HUD/Crosshair/HitMarker", "crosshairHeadHitImage": "HUD/Crosshair/HeadHitMarker",
+      "headShotSound": "head_shot", "weaponNameText": "HUD/WeaponPanel/WeaponName",
       "bulletSpawnPoint": "Camera/Recoil", "bulletSpawnRotateTransform": "Camera/Recoil/ShotDirection",
       "weaponChangeSound": "weapon_switch", "takeHitSound": "player_hit", "meleeWeaponSwingSound": "melee_swing",
       "curAmmoText": "HUD/Firearm/AmmoText", "clipAmmoText": "HUD/Firearm/ClipText",
@@ -315,7 +356,8 @@ header = """// The player: body (tagged "Player", layer 8) with its physics body
 // senses and living bodies) and spawn the effects/ tracer and impacts. The HUD canvas rides along:
 // stick, look area, fire button (also the drag area for aiming while firing), reload (with the clip
 // and reserve counts, shown with a firearm in hand), switch, melee, charge, grenade and medkit
-// buttons, crosshair with hit marker, health bar, blood, weapon name and icon.
+// buttons, crosshair with hit and head-hit markers, health bar, blood, the low-health frame, the
+// damage-direction arcs, weapon name and icon.
 // The bone names under Arms are those of rigs/player_arms, which the player clips key.
 // Written by tools/player/build_player.py; change it there.
 """
