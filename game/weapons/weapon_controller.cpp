@@ -121,8 +121,8 @@ void WeaponController::PlayOnce(const engine::Asset<engine::AudioClip>& clip) {
 
 void WeaponController::ShowHitMarker(bool hit, bool head) {
     Show(crosshairHitImage, hit);
-    // A body hit leaves a head marker of the same volley standing; a miss or the marker's end hides it.
-    if (head || !hit) Show(crosshairHeadHitImage, head);
+    // A body hit leaves standing a head marker of the same volley (the pellets of one frame).
+    if (head || !hit || headShotSoundFrame_ != engine::Time::frameCount) Show(crosshairHeadHitImage, head);
     if (head && headShotSoundFrame_ != engine::Time::frameCount) {
         headShotSoundFrame_ = engine::Time::frameCount;
         PlayOnce(headShotSound);

@@ -104,10 +104,13 @@ TEST_P(ShotSurfaces, SpawnTheirEffectAlongTheNormalAndSetTheHitMarker) {
         AddSurface(c.tag, 10, kYaw);
     }
     Find(kHitMarker)->SetActive(!c.marker);  // the shot must change it
+    const bool head = std::string(c.tag) == "EnemyHead";
+    Find(kHeadHitMarker)->SetActive(!head);
     FireOnce(kPistol);
 
     EXPECT_NE(Spawned("BulletTracer"), nullptr) << "every shot has its tracer";
     EXPECT_EQ(marker(), c.marker);
+    EXPECT_EQ(headMarker(), head) << "the head marker shows for head hits only";
     for (const char* name : {"ImpactWall", "ImpactGround", "ImpactWood", "ImpactBlood"}) {
         GameObject* e = Spawned(name);
         if (!c.effect || std::string(name) != c.effect) {
