@@ -10,6 +10,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "game/modes/arena_spawner.h"
+#include "game/modes/kill_counter.h"
 #include "game/modes/pause_menu.h"
 
 namespace game {
@@ -82,6 +83,7 @@ void CheckArenaTables(std::vector<std::string>& errors) {
 void RegisterModes(engine::ComponentRegistry& registry) {
     registry.Register<PauseMenu>("PauseMenu");
     registry.Register<ArenaSpawner>("ArenaSpawner");
+    registry.Register<KillCounter>("KillCounter");
     engine::AddContentCheck("arena waves", CheckArenaTables);
 }
 
