@@ -42,6 +42,23 @@ TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
     EXPECT_TRUE(shown("Player/HUD"));
 }
 
+TEST_F(LevelCanvas, TheKillCounterShowsTheLevelsKillsAndSwellsAtEachKill) {
+    world.Step(2);
+    const char* kCount = "Canvas/GameMenu/KillCounter/Count";
+    EXPECT_EQ(text(kCount), "0");
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1) << "no swell for the starting count";
+    pm().totalKillCount = 3;  // Die adds each kill here
+    world.Step();
+    EXPECT_EQ(text(kCount), "3");
+    EXPECT_GT(Find(kCount)->transform().localScale.x, 1.2f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1);
+    // It goes with the rest of the level's HUD when the game is paused.
+    Tap("Canvas/GameMenu/PauseButton");
+    world.Step();
+    EXPECT_FALSE(shown(kCount));
+}
+
 TEST_F(LevelCanvas, AFingerLiftedWhilePausedDoesNotKeepTheFireButtonHeld) {
     world.Step(2);
     Press(kFire, 4);
