@@ -19,96 +19,180 @@ def mr(shape, size, color, pos=(0,0,0), rot=None, name="Part", emission=None, te
     if rot: o["rotation"] = list(rot)
     return o
 
-# Gun colours stay a shade above black so the guns read against a dark ground at dusk.
-METAL = "#3b3e44"; DARK = "#27292e"; WOOD = "#6b4529"; OLIVE = "#4a5236"; STEEL = "#8a8f96"
+# Gun colours stay a shade above black so the guns read against a dark ground at dusk; each gun has
+# one lighter part (a steel slide, a wooden stock, a tan furniture) so its shape reads at a glance.
+METAL = "#3b3e44"; DARK = "#27292e"; WOOD = "#7a4f2c"; OLIVE = "#55603d"; STEEL = "#8a8f96"
+SLIDE = "#6d737b"; TAN = "#8c7a56"; BLACK = "#1c1d20"
 BARREL = [90, 0, 0]
 
+
+def sights(front_z, rear_z, top):
+    return [mr("box", (0.008, 0.016, 0.012), BLACK, (0, top + 0.008, front_z), name="FrontSight"),
+            mr("box", (0.03, 0.016, 0.012), BLACK, (0, top + 0.008, rear_z), name="RearSight")]
+
+
+def trigger_guard(z, y):
+    return [mr("box", (0.008, 0.008, 0.06), DARK, (0, y - 0.03, z), name="TriggerGuard"),
+            mr("box", (0.006, 0.03, 0.008), STEEL, (0, y - 0.012, z - 0.006), (15, 0, 0), name="Trigger")]
+
+
 def gun_parts(i):
-    # (receiver size, barrel length, extras)
+    """The pieces of firearm i in its own frame (forward +z, the hand at the origin), and the muzzle's
+    distance ahead. Every long gun has barrel, receiver with its bolt or slide, magazine, grip and
+    stock; the silhouettes differ where the weapons do."""
     p = []
-    if i == 0:  # pistol
-        p += [mr("box", (0.045, 0.05, 0.2), METAL, (0, 0.02, 0.02), name="Slide"),
-              mr("box", (0.04, 0.11, 0.05), DARK, (0, -0.05, -0.04), (15, 0, 0), name="Grip")]
-        muzzle = 0.13
-    elif i == 1:  # carbine
-        p += [mr("box", (0.05, 0.07, 0.3), OLIVE, (0, 0.01, 0.05), name="Receiver"),
-              mr("cylinder", (0.025, 0.25, 0.025), DARK, (0, 0.02, 0.32), BARREL, name="Barrel"),
-              mr("box", (0.035, 0.12, 0.05), DARK, (0, -0.08, 0.1), (10, 0, 0), name="Magazine"),
-              mr("box", (0.04, 0.08, 0.18), OLIVE, (0, -0.01, -0.17), name="Stock")]
-        muzzle = 0.45
-    elif i == 2:  # pump shotgun
-        p += [mr("box", (0.055, 0.07, 0.28), METAL, (0, 0.01, 0.02), name="Receiver"),
-              mr("cylinder", (0.035, 0.45, 0.035), DARK, (0, 0.025, 0.38), BARREL, name="Barrel"),
-              mr("box", (0.05, 0.045, 0.16), WOOD, (0, -0.025, 0.32), name="Pump"),
-              mr("box", (0.045, 0.09, 0.22), WOOD, (0, -0.02, -0.2), (-8, 0, 0), name="Stock")]
-        muzzle = 0.61
-    elif i == 3:  # AR-15
-        p += [mr("box", (0.05, 0.08, 0.32), DARK, (0, 0.01, 0.05), name="Receiver"),
-              mr("cylinder", (0.022, 0.3, 0.022), METAL, (0, 0.02, 0.36), BARREL, name="Barrel"),
-              mr("box", (0.03, 0.04, 0.14), DARK, (0, 0.07, 0.02), name="Rail"),
-              mr("box", (0.035, 0.13, 0.05), METAL, (0, -0.09, 0.1), (12, 0, 0), name="Magazine"),
-              mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.19), name="Stock")]
-        muzzle = 0.51
-    elif i == 4:  # revolver
-        p += [mr("cylinder", (0.07, 0.06, 0.07), METAL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
-              mr("cylinder", (0.03, 0.2, 0.03), STEEL, (0, 0.035, 0.15), BARREL, name="Barrel"),
-              mr("box", (0.04, 0.12, 0.05), WOOD, (0, -0.06, -0.04), (20, 0, 0), name="Grip")]
-        muzzle = 0.25
-    elif i == 5:  # marksman
-        p += [mr("box", (0.05, 0.07, 0.36), WOOD, (0, 0, 0.02), name="Stock"),
-              mr("cylinder", (0.024, 0.5, 0.024), DARK, (0, 0.02, 0.45), BARREL, name="Barrel"),
-              mr("cylinder", (0.045, 0.24, 0.045), DARK, (0, 0.085, 0.06), BARREL, name="Scope"),
-              mr("box", (0.03, 0.07, 0.04), DARK, (0, -0.06, 0.06), name="Magazine")]
+    if i == 0:  # pistol: a light steel slide on a dark frame, the grip raked back
+        p += [mr("box", (0.036, 0.038, 0.2), SLIDE, (0, 0.035, 0.04), name="Slide"),
+              mr("box", (0.012, 0.006, 0.06), BLACK, (0.019, 0.04, 0.0), name="EjectionPort"),
+              mr("box", (0.032, 0.026, 0.17), DARK, (0, 0.005, 0.035), name="Frame"),
+              mr("cylinder", (0.016, 0.02, 0.016), BLACK, (0, 0.035, 0.14), BARREL, name="Barrel"),
+              mr("box", (0.034, 0.11, 0.05), DARK, (0, -0.05, -0.035), (16, 0, 0), name="Grip"),
+              mr("box", (0.036, 0.012, 0.054), BLACK, (0, -0.105, -0.05), (16, 0, 0), name="Magazine")]
+        p += trigger_guard(0.03, 0.0) + sights(0.13, -0.05, 0.054)
+        muzzle = 0.15
+    elif i == 1:  # carbine: short, wooden stock and fore-end, a curved magazine
+        p += [mr("box", (0.046, 0.06, 0.26), METAL, (0, 0.01, 0.06), name="Receiver"),
+              mr("box", (0.02, 0.02, 0.04), SLIDE, (0.03, 0.025, 0.08), name="BoltHandle"),
+              mr("box", (0.05, 0.05, 0.2), WOOD, (0, -0.005, 0.28), name="ForeEnd"),
+              mr("cylinder", (0.02, 0.16, 0.02), BLACK, (0, 0.02, 0.46), BARREL, name="Barrel"),
+              mr("box", (0.034, 0.13, 0.05), DARK, (0, -0.08, 0.12), (14, 0, 0), name="Magazine"),
+              mr("box", (0.034, 0.09, 0.045), WOOD, (0, -0.055, -0.03), (18, 0, 0), name="Grip"),
+              mr("box", (0.042, 0.085, 0.22), WOOD, (0, -0.025, -0.19), (-6, 0, 0), name="Stock")]
+        p += trigger_guard(0.02, -0.02) + sights(0.5, -0.02, 0.04)
+        muzzle = 0.54
+    elif i == 2:  # pump shotgun: a long thick barrel over its magazine tube, a ribbed wooden pump
+        p += [mr("box", (0.052, 0.065, 0.24), METAL, (0, 0.01, 0.03), name="Receiver"),
+              mr("cylinder", (0.034, 0.5, 0.034), DARK, (0, 0.03, 0.4), BARREL, name="Barrel"),
+              mr("cylinder", (0.028, 0.4, 0.028), METAL, (0, -0.005, 0.36), BARREL, name="MagazineTube"),
+              mr("box", (0.058, 0.05, 0.16), WOOD, (0, -0.008, 0.34), name="Pump"),
+              mr("box", (0.06, 0.008, 0.02), BLACK, (0, 0.018, 0.3), name="PumpRib1"),
+              mr("box", (0.06, 0.008, 0.02), BLACK, (0, 0.018, 0.38), name="PumpRib2"),
+              mr("box", (0.04, 0.1, 0.05), WOOD, (0, -0.06, -0.06), (24, 0, 0), name="Grip"),
+              mr("box", (0.046, 0.1, 0.26), WOOD, (0, -0.04, -0.22), (-8, 0, 0), name="Stock")]
+        p += trigger_guard(0.0, -0.02) + [mr("sphere", (0.012, 0.012, 0.012), STEEL, (0, 0.053, 0.64), name="Bead")]
+        muzzle = 0.66
+    elif i == 3:  # AR-15: carry rail and sight, a straight magazine, pistol grip, a tube stock
+        p += [mr("box", (0.046, 0.07, 0.28), DARK, (0, 0.01, 0.05), name="Receiver"),
+              mr("box", (0.052, 0.056, 0.22), METAL, (0, 0.012, 0.3), name="Handguard"),
+              mr("cylinder", (0.02, 0.16, 0.02), BLACK, (0, 0.02, 0.48), BARREL, name="Barrel"),
+              mr("box", (0.03, 0.03, 0.26), BLACK, (0, 0.06, 0.1), name="Rail"),
+              mr("box", (0.012, 0.05, 0.02), BLACK, (0, 0.06, 0.4), name="FrontSightPost"),
+              mr("box", (0.02, 0.014, 0.03), SLIDE, (0.028, 0.035, -0.02), name="ChargingHandle"),
+              mr("box", (0.032, 0.14, 0.055), METAL, (0, -0.09, 0.11), (8, 0, 0), name="Magazine"),
+              mr("box", (0.032, 0.09, 0.04), DARK, (0, -0.06, -0.04), (20, 0, 0), name="Grip"),
+              mr("cylinder", (0.03, 0.14, 0.03), DARK, (0, 0.0, -0.14), BARREL, name="BufferTube"),
+              mr("box", (0.04, 0.1, 0.08), DARK, (0, -0.02, -0.24), name="Stock")]
+        p += trigger_guard(0.03, -0.025)
+        muzzle = 0.57
+    elif i == 4:  # revolver: a fat fluted cylinder, a long heavy barrel with its rib, a wooden grip
+        p += [mr("box", (0.034, 0.05, 0.1), METAL, (0, 0.02, 0.0), name="Frame"),
+              mr("cylinder", (0.062, 0.065, 0.062), STEEL, (0, 0.02, 0.03), BARREL, name="Cylinder"),
+              mr("box", (0.064, 0.01, 0.05), METAL, (0, 0.02, 0.03), name="Flutes"),
+              mr("cylinder", (0.03, 0.22, 0.03), STEEL, (0, 0.035, 0.17), BARREL, name="Barrel"),
+              mr("box", (0.014, 0.016, 0.22), METAL, (0, 0.055, 0.17), name="Rib"),
+              mr("box", (0.012, 0.03, 0.02), BLACK, (0, 0.06, -0.045), (-30, 0, 0), name="Hammer"),
+              mr("box", (0.036, 0.12, 0.05), WOOD, (0, -0.06, -0.05), (22, 0, 0), name="Grip")]
+        p += trigger_guard(0.02, -0.005) + sights(0.27, -0.04, 0.063)
+        muzzle = 0.29
+    elif i == 5:  # marksman rifle: a long wooden stock, a long thin barrel and a big scope
+        p += [mr("box", (0.046, 0.055, 0.22), METAL, (0, 0.02, 0.04), name="Receiver"),
+              mr("box", (0.05, 0.055, 0.36), WOOD, (0, -0.01, 0.2), name="ForeStock"),
+              mr("box", (0.05, 0.1, 0.3), WOOD, (0, -0.035, -0.2), (-6, 0, 0), name="Stock"),
+              mr("box", (0.04, 0.09, 0.05), WOOD, (0, -0.06, -0.02), (22, 0, 0), name="Grip"),
+              mr("cylinder", (0.022, 0.34, 0.022), DARK, (0, 0.025, 0.52), BARREL, name="Barrel"),
+              mr("cylinder", (0.05, 0.22, 0.05), BLACK, (0, 0.1, 0.06), BARREL, name="Scope"),
+              mr("cylinder", (0.062, 0.05, 0.062), BLACK, (0, 0.1, 0.18), BARREL, name="ScopeBell"),
+              mr("box", (0.014, 0.03, 0.02), DARK, (0, 0.065, 0.0), name="ScopeMount"),
+              mr("box", (0.014, 0.03, 0.02), DARK, (0, 0.065, 0.12), name="ScopeMount2"),
+              mr("box", (0.02, 0.014, 0.014), SLIDE, (0.035, 0.03, -0.03), name="BoltHandle"),
+              mr("sphere", (0.022, 0.022, 0.022), SLIDE, (0.05, 0.03, -0.03), name="BoltKnob"),
+              mr("box", (0.032, 0.05, 0.06), DARK, (0, -0.035, 0.07), name="Magazine")]
+        p += trigger_guard(0.02, -0.02)
         muzzle = 0.7
-    elif i == 6:  # drum shotgun
-        p += [mr("box", (0.06, 0.08, 0.3), DARK, (0, 0.01, 0.03), name="Receiver"),
-              mr("cylinder", (0.04, 0.3, 0.04), METAL, (0, 0.03, 0.32), BARREL, name="Barrel"),
-              mr("cylinder", (0.14, 0.07, 0.14), OLIVE, (0, -0.08, 0.08), (0, 0, 90), name="Drum"),
-              mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.2), name="Stock")]
-        muzzle = 0.47
-    else:  # M60
-        p += [mr("box", (0.07, 0.1, 0.42), OLIVE, (0, 0.01, 0.06), name="Receiver"),
-              mr("cylinder", (0.03, 0.42, 0.03), DARK, (0, 0.03, 0.48), BARREL, name="Barrel"),
-              mr("box", (0.09, 0.1, 0.12), OLIVE, (-0.06, -0.05, 0.08), name="AmmoBox"),
-              mr("box", (0.05, 0.1, 0.22), OLIVE, (0, -0.02, -0.24), name="Stock"),
-              mr("box", (0.012, 0.12, 0.012), DARK, (0.04, -0.08, 0.55), (20, 0, 20), name="BipodR"),
-              mr("box", (0.012, 0.12, 0.012), DARK, (-0.04, -0.08, 0.55), (20, 0, -20), name="BipodL")]
-        muzzle = 0.7
+    elif i == 6:  # drum shotgun: boxy, a big round drum under it, tan furniture
+        p += [mr("box", (0.058, 0.08, 0.3), DARK, (0, 0.01, 0.05), name="Receiver"),
+              mr("cylinder", (0.04, 0.26, 0.04), METAL, (0, 0.03, 0.34), BARREL, name="Barrel"),
+              mr("box", (0.06, 0.05, 0.14), TAN, (0, -0.01, 0.28), name="ForeGrip"),
+              mr("cylinder", (0.16, 0.07, 0.16), TAN, (0, -0.1, 0.1), (0, 90, 90), name="Drum"),
+              mr("cylinder", (0.05, 0.072, 0.05), DARK, (0, -0.1, 0.1), (0, 90, 90), name="DrumHub"),
+              mr("box", (0.04, 0.09, 0.045), TAN, (0, -0.06, -0.06), (20, 0, 0), name="Grip"),
+              mr("box", (0.046, 0.1, 0.2), TAN, (0, -0.02, -0.22), name="Stock"),
+              mr("box", (0.03, 0.02, 0.2), BLACK, (0, 0.06, 0.08), name="Rail")]
+        p += trigger_guard(0.0, -0.03)
+        muzzle = 0.49
+    else:  # M60: a long heavy receiver, a perforated barrel jacket, a belt box, the bipod folded down
+        p += [mr("box", (0.07, 0.09, 0.4), OLIVE, (0, 0.01, 0.06), name="Receiver"),
+              mr("box", (0.074, 0.03, 0.18), DARK, (0, 0.07, 0.0), name="FeedCover"),
+              mr("cylinder", (0.045, 0.26, 0.045), DARK, (0, 0.03, 0.38), BARREL, name="Jacket"),
+              mr("cylinder", (0.026, 0.24, 0.026), BLACK, (0, 0.03, 0.6), BARREL, name="Barrel"),
+              mr("box", (0.1, 0.11, 0.12), OLIVE, (-0.075, -0.04, 0.08), name="AmmoBox"),
+              mr("box", (0.04, 0.012, 0.08), STEEL, (-0.04, 0.03, 0.06), (0, 0, 30), name="Belt"),
+              mr("box", (0.026, 0.02, 0.08), SLIDE, (0.045, 0.0, 0.12), name="CockingHandle"),
+              mr("box", (0.045, 0.1, 0.05), DARK, (0, -0.07, -0.02), (18, 0, 0), name="Grip"),
+              mr("box", (0.05, 0.1, 0.24), OLIVE, (0, -0.02, -0.26), name="Stock"),
+              mr("box", (0.03, 0.06, 0.02), DARK, (0, 0.06, 0.34), name="CarryHandle"),
+              mr("box", (0.012, 0.14, 0.012), DARK, (0.03, -0.06, 0.52), (30, 0, 12), name="BipodR"),
+              mr("box", (0.012, 0.14, 0.012), DARK, (-0.03, -0.06, 0.52), (30, 0, -12), name="BipodL")]
+        p += trigger_guard(0.02, -0.035)
+        muzzle = 0.72
     return p, muzzle
+
+
+# Each gun is turned a little in, toward the crosshair, and canted, so the camera sees its left flank
+# (slide, bolt, magazine, stock) rather than the back of the receiver.
+GUN_TURN = [0, -8, -4]
 
 OBJ = "Camera/Recoil/Sway/Arms"
 HOLDER = OBJ + "/WeaponHolder"
 
 def muzzle_flash():
     return {"type": "ParticleSystem", "duration": 0.06, "looping": False, "playOnAwake": False,
-            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.07, "sizeOverLifetime": [1, 1.8],
+            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.05, "sizeOverLifetime": [1, 1.8],
             "startColor": "#ffd27aff", "endColor": "#ff8a2000", "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 6}], "shape": "Cone", "radius": 0.01, "angle": 18,
             "simulationSpace": "Local", "blend": "Additive", "maxParticles": 24}
+
+def flash_star():
+    """Crossed thin quads that glow while the muzzle flash plays: seen from behind they make a star
+    (a new turn and size each shot, see MuzzleFlashStar)."""
+    petals = [mr("box", (0.018, 0.15 if k % 2 == 0 else 0.1, 0.002), "#ffe6a0", (0, 0, 0), (0, 0, 30 * k),
+                 name="Petal%d" % (k + 1), emission="#ffc860") for k in range(6)]
+    core = mr("sphere", (0.06, 0.06, 0.09), "#fff4d0", (0, 0, 0.02), name="Core", emission="#ffe8b0")
+    return {"name": "Star", "active": False, "children": petals + [core]}
+
 
 def weapon(i):
     parts, mz = gun_parts(i)
     a = AUTH[i]
     name = W[i][0]
-    return {"name": "Weapon%d" % i, "components": [{
+    return {"name": "Weapon%d" % i, "rotation": GUN_TURN, "components": [{
         "type": "WeaponStats", "weaponController": ".", "recoil": "Camera/Recoil",
         "muzzleFlash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "bulletTracerPosition": "%s/Weapon%d/Muzzle" % (HOLDER, i),
         "fireSound": "weapon%d_shot" % i, "reloadSound": "weapon%d_reload_a" % i, "reloadSound2": "weapon%d_reload_b" % i,
         "weaponNumber": i, "weaponName": name, "gunIcon": "HUD/WeaponPanel/Icon%d" % i,
         "bulletSpread": a["spread"], "weaponPower": a["power"], "fireRate": a["fireRate"], "fireSpeed": a["fireSpeed"],
         "animatorController": a["overrides"]}],
-        "children": parts + [{"name": "Muzzle", "position": [0, 0.025, mz], "components": [muzzle_flash()]}]}
+        "children": parts + [{"name": "Muzzle", "position": [0, 0.025, mz], "components": [muzzle_flash(),
+            {"type": "MuzzleFlashStar", "flash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "star": "%s/Weapon%d/Muzzle/Star" % (HOLDER, i),
+             "minScale": 0.8, "maxScale": 1.3}], "children": [flash_star()]}]}
 
 SKIN = "#c89a7c"; SLEEVE = "#3b4a3a"
 def bone(name, pos, rot, length, color, children):
     return {"name": name, "position": pos, "rotation": rot, "children":
             [mr("box", (0.075, 0.075, length), color, (0, 0, length / 2), name="Mesh")] + children}
 
+# The machete: a broad steel blade with a darker spine and an angled tip, a guard and a wrapped
+# wooden grip, long along +z of the hand; the idle clip holds it forward with its flat to the eye.
 machete = {"name": "Machete", "components": [{
     "type": "WeaponStats", "weaponController": ".", "recoil": "Camera/Recoil", "weaponNumber": 0, "weaponName": "Machete",
     "gunIcon": "HUD/WeaponPanel/IconMelee", "fireRate": 0, "fireSpeed": 1, "animatorController": "weapon_machete"}],
-    "children": [mr("box", (0.03, 0.03, 0.12), WOOD, (0, 0, 0), name="Handle"),
-                 mr("box", (0.008, 0.06, 0.42), STEEL, (0, 0.01, 0.27), name="Blade")]}
+    "children": [mr("box", (0.032, 0.036, 0.13), WOOD, (0, 0, 0), name="Handle"),
+                 mr("box", (0.036, 0.04, 0.02), BLACK, (0, 0, -0.03), name="Wrap1"),
+                 mr("box", (0.036, 0.04, 0.02), BLACK, (0, 0, 0.02), name="Wrap2"),
+                 mr("box", (0.02, 0.085, 0.014), DARK, (0, 0.005, 0.07), name="Guard"),
+                 mr("box", (0.008, 0.07, 0.4), STEEL, (0, 0.005, 0.275), name="Blade"),
+                 mr("box", (0.01, 0.012, 0.4), METAL, (0, 0.037, 0.275), name="Spine"),
+                 mr("box", (0.008, 0.05, 0.08), STEEL, (0, -0.002, 0.48), (-28, 0, 0), name="Tip")]}
 
 
 def machete_edge():
