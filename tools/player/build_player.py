@@ -380,7 +380,7 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
                     button("MedkitButton", [-90, 320], 100, "HealButton", "medkit", medkit_extra)]}
 
 camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "components": [
-    {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 200},
+    {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.03, "farClipPlane": 200},
     {"type": "AudioListener"},
     {"type": "CameraKick", "pitch": 3.5, "roll": 2.5, "fullDamage": 20, "recovery": 0.25},
     {"type": "CameraMovement", "axes": "MouseY", "sensitivityXFire": 0.08, "sensitivityYFire": 0.08,
