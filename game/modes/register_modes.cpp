@@ -10,6 +10,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "game/modes/arena_spawner.h"
+#include "game/modes/game_music.h"
 #include "game/modes/kill_counter.h"
 #include "game/modes/pause_menu.h"
 
@@ -84,6 +85,7 @@ void RegisterModes(engine::ComponentRegistry& registry) {
     registry.Register<PauseMenu>("PauseMenu");
     registry.Register<ArenaSpawner>("ArenaSpawner");
     registry.Register<KillCounter>("KillCounter");
+    registry.Register<GameMusic>("GameMusic");
     engine::AddContentCheck("arena waves", CheckArenaTables);
 }
 

@@ -68,6 +68,19 @@ def kill_counter():
         obj("Count", comps=[rect((0, 0.5), (54, 0), (140, 56), (0, 0.5)), hud_text("0", 40, "MiddleLeft")])])
 
 
+def game_music():
+    """The level's music and its stings: two sources inside the head, driven by GameMusic on the
+    canvas root (the loop by level scene, quiet under the effects)."""
+    return obj("Music", comps=[{"type": "AudioSource", "spatial": False, "loop": True, "ignoreTimeScale": True}], children=[
+        obj("Stings", comps=[{"type": "AudioSource", "spatial": False, "ignoreTimeScale": True}])])
+
+
+GAME_MUSIC = {"type": "GameMusic", "music": "Music", "stings": "Music/Stings", "pauseMenu": ".",
+              "levelMusic": ["music_level1", "music_level2", "music_level3"], "waveSting": "sting_wave",
+              "victorySting": "sting_victory", "defeatSting": "sting_defeat", "volume": 0.4, "stingVolume": 0.7,
+              "endFade": 1.5}
+
+
 def calls(method):
     """A button's click action on the canvas's PauseMenu (the template's root)."""
     return {"type": "Button", "onClick": [{"target": ".", "method": method}]}
@@ -119,8 +132,8 @@ def canvas():
         {"type": "PauseMenu", "pauseMenu": "PauseMenu", "gameMenu": "GameMenu", "gameEndMenu": "GameEndMenu",
          "nextMissionButton": "GameEndMenu/NextMissionButton", "cashEarned": 0,
          "surviveWaveText": "GameEndMenu/SurviveWaveText", "killCountText": "GameEndMenu/KillCountText",
-         "cashCountText": "GameEndMenu/CashCountText"}],
-        children=[game_menu, cash, pickup, pause, end])
+         "cashCountText": "GameEndMenu/CashCountText"}, GAME_MUSIC],
+        children=[game_menu, cash, pickup, pause, end, game_music()])
 
 
 def write():
