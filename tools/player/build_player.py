@@ -314,7 +314,7 @@ crosshair = {"name": "Crosshair", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5
 # hiding a button (the low-health frame below does the main work).
 blood = {"name": "Blood", "components": [FILL], "children": [
     {"name": "Blood%d" % (k + 1), "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], p, s),
-                                                                  img("#6a0a0a60", shape="Circle", raycastTarget=False)]}
+                                                                  img("#6a0a0a48", shape="Circle", raycastTarget=False)]}
     for k, (p, s) in enumerate([([0, 250], [300, 200]), ([-520, 40], [220, 300]), ([540, 60], [200, 280])])]}
 
 
