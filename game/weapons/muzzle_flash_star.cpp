@@ -11,6 +11,7 @@ namespace game {
 void MuzzleFlashStar::Describe(engine::Schema<MuzzleFlashStar>& s) {
     s.Field("flash", &MuzzleFlashStar::flash)
         .Field("star", &MuzzleFlashStar::star)
+        .Field("shells", &MuzzleFlashStar::shells)
         .Field("minScale", &MuzzleFlashStar::minScale, [](const float& v, engine::ReadContext& c) {
             if (!(v > 0)) c.Error("minScale must be above 0");
         })
@@ -37,12 +38,13 @@ void MuzzleFlashStar::LateUpdate() {
     // (its youngest particle is younger than last frame's).
     float youngest = 1e9f;
     for (const auto& q : p->particles()) youngest = std::min(youngest, q.age);
-    const bool restarted = playing && youngest < youngest_;
+    const bool restarted = playing && youngest_ < 1e8f && youngest < youngest_;
     if ((playing && !wasPlaying_) || restarted) {
         ++flashes_;
         const float scale = minScale + (std::max(minScale, maxScale) - minScale) * NextUnit();
         s->transform().localScale = {scale, scale, scale};
         s->transform().SetLocalEulerAngles({0, 0, 60 * NextUnit()});
+        if (engine::ParticleSystem* c = shells.get()) c->Emit(1);
     }
     wasPlaying_ = playing;
     youngest_ = youngest;

@@ -2,7 +2,7 @@
 // MuzzleFlashStar: shows a star of glowing quads at the muzzle while the weapon's muzzle-flash
 // particles play, at a new random turn and size for each shot so that a burst of fire flickers
 // instead of repeating one picture. It looks after the flash it is given and nothing else: the
-// weapon controller plays the particles.
+// weapon controller plays the particles. With `shells` it also throws out a spent case each shot.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -20,6 +20,7 @@ class MuzzleFlashStar : public engine::Component {
 public:
     engine::Ref<engine::ParticleSystem> flash;
     engine::Ref<engine::GameObject> star;
+    engine::Ref<engine::ParticleSystem> shells;  // optional: one case a shot (none from a revolver)
     float minScale = 0.8f;  // size of the star, times its own, > 0
     float maxScale = 1.3f;  // >= minScale
 

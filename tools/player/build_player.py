@@ -161,6 +161,24 @@ def flash_star():
     return {"name": "Star", "active": False, "children": petals + [core]}
 
 
+# Where each gun throws out its spent cases (its ejection port), or None (the revolver keeps them).
+EJECTOR = {0: (0.03, 0.045, 0.0), 1: (0.035, 0.03, 0.08), 2: (0.035, 0.03, 0.05), 3: (0.035, 0.035, 0.06),
+           4: None, 5: (0.035, 0.03, -0.02), 6: (0.04, 0.035, 0.08), 7: (0.045, 0.03, 0.1)}
+
+
+def shell_ejector(i):
+    """Brass cases thrown up and to the right, falling away under gravity."""
+    at = EJECTOR[i]
+    if at is None:
+        return None
+    big = i in (2, 6, 7)
+    return {"name": "Ejector", "position": list(at), "rotation": [-40, 80, 0], "components": [
+        {"type": "ParticleSystem", "duration": 0.1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
+         "startLifetime": 0.7, "startSpeed": 2.4, "startSize": 0.03 if big else 0.02, "sizeOverLifetime": [1, 1],
+         "startColor": "#b01c1cff" if i in (2, 6) else "#d4a53cff", "endColor": "#8a6a2080", "gravity": 9.81,
+         "shape": "Cone", "radius": 0.002, "angle": 12, "randomness": 0.3, "simulationSpace": "World", "maxParticles": 12}]}
+
+
 def weapon(i):
     parts, mz = gun_parts(i)
     a = AUTH[i]
@@ -173,8 +191,9 @@ def weapon(i):
         "bulletSpread": a["spread"], "weaponPower": a["power"], "fireRate": a["fireRate"], "fireSpeed": a["fireSpeed"],
         "animatorController": a["overrides"]}],
         "children": parts + [{"name": "Muzzle", "position": [0, 0.025, mz], "components": [muzzle_flash(),
-            {"type": "MuzzleFlashStar", "flash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "star": "%s/Weapon%d/Muzzle/Star" % (HOLDER, i),
-             "minScale": 0.8, "maxScale": 1.3}], "children": [flash_star()]}]}
+            dict({"type": "MuzzleFlashStar", "flash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "star": "%s/Weapon%d/Muzzle/Star" % (HOLDER, i),
+                  "minScale": 0.8, "maxScale": 1.3}, **({"shells": "%s/Weapon%d/Ejector" % (HOLDER, i)} if EJECTOR[i] else {}))],
+            "children": [flash_star()]}] + ([shell_ejector(i)] if EJECTOR[i] else [])}
 
 SKIN = "#c89a7c"; SLEEVE = "#3b4a3a"
 def bone(name, pos, rot, length, color, children):
