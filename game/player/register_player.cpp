@@ -9,6 +9,7 @@
 #include "game/player/damage_indicator.h"
 #include "game/player/fire_button.h"
 #include "game/player/fixed_touch_field.h"
+#include "game/player/haptic_feedback.h"
 #include "game/player/low_health_effect.h"
 #include "game/player/mouse_check.h"
 #include "game/player/player_health.h"
@@ -35,6 +36,7 @@ void RegisterPlayer(engine::ComponentRegistry& registry) {
     registry.Register<DamageIndicator>("DamageIndicator");
     registry.Register<CameraKick>("CameraKick");
     registry.Register<LowHealthEffect>("LowHealthEffect");
+    registry.Register<HapticFeedback>("HapticFeedback");
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "engine/platform/haptics.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/game_music.h"
 #include "game/modes/pause_menu.h"
@@ -57,6 +58,12 @@ TEST_F(LevelCanvas, TheKillCounterShowsTheLevelsKillsAndSwellsAtEachKill) {
     EXPECT_GT(Find(kCount)->transform().localScale.x, 1.2f);
     Seconds(0.5);
     EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1);
+    // Each kill also asks for a light vibration.
+    engine::Haptics::Reset();
+    pm().totalKillCount = 4;
+    world.Step();
+    EXPECT_EQ(engine::Haptics::requests(), 1);
+    engine::Haptics::Reset();
     // It goes with the rest of the level's HUD when the game is paused.
     Tap("Canvas/GameMenu/PauseButton");
     world.Step();

@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "engine/platform/haptics.h"
 #include "game/enemies/enemy.h"
 #include "game/player/camera_kick.h"
 #include "game/player/damage_indicator.h"
@@ -191,6 +192,42 @@ TEST_F(HitFeedback, LowHealthFramesTheScreenAndTheHeartQuickensAsHealthFalls) {
     Seconds(3);
     EXPECT_TRUE(frame->activeSelf());
     EXPECT_LE(effect.beats() - before, 1);
+}
+
+TEST(Haptics, KeepsTheStrongestRequestOfAFrameAndNothingWhenOff) {
+    engine::Haptics::Reset();
+    float strength = 0, seconds = 0;
+    EXPECT_FALSE(engine::Haptics::TakeRequest(strength, seconds));
+    engine::Haptics::Pulse(0.3f, 0.05f);
+    engine::Haptics::Pulse(0.7f, 0.12f);
+    engine::Haptics::Pulse(0.5f, 0.4f);
+    ASSERT_TRUE(engine::Haptics::TakeRequest(strength, seconds));
+    EXPECT_FLOAT_EQ(strength, 0.7f);
+    EXPECT_FLOAT_EQ(seconds, 0.12f);
+    EXPECT_FALSE(engine::Haptics::TakeRequest(strength, seconds)) << "taken once";
+    engine::Haptics::Pulse(3, 0.1f);  // too strong: the most there is
+    ASSERT_TRUE(engine::Haptics::TakeRequest(strength, seconds));
+    EXPECT_FLOAT_EQ(strength, 1);
+    for (auto [s, t] : {std::pair{0.f, 0.1f}, std::pair{0.5f, 0.f}, std::pair{-1.f, 0.1f}}) engine::Haptics::Pulse(s, t);
+    EXPECT_FALSE(engine::Haptics::TakeRequest(strength, seconds)) << "nothing to play";
+    engine::Haptics::enabled = false;
+    engine::Haptics::Pulse(0.5f, 0.1f);
+    EXPECT_FALSE(engine::Haptics::TakeRequest(strength, seconds));
+    engine::Haptics::Reset();
+}
+
+TEST_F(HitFeedback, BlowsAskForPulses) {
+    engine::Haptics::Reset();
+    world.Step();
+    const int before = engine::Haptics::requests();
+    Blow(0.3f);  // a trickle: none
+    EXPECT_EQ(engine::Haptics::requests(), before);
+    Blow(10);
+    EXPECT_EQ(engine::Haptics::requests(), before + 1);
+    health().curHealth += 20;  // healing: none
+    world.Step();
+    EXPECT_EQ(engine::Haptics::requests(), before + 1);
+    engine::Haptics::Reset();
 }
 
 }  // namespace

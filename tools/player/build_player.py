@@ -346,6 +346,12 @@ def low_health():
             FILL, img("#7a0000", shape="Vignette", ringThickness=0.45, raycastTarget=False)]}]}
 
 
+def haptics():
+    """Vibration: a strong short pulse at a blow, a light tick at a kill."""
+    return {"name": "Haptics", "components": [{"type": "HapticFeedback", "playerHealth": ".", "minDamage": 2,
+            "hitStrength": 0.7, "hitSeconds": 0.12, "killStrength": 0.35, "killSeconds": 0.05}]}
+
+
 def damage_indicator():
     """Red arcs on a ring just inside the screen's edge, one per recent attacker's direction."""
     arcs = [{"name": "Arc%d" % (k + 1), "active": False, "components": [
@@ -388,7 +394,7 @@ medkit_extra = [{"name": "CoolDown", "components": [FILL, img("#000000b0", shape
                 count_badge("Count")]
 hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
                                      {"type": "ButtonController"}],
-       "children": [look, low_health(), blood, damage_indicator(), stick, crosshair, health, weapon_panel, fire,
+       "children": [look, low_health(), blood, damage_indicator(), haptics(), stick, crosshair, health, weapon_panel, fire,
                     {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
                     # The switch sits in the grenade and medkit row: lower left it covered the gun.
                     button("SwitchButton", [-330, 330], 100, "ChangeWeaponButton", "switch"),
