@@ -154,11 +154,13 @@ def muzzle_flash():
 
 def flash_star():
     """Crossed thin quads that glow while the muzzle flash plays: seen from behind they make a star
-    (a new turn and size each shot, see MuzzleFlashStar)."""
+    (a new turn and size each shot, see MuzzleFlashStar), with a brief light."""
     petals = [mr("box", (0.018, 0.15 if k % 2 == 0 else 0.1, 0.002), "#ffe6a0", (0, 0, 0), (0, 0, 30 * k),
                  name="Petal%d" % (k + 1), emission="#ffc860") for k in range(6)]
     core = mr("sphere", (0.06, 0.06, 0.09), "#fff4d0", (0, 0, 0.02), name="Core", emission="#ffe8b0")
-    return {"name": "Star", "active": False, "children": petals + [core]}
+    # The flash lights the hands, the gun and what is near for the frames it shows.
+    light = {"type": "PointLight", "color": "#ffc278", "intensity": 2.5, "range": 5}
+    return {"name": "Star", "active": False, "components": [light], "children": petals + [core]}
 
 
 # Where each gun throws out its spent cases (its ejection port), or None (the revolver keeps them).
