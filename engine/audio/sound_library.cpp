@@ -9,6 +9,7 @@
 
 #include "engine/audio/recipes/ambience.h"
 #include "engine/audio/recipes/effect_sounds.h"
+#include "engine/audio/recipes/music.h"
 #include "engine/audio/recipes/weapon_sounds.h"
 #include "engine/audio/recipes/zombie_voices.h"
 #include "engine/audio/sound_names.h"
@@ -49,6 +50,14 @@ std::vector<Recipe> MakeRecipes() {
     r.push_back({"bloater_burst", BloaterBurst});
     r.push_back({"pickup", Pickup});
     r.push_back({"ui_click", UiClick});
+    r.push_back({"heartbeat", Heartbeat});
+    r.push_back({"head_shot", HeadShot});
+    r.push_back({"sting_wave", StingWave});
+    r.push_back({"sting_victory", StingVictory});
+    r.push_back({"sting_defeat", StingDefeat});
+    r.push_back({"music_menu", [] { return Music(0); }});
+    for (int level = 1; level <= kLevelCount; ++level)
+        r.push_back({"music_level" + std::to_string(level), [level] { return Music(level); }});
     for (int level = 1; level <= kLevelCount; ++level)
         r.push_back({"ambience_level" + std::to_string(level), [level] { return Ambience(level); }});
     return r;
