@@ -341,6 +341,10 @@ int main(int argc, char** argv) {
     }
     if (!opt.screenshot.empty() && opt.frames < 0) opt.frames = 1;
     const bool window = !opt.headless && !opt.offscreen && opt.screenshot.empty();
+    // A game that runs until it is left will visit a level: synthesise its sounds on worker threads
+    // while the menu is up, so the first level's activation finds them ready. A run of a fixed
+    // number of frames (a screenshot, a look at the menu) builds them only if it gets that far.
+    if (opt.frames < 0) engine::SoundLibrary::Prepare();
 
     const uint64_t seed =
         opt.seeded ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -94,9 +94,23 @@ SoundLibrary SoundLibrary::Build() {
     return lib;
 }
 
+namespace {
+
+// The one build of the shared library; whoever comes first starts it (Prepare in the background,
+// Get on its own thread) and everyone else waits on the same result.
+std::shared_future<SoundLibrary>& SharedBuild(std::launch how) {
+    static std::shared_future<SoundLibrary> build = std::async(how, [] { return SoundLibrary::Build(); }).share();
+    return build;
+}
+
+}  // namespace
+
 const SoundLibrary& SoundLibrary::Get() {
-    static const SoundLibrary lib = Build();
-    return lib;
+    return SharedBuild(std::launch::deferred).get();
+}
+
+void SoundLibrary::Prepare() {
+    SharedBuild(std::launch::async);
 }
 
 std::shared_ptr<AudioClip> SoundLibrary::Find(std::string_view name) const {
