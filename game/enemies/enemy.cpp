@@ -1,6 +1,7 @@
 #include "game/enemies/enemy.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -104,24 +105,6 @@ constexpr float kJumpCoolingStop = 3.3f;
 // Seconds between two looks for a path to the target.
 constexpr double kChaseInterval = 0.5;
 
-// A wave's zombies spawn in one frame, and re-planning all together would put the whole horde's
-// path searches into every 30th frame. So each zombie keeps its own phase of the half second,
-// spread evenly over the zombies by its object's slot (the golden-ratio sequence), the same in
-// every run with the same seed.
-double ChasePhase(const engine::GameObject& zombie) {
-    const double x = static_cast<double>(zombie.id().index) * 0.6180339887498949;
-    return (x - std::floor(x)) * kChaseInterval;
-}
-
-// Game seconds from `now` to the zombie's next slot, in (0, kChaseInterval]; a slot a rounding
-// error ahead (the routine resumes on it) counts as this one, not as the next.
-double ChaseWait(double now, double phase) {
-    double into = std::fmod(now - phase, kChaseInterval);
-    if (into < 0) into += kChaseInterval;
-    const double wait = kChaseInterval - into;
-    return wait < 1e-3 ? wait + kChaseInterval : wait;
-}
-
 }  // namespace
 
 void Enemy::Start() {
@@ -129,6 +112,9 @@ void Enemy::Start() {
     mNavMeshAgent = GetComponent<engine::NavMeshAgent>();
     aSource = GetComponent<engine::AudioSource>();
     curHealth = maxHealth;
+    // A wave's zombies spawn in one frame, and re-planning all together would put the whole
+    // horde's path searches into every 30th frame: each keeps its own phase of the half second.
+    chasePhase_ = engine::Random::Range(0.f, static_cast<float>(kChaseInterval));
     StartRoutine(AgentChase());
     StartRoutine(PlaySound());
     // In a mission the level would come from the mission controller's table; that controller is
@@ -286,7 +272,7 @@ engine::Routine Enemy::AgentChase() {
             RandomPoint(goal, point);
         }
     }
-    co_await engine::WaitSeconds(ChaseWait(engine::Time::timeAsDouble, ChasePhase(gameObject())));
+    co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
     StartRoutine(AgentChase());
 }
 

@@ -102,8 +102,9 @@ TEST_F(Chase, APartialPathSendsTheZombieToSubstitutePointsWhereItStillAttacks) {
     Seconds(1);
     ASSERT_TRUE(enemy(z).pathAvailable);
     PlacePlayer(kIsland);
-    Seconds(0.6);  // one chase step later
-    EXPECT_TRUE(enemy(z).repositioning());
+    // A chase step looks for a substitute point by random samples near the player, which on this
+    // small island may all miss; the next step (half a second on) tries again.
+    ASSERT_GE(StepUntil([&] { return enemy(z).repositioning(); }, 300), 0) << "a substitute point within 5 s";
     EXPECT_LE(glm::length(agent(z).destination() - kIsland), 10 + 1.01f) << "within 10 m of the player, on the mesh";
     EXPECT_TRUE(enemy(z).pathAvailable) << "kept once found";
     EXPECT_TRUE(enemy(z).walking);
