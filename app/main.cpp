@@ -2,7 +2,7 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N] [--autoplay-limit SECONDS]] [--no-ads | --ads]
+//           [--navmesh-png FILE] [--bake-navmesh DIR] [--autoplay [--arena N] [--autoplay-limit SECONDS]] [--no-ads | --ads]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_backend.h"
@@ -60,6 +61,7 @@ struct Options {
     bool fly = false;
     std::optional<engine::FlyPose> flyPose;
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
+    std::string bakeNavmeshDir;  // bake the levels' navigation meshes into this folder and exit
     bool autoplay = false;
     int arena = 1;
     double autoplayLimit = 0;  // game seconds in the level; 0: none
@@ -108,6 +110,7 @@ void Usage() {
         "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
         "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
+        "  --bake-navmesh DIR  bake the navigation meshes of the levels into DIR (the build does this) and exit\n"
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
         "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
@@ -249,6 +252,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a file");
             if (!v) return false;
             o.navmeshPng = v;
+        } else if (a == "--bake-navmesh") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.bakeNavmeshDir = v;
         } else if (a == "--no-ads") {
             o.noAds = true;
         } else if (a == "--ads") {
@@ -273,6 +280,17 @@ int ExportSounds(const std::string& dir) {
         return 1;
     }
     std::printf("shamble: wrote %d sounds to %s\n", n, dir.c_str());
+    return 0;
+}
+
+int BakeNavMeshes(const std::string& dir) {
+    std::string error;
+    const int n = engine::NavMeshBuilder::BakeLevels(dir, error);
+    if (n < 0) {
+        std::fprintf(stderr, "shamble: --bake-navmesh: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("shamble: %d level navigation meshes in %s\n", n, dir.c_str());
     return 0;
 }
 
@@ -319,6 +337,7 @@ int main(int argc, char** argv) {
     game::RegisterGame(registry);
 
     if (!opt.exportSoundsDir.empty()) return ExportSounds(opt.exportSoundsDir);
+    if (!opt.bakeNavmeshDir.empty()) return BakeNavMeshes(opt.bakeNavmeshDir);
 
     if (opt.validate) {
         const auto errors = engine::ValidateContent();
