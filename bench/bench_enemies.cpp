@@ -117,12 +117,24 @@ void BM_ChasingZombies(benchmark::State& state) {
 
     const auto before = mesh->stats();
     std::vector<double> frameMs;
+    // Path questions of each frame: a horde that re-plans all at once shows as a busiest frame far
+    // above the typical one, whatever the machine's load.
+    std::vector<double> questionsPerFrame;
+    auto questionsSoFar = [&] {
+        const auto& st = mesh->stats();
+        return static_cast<double>(st.searches + st.treeAnswers + st.memoHits);
+    };
     for (auto _ : state) {
         health->curHealth = health->maxHealth;
+        const double q0 = questionsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        questionsPerFrame.push_back(questionsSoFar() - q0);
     }
+    std::sort(questionsPerFrame.begin(), questionsPerFrame.end());
+    state.counters["questions_median"] = Percentile(questionsPerFrame, 0.5);
+    state.counters["questions_max"] = questionsPerFrame.back();
     const auto after = mesh->stats();
     const double frames = static_cast<double>(frameMs.size());
     std::sort(frameMs.begin(), frameMs.end());
