@@ -99,7 +99,11 @@ namespace {
 // The one build of the shared library; whoever comes first starts it (Prepare in the background,
 // Get on its own thread) and everyone else waits on the same result.
 std::shared_future<SoundLibrary>& SharedBuild(std::launch how) {
-    static std::shared_future<SoundLibrary> build = std::async(how, [] { return SoundLibrary::Build(); }).share();
+    // The recipe list is made here, before the build starts, so that at exit it outlives the build
+    // (statics go in the reverse order of their making, and a game quit during the build waits
+    // for it).
+    static std::shared_future<SoundLibrary> build =
+        (Recipes(), std::async(how, [] { return SoundLibrary::Build(); }).share());
     return build;
 }
 
