@@ -103,9 +103,27 @@ SoundLibrary SoundLibrary::Build() {
     return lib;
 }
 
+namespace {
+
+// The one build of the shared library; whoever comes first starts it (Prepare in the background,
+// Get on its own thread) and everyone else waits on the same result.
+std::shared_future<SoundLibrary>& SharedBuild(std::launch how) {
+    // The recipe list is made here, before the build starts, so that at exit it outlives the build
+    // (statics go in the reverse order of their making, and a game quit during the build waits
+    // for it).
+    static std::shared_future<SoundLibrary> build =
+        (Recipes(), std::async(how, [] { return SoundLibrary::Build(); }).share());
+    return build;
+}
+
+}  // namespace
+
 const SoundLibrary& SoundLibrary::Get() {
-    static const SoundLibrary lib = Build();
-    return lib;
+    return SharedBuild(std::launch::deferred).get();
+}
+
+void SoundLibrary::Prepare() {
+    SharedBuild(std::launch::async);
 }
 
 std::shared_ptr<AudioClip> SoundLibrary::Find(std::string_view name) const {

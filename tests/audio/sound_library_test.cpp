@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/recipes/weapon_sounds.h"
@@ -131,6 +133,25 @@ TEST(SoundLibrary, IsTheSameOnEveryBuild) {
     ASSERT_EQ(again.clips().size(), SoundLibrary::Get().clips().size());
     for (size_t i = 0; i < again.clips().size(); ++i)
         EXPECT_EQ(again.clips()[i]->data(), SoundLibrary::Get().clips()[i]->data()) << again.clips()[i]->name();
+}
+
+// The app starts the build in the background while the menu is up; the level's loader and the game
+// thread may then ask for it at once. Every caller must get the one complete library.
+TEST(SoundLibrary, ABackgroundBuildIsSharedByEveryCaller) {
+    SoundLibrary::Prepare();
+    SoundLibrary::Prepare();
+    std::vector<const SoundLibrary*> seen(4, nullptr);
+    std::vector<std::thread> callers;
+    for (size_t i = 0; i < seen.size(); ++i) callers.emplace_back([&seen, i] { seen[i] = &SoundLibrary::Get(); });
+    for (auto& t : callers) t.join();
+    for (const SoundLibrary* lib : seen) EXPECT_EQ(lib, &SoundLibrary::Get());
+    const auto& names = engine::SoundNames();
+    ASSERT_EQ(SoundLibrary::Get().clips().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(SoundLibrary::Get().clips()[i], nullptr) << names[i];
+        EXPECT_EQ(SoundLibrary::Get().clips()[i]->name(), names[i]);
+        EXPECT_GT(SoundLibrary::Get().clips()[i]->samples(), 0u) << names[i];
+    }
 }
 
 TEST(SoundLibrary, IsTheSoundAssetKind) {
