@@ -50,10 +50,14 @@ void GameMusic::Start() {
         if (!levelMusic.empty()) m->clip = levelMusic[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(levelMusic.size())) - 1)];
         m->loop = true;
         m->ignoreTimeScale = true;
+        m->music = true;
         m->volume = volume;
         if (m->clip) m->Play();
     }
-    if (engine::AudioSource* s = stings.get()) s->ignoreTimeScale = true;
+    if (engine::AudioSource* s = stings.get()) {
+        s->ignoreTimeScale = true;
+        s->music = true;
+    }
 }
 
 void GameMusic::Sting(const engine::Asset<engine::AudioClip>& clip) {
