@@ -4,11 +4,13 @@
 // zombies") are ordinary mission play.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
@@ -109,7 +111,10 @@ bool AutoplayBot::FollowTutorial(const Zombie* nearest, const Zombie* target) {
     if (!manager || !managerObject->activeInHierarchy()) return false;
     if (tutorialSteps_.empty() || tutorialSteps_.back() != manager->tutNum) {
         tutorialSteps_.push_back(manager->tutNum);
-        Say("tutorial step " + std::to_string(manager->tutNum) + " at " + std::to_string(levelTime_).substr(0, 5) + " s");
+        char line[96];
+        std::snprintf(line, sizeof line, "tutorial step %d at %.1f s (frame %llu)", manager->tutNum, levelTime_,
+                      static_cast<unsigned long long>(engine::Time::frameCount));
+        Say(line);
     }
     const Pending p = FindPending(*managerObject);
     const engine::Vector3 pos = player_->transform().position();

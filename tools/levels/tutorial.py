@@ -73,18 +73,19 @@ def arrow(anchor, pos, direction, size=52, name="Arrow"):
 
 
 def sentence(anchor, pos, size, pivot, words):
-    line = text(words, 30)
+    line = text(words, 28)
     line["wrap"] = True
     return obj("Text", comps=[rect(anchor, pos, size, pivot), image(PANEL, "RoundedRectangle", cornerRadius=14)],
                children=[obj("Label", comps=[rect((0.5, 0.5), (0, 0), (size[0] - 28, size[1] - 8), (0.5, 0.5)), line])])
 
 
 BR = (1, 0)  # the player's action buttons sit in the bottom-right corner
-# Above the action buttons (their top row ends 380 reference pixels up).
-ABOVE_BUTTONS = dict(anchor=BR, pos=(-20, 455), size=(640, 84), pivot=(1, 0))
+# The sentence at the bottom centre, between the stick and the action buttons: clear of the
+# mission's briefing at the top centre, of the counters and of every control.
+BOTTOM = dict(anchor=(0.5, 0), pos=(0, 22), size=(520, 84), pivot=(0.5, 0))
 
 
-def hint(n, words, *parts, where=ABOVE_BUTTONS):
+def hint(n, words, *parts, where=BOTTOM):
     return obj(f"Step{n}", active=False, comps=[full()],
                children=[sentence(where["anchor"], where["pos"], where["size"], where["pivot"], words), *parts])
 
@@ -95,11 +96,11 @@ def hints():
     return [
         hint(1, "Drag the stick to walk to the marker.",
              ring((0, 0), (190, 170), 250), arrow((0, 0), (190, 326), "down"),
-             where=dict(anchor=(0, 0), pos=(40, 356), size=(600, 84), pivot=(0, 0))),
+             where=dict(anchor=(0, 0), pos=(40, 356), size=(620, 64), pivot=(0, 0))),
         hint(2, "Drag on the right side of the screen to look around.",
-             ring((0.75, 0.5), (0, 0), 150), arrow((0.75, 0.5), (-125, 0), "left", 64, "ArrowLeft"),
-             arrow((0.75, 0.5), (125, 0), "right", 64, "ArrowRight"),
-             where=dict(anchor=(0.75, 0.5), pos=(0, 100), size=(560, 84), pivot=(0.5, 0))),
+             # In the free part of the right half: above the action buttons, below the pause button.
+             ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),
+             arrow((1, 0.5), (-68, 135), "right", 56, "ArrowRight")),
         hint(3, "Aim at the marked zombie and hold the fire button to shoot it.",
              ring(BR, (-150, 150), 205), arrow(BR, (-28, 150), "left", 44)),
         hint(4, "Tap the reload button to fill your gun.",
