@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/enemies/enemy.h"
+#include "game/modes/camera_controller.h"
 #include "game/modes/mission_controller.h"
 #include "game/modes/tutorial_goal.h"
 #include "game/modes/tutorial_manager.h"
@@ -126,11 +127,13 @@ bool AutoplayBot::FollowTutorial(const Zombie* nearest, const Zombie* target) {
     };
 
     if (p.object && p.object->objectNum == TutorialObject::kPlayerEnters) {
-        // The marked spot: walk there, shooting whatever comes meanwhile.
+        // The marked spot: walk there once the mission's overview is over and it can be seen,
+        // shooting whatever comes meanwhile.
         Fire(target);
         Look(target ? target : nearest, fireFinger_.down);
         Keys(nearest);
-        StickTo(Heading(pos, p.object->transform().position()));
+        const bool overview = mc->cameraController && mc->cameraController->gameObject().activeInHierarchy();
+        StickTo(overview ? engine::Vector3(0, 0, 0) : Heading(pos, p.object->transform().position()));
         return true;
     }
     if (p.object && p.object->objectNum == TutorialObject::kZombieDies) {

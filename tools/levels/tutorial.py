@@ -20,7 +20,9 @@ go after a few seconds. The tutorial's zombies count toward the mission's quota 
 the quota is raised by their number: the yard's fight is still to come after the hints.
 
 Every step's calls run again on every frame, so they only show and hide objects and set the two
-blocks, all safe to repeat.
+blocks, all safe to repeat. They also keep the level canvas's pause button hidden: with the
+tutorial on, the pause menu does nothing for the rest of the level, and its button would only take
+the crosshair away.
 """
 import math
 
@@ -30,6 +32,7 @@ from hud import full, image, rect, text
 ROOT = "Tutorial"
 MANAGER = f"{ROOT}/TutorialManager"
 CANVAS = f"{ROOT}/TutorialCanvas"
+PAUSE_BUTTON = "Canvas/GameMenu/PauseButton"
 # The layer of the zombies' sense volumes meets only the player's: the marker hears nobody else.
 SENSE_LAYER = 10
 
@@ -101,7 +104,7 @@ def hints():
              # In the free part of the right half: above the action buttons, below the pause button.
              ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),
              arrow((1, 0.5), (-68, 135), "right", 56, "ArrowRight")),
-        hint(3, "Aim at the marked zombie and hold the fire button to shoot it.",
+        hint(3, "Aim at the marked zombie and hold the fire button.",
              ring(BR, (-150, 150), 205), arrow(BR, (-28, 150), "left", 44)),
         hint(4, "Tap the reload button to fill your gun.",
              ring(BR, (-310, 90), 128), arrow(BR, (-402, 90), "right")),
@@ -155,8 +158,9 @@ def zombie(name, template, at, yaw, base_y, comps=None, children=None):
 def marked_zombie(base_y):
     (x, z), yaw = MARKED_ZOMBIE
     path = f"{MANAGER}/MarkedZombie"
-    sign = obj("Sign", (0, 2.4, 0), comps=[renderer("cylinder", (0.5, 0.12, 0.5), "tut_marker", static=False,
-                                                    shadows=False, segments=16)])
+    # A glowing post over its head, seen across the yard.
+    sign = obj("Sign", (0, 2.7, 0), comps=[renderer("cylinder", (0.28, 0.9, 0.28), "tut_marker", static=False,
+                                                    shadows=False, segments=12)])
     o = zombie("MarkedZombie", "enemies/Walker", (x, z), yaw, base_y, children=[sign], comps=[
         {"type": "TutorialObject", "objectNum": 1, "tutEvent": [call(MANAGER, "NextTutorial"), show(f"{path}/Sign", False)]}])
     o["active"] = False
@@ -199,6 +203,8 @@ def step_calls(n):
     calls = [show(f"{CANVAS}/Step{k}", k == n) for k in range(1, STEPS + 1)]
     calls += [show(f"{MANAGER}/{thing}") for thing in p["on"]]
     calls += [call(MANAGER, "StopControlls", not p["move"]), call(MANAGER, "StopFireControll", not p["fire"])]
+    # The tutorial turns the pause menu off for the level: its button would only hide the crosshair.
+    calls.append(show(PAUSE_BUTTON, False))
     return calls
 
 
