@@ -424,8 +424,8 @@ def add_tutorial(pages):
     one step on its own page, with its hint panel under it, so a hint shows only with its page; it
     runs while the record's firstTime is set (until the first mission is won) and hides itself,
     with its hint, from then on."""
-    def hint(path, anchor, text_pos, text_size, pivot, words, arrow_pos, arrow_dir, arrow_size=44):
-        line = text(words, 26, color=TEXT)
+    def hint(path, anchor, text_pos, text_size, pivot, words, arrow_pos, arrow_dir, arrow_size=44, font=24):
+        line = text(words, font, color=TEXT)
         line["wrap"] = True
         panel = obj("Hint", active=False, children=[
             obj("Text", comps=[rect(anchor, text_pos, text_size, pivot), image("#000000c8", "RoundedRectangle", cornerRadius=14)],
@@ -437,11 +437,12 @@ def add_tutorial(pages):
 
     by_name = {p["name"]: p for p in pages}
     by_name["MainMenu"]["children"].append(hint(
-        "Screen/MainMenu/Tutorial", (0, 0.5), (586, 44), (600, 64), (0, 0.5),
+        "Screen/MainMenu/Tutorial", (0, 0.5), (586, 44), (620, 64), (0, 0.5),
         "Tap CAMPAIGN to play your first mission.", (556, 44), "left"))
     by_name["MissionMapsMenu"]["children"].append(hint(
-        "Screen/MissionMapsMenu/Tutorial", (0.5, 0.5), (-250, -316), (560, 56), (0.5, 0.5),
-        "Tap the farmstead to see its missions.", (-350, -265), "up", 36))
+        # Under the farm's card, inside the 640 reference pixels every screen shows.
+        "Screen/MissionMapsMenu/Tutorial", (0.5, 0.5), (-260, -292), (540, 44), (0.5, 0.5),
+        "Tap the farmstead to see its missions.", (-350, -257), "up", 28, font=22))
     campaign1 = next(c for c in by_name["MissionsMenu"]["children"] if c["name"] == "Campaign1")
     campaign1["children"].append(hint(
         "Screen/MissionsMenu/Campaign1/Tutorial", (0.5, 0.5), (-390, 206), (560, 52), (0, 0.5),
