@@ -99,7 +99,7 @@ def hints():
     return [
         hint(1, "Drag the stick to walk to the marker.",
              ring((0, 0), (190, 170), 250), arrow((0, 0), (190, 326), "down"),
-             where=dict(anchor=(0, 0), pos=(40, 356), size=(620, 64), pivot=(0, 0))),
+             where=dict(anchor=(0, 0), pos=(40, 356), size=(660, 64), pivot=(0, 0))),
         hint(2, "Drag on the right side of the screen to look around.",
              # In the free part of the right half: above the action buttons, below the pause button.
              ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),
@@ -107,7 +107,7 @@ def hints():
         hint(3, "Aim at the marked zombie and hold the fire button.",
              ring(BR, (-150, 150), 205), arrow(BR, (-28, 150), "left", 44)),
         hint(4, "Tap the reload button to fill your gun.",
-             ring(BR, (-310, 90), 128), arrow(BR, (-402, 90), "right")),
+             ring(BR, (-310, 90), 128), arrow(BR, (-390, 152), "down_right", 44)),
         hint(5, "Tap the switch button to change weapons.",
              ring(BR, (-330, 330), 128), arrow(BR, (-330, 424), "down", 48)),
         hint(6, "Tap the grenade button to throw one at the group.",
@@ -158,9 +158,12 @@ def zombie(name, template, at, yaw, base_y, comps=None, children=None):
 def marked_zombie(base_y):
     (x, z), yaw = MARKED_ZOMBIE
     path = f"{MANAGER}/MarkedZombie"
-    # A glowing post over its head, seen across the yard.
-    sign = obj("Sign", (0, 2.7, 0), comps=[renderer("cylinder", (0.28, 0.9, 0.28), "tut_marker", static=False,
-                                                    shadows=False, segments=12)])
+    # A glowing post over its head, seen across the yard, and a ring of light round its feet.
+    sign = obj("Sign", children=[
+        obj("Post", (0, 2.9, 0), comps=[renderer("cylinder", (0.4, 1.1, 0.4), "tut_marker", static=False,
+                                                 shadows=False, segments=12)]),
+        obj("Disc", (0, 0.03, 0), comps=[renderer("cylinder", (1.4, 0.04, 1.4), "tut_marker", static=False,
+                                                  shadows=False, segments=20)])])
     o = zombie("MarkedZombie", "enemies/Walker", (x, z), yaw, base_y, children=[sign], comps=[
         {"type": "TutorialObject", "objectNum": 1, "tutEvent": [call(MANAGER, "NextTutorial"), show(f"{path}/Sign", False)]}])
     o["active"] = False
