@@ -36,7 +36,7 @@ PAUSE_BUTTON = "Canvas/GameMenu/PauseButton"
 # The layer of the zombies' sense volumes meets only the player's: the marker hears nobody else.
 SENSE_LAYER = 10
 
-material("tut_marker", "Ground", "#ffd84d", emission="#ffb000", transparency=0.35,
+material("tut_marker", "Ground", "#ffd84d", emission="#ffb000",
          comment="The tutorial's glowing marker")
 
 RING = "#ffd84d"
@@ -98,8 +98,9 @@ def hints():
     it keeps pointing at it on wider screens. Nothing here takes a touch."""
     return [
         hint(1, "Drag the stick to walk to the marker.",
-             ring((0, 0), (190, 170), 250), arrow((0, 0), (190, 326), "down"),
-             where=dict(anchor=(0, 0), pos=(40, 356), size=(660, 64), pivot=(0, 0))),
+             # Beside the stick, low enough to stay clear of the briefing on the widest screens.
+             ring((0, 0), (190, 170), 250), arrow((0, 0), (332, 170), "left", 40),
+             where=dict(anchor=(0, 0), pos=(356, 170), size=(540, 84), pivot=(0, 0.5))),
         hint(2, "Drag on the right side of the screen to look around.",
              # In the free part of the right half: above the action buttons, below the pause button.
              ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),
