@@ -80,7 +80,7 @@ GameObject* ObjectBuilder::BuildInstance(const Json& desc, Transform* parent) {
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& k = it.key();
         if (k == "template" || k == "name" || k == "tag" || k == "layer" || k == "active" || k == "position" ||
-            k == "rotation" || k == "scale" || k == "children" || k == "overrides")
+            k == "rotation" || k == "scale" || k == "children" || k == "overrides" || k == "components")
             continue;
         ReadContext::Segment seg(ctx_, k);
         ctx_.Error("unknown key '" + k + "' of a template instance");
@@ -121,6 +121,12 @@ GameObject* ObjectBuilder::BuildInstance(const Json& desc, Transform* parent) {
                 ctx_.CloseScope();
             }
         }
+    }
+    // Components the scene adds to this one copy (a marker on one zombie of a level), after the
+    // template's own; their references name objects of the scene, like the instance's children.
+    if (auto it = desc.find("components"); it != desc.end()) {
+        ReadContext::Segment seg(ctx_, "components");
+        ReadComponents(*it, obj);
     }
     if (auto it = desc.find("children"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "children");

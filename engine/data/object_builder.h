@@ -5,7 +5,9 @@
 //          "components": [{"type": "Enemy", "enabled": true, <fields>...}], "children": [...]}
 // Template instance: {"template": "zombies/walker", and optionally "name", "tag", "layer",
 //          "active", "position", "rotation", "scale", "children" (added below the instance's root),
-//          "overrides": [{"path": "Hips/Head", "type": "Base", <fields>...}]}
+//          "overrides": [{"path": "Hips/Head", "type": "Base", <fields>...}],
+//          "components" (added to the instance's root after the template's own; their references
+//          name objects of the enclosing scene or template)}
 #include <memory>
 #include <string>
 #include <vector>

@@ -60,6 +60,12 @@ struct Walker {
                 if (root["children"].is_array())
                     for (auto& c : desc["children"]) root["children"].push_back(c);
             }
+            // Components the instance adds come after the template root's own, as the builder adds them.
+            if (desc.contains("components") && desc["components"].is_array()) {
+                if (!root.contains("components")) root["components"] = Json::array();
+                if (root["components"].is_array())
+                    for (auto& c : desc["components"]) root["components"].push_back(c);
+            }
             Overrides inner;
             if (auto o = desc.find("overrides"); o != desc.end() && o->is_array())
                 for (auto& ov : *o)

@@ -352,6 +352,19 @@ std::vector<VectorIcon> BuildIcons() {
         b.Add({{0.10f, 0.5f}, {0.46f, 0.86f}, {0.46f, 0.63f}, {0.90f, 0.63f}, {0.90f, 0.37f}, {0.46f, 0.37f}, {0.46f, 0.14f}});
         add(b);
     }
+    {  // the tutorial's pointers: one arrow turned to each of the eight directions it may point
+        const Loop left{{0.10f, 0.5f}, {0.46f, 0.86f}, {0.46f, 0.63f}, {0.90f, 0.63f}, {0.90f, 0.37f}, {0.46f, 0.37f}, {0.46f, 0.14f}};
+        const std::pair<const char*, float> turns[] = {
+            {"arrow_left", 0},        {"arrow_down_left", 45}, {"arrow_down", 90},   {"arrow_down_right", 135},
+            {"arrow_right", 180},     {"arrow_up_right", 225}, {"arrow_up", 270},    {"arrow_up_left", 315}};
+        for (const auto& [name, degrees] : turns) {
+            Loop centred = left;
+            for (Vector2& p : centred) p -= Vector2(0.5f, 0.5f);
+            IconBuilder b(name);
+            b.Add(Transformed(centred, degrees, {0.5f, 0.5f}));
+            add(b);
+        }
+    }
     {
         IconBuilder b("close");
         b.Add(Stroke({0.18f, 0.18f}, {0.82f, 0.82f}, 0.15f)).Add(Stroke({0.18f, 0.82f}, {0.82f, 0.18f}, 0.15f));

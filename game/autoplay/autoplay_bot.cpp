@@ -419,6 +419,13 @@ void AutoplayBot::StepPlaying() {
     for (const Zombie& z : zombies_)
         if (target && z.root == target_.get() && z.visible && z.distance < target->distance + 3.f) target = &z;
     target_ = target ? target->root : nullptr;
+    if (FollowTutorial(nearest, target)) {
+        if (opt_.trace && levelTime_ >= nextTrace_) {
+            nextTrace_ = levelTime_ + 1.0;
+            Trace(nearest, target);
+        }
+        return;
+    }
     Vector3 throwAt(0, 0, 0);
     if (wc_->throwGrenade && throwing_) {
         // The grenade leaves the hand half a second into the throw: the view holds till then.

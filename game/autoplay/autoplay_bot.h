@@ -139,6 +139,8 @@ public:
     int pickupsTaken() const { return pickupsTaken_; }  // pickups gone while the bot was at them
     // The result panel's headline, kills line and cash line, once it shows.
     const std::vector<std::string>& resultTexts() const { return resultTexts_; }
+    // The level tutorial's steps in the order the bot saw them (mission 1), from the first.
+    const std::vector<int>& tutorialSteps() const { return tutorialSteps_; }
     // Full-screen ads it closed (ads are off in a bot's game unless asked for).
     int adsClosed() const { return adCloser_.adsClosed(); }
 
@@ -169,6 +171,12 @@ private:
     // False for a while once the body has gone back and forth without getting anywhere (a pickup
     // in sight beyond an obstacle pulling one way, the mission's next place the other).
     bool MissionPickupsAllowed();
+    // The level tutorial (autoplay_tutorial.cpp): while a hint asks for something, the bot does
+    // that (walks to the marker, looks round, shoots the marked zombie, reloads, switches, throws
+    // at the group, heals); true when it has queued this frame's input for play.
+    bool FollowTutorial(const Zombie* nearest, const Zombie* target);
+    // The stick pushed toward a heading in the world (zero: let go to its base).
+    void StickTo(const engine::Vector3& want);
     void StepLoading();
     void StepPlaying();
     bool FindPlayer();
@@ -292,6 +300,10 @@ private:
     float lastHealth_ = -1;
     std::vector<std::string> resultTexts_;
     AdCloser adCloser_;
+    // The level tutorial.
+    std::vector<int> tutorialSteps_;
+    double tutorialAimSince_ = -1;  // level time the bot began turning to the tutorial's group
+    double nextTutorialKey_ = 0;
 };
 
 }  // namespace game

@@ -17,6 +17,9 @@
 #include "game/modes/game_music.h"
 #include "game/modes/kill_counter.h"
 #include "game/modes/pause_menu.h"
+#include "game/modes/tutorial_goal.h"
+#include "game/modes/tutorial_manager.h"
+#include "game/modes/tutorial_object.h"
 
 namespace game {
 namespace {
@@ -187,6 +190,11 @@ void CheckMissions(const std::string& where, const std::string& sceneName, const
             errors.push_back(where + ": mission " + number + "'s content object must be inactive in the scene");
         MissionContent m;
         Survey(*content, ref.get<std::string>(), m);
+        // Mission 1 carries the tutorial, whose marked zombie and groups are kills of that mission.
+        if (decrease + static_cast<long>(i) == 0)
+            if (auto tut = c.find("tutorialManager"); tut != c.end() && tut->is_string())
+                if (const engine::Json* manager = FindByPath(objects, tut->get<std::string>()))
+                    Survey(*manager, tut->get<std::string>(), m);
         for (const auto& e : m.spawnerErrors) errors.push_back(where + ": mission " + number + ": " + e);
         const long quota = (*quotas)[i].is_number_integer() ? (*quotas)[i].get<long>() : 0;
         if (m.placed + m.spawned < quota)
@@ -233,6 +241,9 @@ void RegisterModes(engine::ComponentRegistry& registry) {
     registry.Register<CameraController>("CameraController");
     registry.Register<KillCounter>("KillCounter");
     registry.Register<GameMusic>("GameMusic");
+    registry.Register<TutorialManager>("TutorialManager");
+    registry.Register<TutorialObject>("TutorialObject");
+    registry.Register<TutorialGoal>("TutorialGoal");
     engine::AddContentCheck("arena waves", CheckArenaTables);
     engine::RequireScene("MainMenu", "PauseMenu");
     engine::RequireScene("LoadingScreen", "PauseMenu");

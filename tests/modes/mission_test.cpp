@@ -61,6 +61,7 @@ struct Content {
     std::string placedKind = "enemies/TinyA";
     int spawnerLevel = 3;
     bool oneRotationShort = false;  // mission 1's spawner lists one rotation for its two zombies
+    int tutorialZombies = 0;        // placed under mission 1's tutorial manager
 };
 
 std::string MissionObject(int i, const Content& s) {
@@ -78,7 +79,10 @@ std::string MissionObject(int i, const Content& s) {
 }
 
 std::string Level(const Content& s) {
-    std::string missions, refs, names, briefings, cams;
+    std::string missions, refs, names, briefings, cams, tutorialZombies;
+    for (int i = 0; i < s.tutorialZombies; ++i)
+        tutorialZombies += std::string(i ? ", " : "") + R"({"template": "enemies/TinyA", "name": "T)" + std::to_string(i + 1) +
+                           R"(", "active": false})";
     for (int i = 0; i < 20; ++i) {
         missions += (i ? ", " : "") + MissionObject(i, s);
         refs += std::string(i ? ", " : "") + "\"Missions/M" + std::to_string(i + 1) + "\"";
@@ -95,7 +99,8 @@ std::string Level(const Content& s) {
             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}],
          "children": [{"name": "HUD"}]},
         {"name": "Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
-        {"name": "Tutorial", "children": [{"name": "Manager", "active": false}, {"name": "Canvas", "active": false}]},
+        {"name": "Tutorial", "children": [{"name": "Manager", "active": false, "children": [)" + tutorialZombies + R"(]},
+                                          {"name": "Canvas", "active": false}]},
         {"name": "SceneCameras", "active": false, "components": [{"type": "CameraController",
             "CameraShed": "SceneCameras/camShed", "CameraFences": "SceneCameras/camFences",
             "CameraBridge": "SceneCameras/camBridge", "CameraTools": "SceneCameras/camTools"}],
@@ -442,6 +447,24 @@ TEST(MissionTables, ValidateReportsEachBrokenRule) {
         {"spawner arrays of different lengths", [](Content& c) { c.oneRotationShort = true; }, 20,
          "SpawnLocation, enemyRotation and enemy have 2, 1 and 2 entries"},
         {"a table one short", [](Content&) {}, 19, "missionEnemyCount has 19 entries, not 20"},
+        {"mission 1's tutorial zombies count toward its quota",
+         [](Content& c) {
+             c.quota[0] = 6;
+             c.tutorialZombies = 2;
+         },
+         20, ""},
+        {"a quota of mission 1 beyond its zombies and its tutorial's",
+         [](Content& c) {
+             c.quota[0] = 7;
+             c.tutorialZombies = 2;
+         },
+         20, "mission 1 needs 7 kills but brings only 4 placed and 2 spawned zombies"},
+        {"the tutorial's zombies are mission 1's only",
+         [](Content& c) {
+             c.quota[1] = 6;
+             c.tutorialZombies = 2;
+         },
+         20, "mission 2 needs 6 kills but brings only 2 placed and 2 spawned zombies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

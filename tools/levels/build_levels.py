@@ -30,6 +30,7 @@ import level3  # noqa: E402
 import missions  # noqa: E402
 import pickups  # noqa: E402
 import props  # noqa: E402
+import tutorial  # noqa: E402
 import water  # noqa: E402
 from common import obj, spawn_points, write_json  # noqa: E402
 
@@ -58,6 +59,8 @@ def level_scene(module):
         obj("MissionController", tag="MissionController", comps=mission_controller),
         {"template": "hud/LevelCanvas", "name": "Canvas"},
     ]
+    if arena == 1:
+        tutorial.add_to_level1(objects, mission_controller[0], L["base_y"])  # mission 1's tutorial
     add_device_and_water(L["name"], settings, objects)
     objects += pickups.health_kits(L)
     header = (L["header"] + "\nWritten by tools/levels/build_levels.py (" + module.__name__ +

@@ -408,10 +408,46 @@ def canvas():
         {"type": "AudioSource", "spatial": False, "ignoreTimeScale": True, "volume": 0.8}],
         # The pages lie on the screen panel, so hiding it outside the menu hides them all; the cash
         # counter comes last to stay on top of every page.
-        children=[obj("Screen", comps=[full(), image("#05060840")], children=[
+        children=[obj("Screen", comps=[full(), image("#05060840")], children=add_tutorial([
             main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(), settings_menu(),
-            upgrades_menu(), top_bar()])])
+            upgrades_menu(), top_bar()]))])
     return with_clicks(root)
+
+
+# ---- the first visit's tutorial ---------------------------------------------------------------
+TUTORIAL_INK = "#ffd84d"
+
+
+def add_tutorial(pages):
+    """A new player's way to mission 1: a hint on the main page at CAMPAIGN, on the campaign map at
+    the farm's card and in its mission list at mission 1. Each is a main-menu TutorialManager of
+    one step on its own page, with its hint panel under it, so a hint shows only with its page; it
+    runs while the record's firstTime is set (until the first mission is won) and hides itself,
+    with its hint, from then on."""
+    def hint(path, anchor, text_pos, text_size, pivot, words, arrow_pos, arrow_dir, arrow_size=44, font=24):
+        line = text(words, font, color=TEXT)
+        line["wrap"] = True
+        panel = obj("Hint", active=False, children=[
+            obj("Text", comps=[rect(anchor, text_pos, text_size, pivot), image("#000000c8", "RoundedRectangle", cornerRadius=14)],
+                children=[obj("Label", comps=[stretch((0, 0), (1, 1), (0, 0), (-24, -6)), line])]),
+            icon_at("arrow_" + arrow_dir, anchor, arrow_pos, (arrow_size, arrow_size), TUTORIAL_INK, "Arrow")])
+        return obj("Tutorial", comps=[full(), {"type": "TutorialManager", "forMainMenu": True, "tutNum": 1,
+                                               "tutEvent": [[{"target": path + "/Hint", "method": "SetActive", "arg": True}]]}],
+                   children=[panel])
+
+    by_name = {p["name"]: p for p in pages}
+    by_name["MainMenu"]["children"].append(hint(
+        "Screen/MainMenu/Tutorial", (0, 0.5), (586, 44), (620, 64), (0, 0.5),
+        "Tap CAMPAIGN to play your first mission.", (556, 44), "left"))
+    by_name["MissionMapsMenu"]["children"].append(hint(
+        # Under the farm's card, inside the 640 reference pixels every screen shows.
+        "Screen/MissionMapsMenu/Tutorial", (0.5, 0.5), (-260, -292), (540, 44), (0.5, 0.5),
+        "Tap the farmstead to see its missions.", (-350, -257), "up", 28, font=22))
+    campaign1 = next(c for c in by_name["MissionsMenu"]["children"] if c["name"] == "Campaign1")
+    campaign1["children"].append(hint(
+        "Screen/MissionsMenu/Campaign1/Tutorial", (0.5, 0.5), (-390, 206), (560, 52), (0, 0.5),
+        "Tap mission 1 to start the tutorial.", (-420, 200), "down", 40))
+    return pages
 
 
 # ---- the 3D scene -------------------------------------------------------------------------------
