@@ -45,6 +45,7 @@ std::vector<Recipe> MakeRecipes() {
     r.push_back({"area_hit", AreaHit});
     r.push_back({"vomit", Vomit});
     r.push_back({"explosion", Explosion});
+    r.push_back({"grenade_tick", GrenadeTick});
     r.push_back({"bloater_burst", BloaterBurst});
     r.push_back({"pickup", Pickup});
     r.push_back({"ui_click", UiClick});

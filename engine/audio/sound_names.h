@@ -5,7 +5,7 @@
 //   weapon_switch, melee_swing, player_hit, medkit
 //   <kind>_idle_a, <kind>_idle_b, <kind>_attack_a, <kind>_attack_b, <kind>_charge
 //       kind = walker, runner, leaper, spitter, brute, bloater
-//   blood_hit, area_hit, vomit, explosion, bloater_burst, pickup, ui_click
+//   blood_hit, area_hit, vomit, explosion, grenade_tick, bloater_burst, pickup, ui_click
 //   ambience_level1, ambience_level2, ambience_level3   (made to loop)
 //
 // Every name is synthesised by the sound library; a name not listed here is a content error.

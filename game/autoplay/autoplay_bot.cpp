@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
@@ -28,6 +29,7 @@
 #include "game/player/player_health.h"
 #include "game/state/loading_screen_control.h"
 #include "game/weapons/weapon_controller.h"
+#include "game/weapons/weapon_stats.h"
 
 namespace game {
 namespace {
@@ -43,8 +45,8 @@ constexpr int kFireFinger = 2;
 constexpr int kTapFinger = 0;  // the menu tap, before any other finger is down
 
 // Layers that are not level geometry: the player's body and aim volume, zombie senses, living
-// bodies and parts.
-constexpr int kNotLevel = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12);
+// bodies and parts, the machete's cutting volume and grenades.
+constexpr int kNotLevel = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14);
 constexpr int kLevelMask = ~kNotLevel;
 constexpr int kZombieMask = (1 << 11) | (1 << 12);
 
@@ -89,6 +91,22 @@ bool SolidHit(const Vector3& from, const Vector3& dir, float dist, int mask, eng
         return true;
     }
     return false;
+}
+
+// The view's tilt (degrees, negative down) at which a thrown grenade comes to rest `distance` metres
+// ahead on flat ground, from throws measured with the shipped grenade. Farther than a level throw
+// goes, the bot throws level: the strong drag leaves little to gain by looking up.
+float ThrowPitch(float distance) {
+    static constexpr std::pair<float, float> kByDistance[] = {
+        {5.5f, -55.5f}, {8.7f, -42.f}, {11.3f, -30.f}, {12.9f, -21.f}, {14.35f, -10.5f}, {14.9f, -5.3f}, {15.3f, 0.f}};
+    if (distance <= kByDistance[0].first) return kByDistance[0].second;
+    for (size_t i = 1; i < std::size(kByDistance); ++i)
+        if (distance <= kByDistance[i].first) {
+            const auto [d0, p0] = kByDistance[i - 1];
+            const auto [d1, p1] = kByDistance[i];
+            return p0 + (p1 - p0) * (distance - d0) / (d1 - d0);
+        }
+    return 0;
 }
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }
@@ -350,9 +368,21 @@ void AutoplayBot::StepPlaying() {
     for (const Zombie& z : zombies_)
         if (target && z.root == target_.get() && z.visible && z.distance < target->distance + 3.f) target = &z;
     target_ = target ? target->root : nullptr;
-    Fire(target);
-    Look(target ? target : nearest, fireFinger_.down);
+    Vector3 throwAt(0, 0, 0);
+    if (wc_->throwGrenade && throwing_) {
+        // The grenade leaves the hand half a second into the throw: the view holds till then.
+        if (fireFinger_.down) Lift(kFireFinger, fireFinger_);
+        AimThrow(throwPoint_);
+    } else if (nearest && nearest->distance > 4.f && PlanGrenade(throwAt) && Grenade(throwAt)) {
+        // The view belongs to the throw for now.
+    } else {
+        throwing_ = false;
+        aimingSince_ = -1;
+        Fire(target);
+        Look(target ? target : nearest, fireFinger_.down);
+    }
     Keys(nearest);
+    MeleeChoice(nearest);
     Walk(nearest);
     if (opt_.trace && levelTime_ >= nextTrace_) {
         nextTrace_ = levelTime_ + 1.0;
@@ -365,7 +395,8 @@ void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "t %.1f wave %d at (%.1f, %.1f, %.1f) yaw %.0f pitch %.0f health %.0f weapon %d clip %d/%d+%d "
-                  "living %d nearest %.1f%s hp %d at (%.1f, %.1f, %.1f) target %s firing %d stick (%.0f, %.0f)",
+                  "living %d nearest %.1f%s hp %d at (%.1f, %.1f, %.1f) target %s firing %d stick (%.0f, %.0f) "
+                  "grenades %d/%d",
                   levelTime_, wave_, p.x, p.y, p.z, YawOf(player_->transform().forward()),
                   PitchOf(camera_->transform().forward()), health_, wc_->activeWeapon, wc_->curClipAmmo,
                   wc_->maxClipAmmo, wc_->curAmmo, living_, nearest ? nearest->distance : -1.f,
@@ -373,8 +404,20 @@ void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
                   nearest ? nearest->root->GetComponent<Enemy>()->curHealth : 0, nearest ? nearest->aim.x : 0.f, nearest ? nearest->aim.y : 0.f,
                   nearest ? nearest->aim.z : 0.f, target ? OneDecimal(target->distance).c_str() : "-",
                   fireFinger_.down ? 1 : 0, stickFinger_.at.x - stickFinger_.anchor.x,
-                  stickFinger_.at.y - stickFinger_.anchor.y);
-    opt_.trace(buf);
+                  stickFinger_.at.y - stickFinger_.anchor.y, grenades_, wc_->grenadeKitCount);
+    std::string line = buf;
+    // The nearest zombie's own view of the fight: why it walks, waits or strikes.
+    if (nearest)
+        if (const Enemy* e = nearest->root->GetComponent<Enemy>()) {
+            const engine::NavMeshAgent* nav = e->agent();
+            char z[200];
+            std::snprintf(z, sizeof z, " | zombie walk %d face %d attack %d hit %d path %d remaining %.2f stop %.2f",
+                          e->walking ? 1 : 0, e->facing ? 1 : 0, e->attacking ? 1 : 0, e->takeHit ? 1 : 0,
+                          e->pathAvailable ? 1 : 0, nav ? nav->remainingDistance() : -1.f,
+                          nav ? nav->stoppingDistance : -1.f);
+            line += z;
+        }
+    opt_.trace(line);
 }
 
 const engine::Transform& AutoplayBot::ShotTransform() const {
@@ -491,6 +534,118 @@ void AutoplayBot::Keys(const Zombie* nearest) {
     }
 }
 
+void AutoplayBot::FirearmRounds(int& rounds, int& full) const {
+    rounds = full = 0;
+    for (const auto& w : {wc_->weapon1, wc_->weapon2}) {
+        GameObject* o = w.get();
+        const WeaponStats* s = o ? o->GetComponent<WeaponStats>() : nullptr;
+        if (!s) continue;
+        full += s->maxAmmo + s->maxClipAmmo;
+        // A firearm that has not been in hand yet has not taken its values: it is full.
+        rounds += s->started() ? s->curAmmo + s->curClipAmmo : s->maxAmmo + s->maxClipAmmo;
+    }
+}
+
+void AutoplayBot::MeleeChoice(const Zombie* nearest) {
+    if (levelTime_ < nextMeleeSwitch_ || wc_->changeWeapon || wc_->changeWeaponToMelee || wc_->throwGrenade ||
+        wc_->meleeAttacking || wc_->reloadingNow())
+        return;
+    int rounds = 0, full = 0;
+    FirearmRounds(rounds, full);
+    int near = 0;
+    for (const Zombie& z : zombies_)
+        if (z.distance <= opt_.meleeLoneRadius) ++near;
+    const bool lone = near == 1;
+    const bool close = nearest && nearest->distance <= opt_.meleeCloseDistance;
+    const bool low = full > 0 && static_cast<float>(rounds) < opt_.meleeLowAmmo * static_cast<float>(full);
+    const bool inHand = wc_->activeWeapon == 3;
+    // Back to a firearm once a second zombie comes near or the lone one is gone, a little farther
+    // off than the distance that brought the machete out, so that the bot does not flick between.
+    const bool wantMachete = inHand ? rounds == 0 || (near == 1 && nearest->distance <= opt_.meleeCloseDistance + 2)
+                                    : low && lone && close;
+    if (wantMachete == inHand) return;
+    Key(static_cast<int>(engine::KeyCode::F));
+    ++meleeSwitches_;
+    nextMeleeSwitch_ = levelTime_ + 2.0;
+}
+
+bool AutoplayBot::PlanGrenade(Vector3& point) const {
+    if (wc_->grenadeKitCount < 1 || levelTime_ < nextGrenade_ || wc_->throwGrenade || wc_->changeWeapon ||
+        wc_->changeWeaponToMelee)
+        return false;
+    const Vector3 me = player_->transform().position();
+    auto flatDistance = [](const Vector3& a, const Vector3& b) { return glm::length(Vector3(a.x - b.x, 0, a.z - b.z)); };
+    int best = 0;
+    for (const Zombie& z : zombies_) {
+        const Vector3 p = z.root->transform().position();
+        const float d = flatDistance(p, me);
+        if (d < opt_.grenadeMinDistance || d > opt_.grenadeMaxDistance) continue;
+        int count = 0;
+        Vector3 sum(0, 0, 0), velocity(0, 0, 0);
+        for (const Zombie& other : zombies_) {
+            const Vector3 q = other.root->transform().position();
+            if (flatDistance(q, p) <= opt_.grenadeGroupRadius) {
+                ++count;
+                sum += q;
+                if (const engine::NavMeshAgent* nav = other.root->GetComponent<Enemy>()->agent()) velocity += nav->velocity();
+            }
+        }
+        if (count > best) {
+            best = count;
+            // Where the group will be when the grenade goes off: the release comes about half a
+            // second after the key, the fuse burns three; walkers keep coming meanwhile.
+            constexpr float kUntilBlast = 3.6f;
+            point = (sum + velocity * kUntilBlast) / static_cast<float>(count);
+        }
+    }
+    if (best < opt_.grenadeGroupSize) return false;
+    // A group that will be on top of the player by then is the firearm's, not a grenade's.
+    if (flatDistance(point, me) < 5.5f) return false;
+    // The throw needs an open line to the group's point, above the heads of anything in between.
+    const Vector3 eye = camera_->transform().position();
+    const Vector3 to = point + Vector3(0, 1.5f, 0) - eye;
+    engine::RaycastHit hit;
+    return !SolidHit(eye, glm::normalize(to), glm::length(to), kLevelMask, hit);
+}
+
+bool AutoplayBot::Grenade(const Vector3& point) {
+    if (aimingSince_ < 0) aimingSince_ = levelTime_;
+    if (levelTime_ - aimingSince_ > 1.5) {  // it will not settle (a wall, a turning crowd): later
+        nextGrenade_ = levelTime_ + opt_.grenadeMinSpacing;
+        aimingSince_ = -1;
+        return false;
+    }
+    if (fireFinger_.down) Lift(kFireFinger, fireFinger_);
+    if (AimThrow(point) && !wc_->reloadingNow() && !wc_->fireing && !wc_->meleeAttacking) {
+        Key(static_cast<int>(engine::KeyCode::G));
+        throwing_ = true;
+        throwPoint_ = point;
+        ++grenades_;
+        nextGrenade_ = levelTime_ + opt_.grenadeMinSpacing;
+        aimingSince_ = -1;
+    }
+    return true;
+}
+
+bool AutoplayBot::AimThrow(const Vector3& point) {
+    const engine::Transform& cam = camera_->transform();
+    Vector3 flat = point - player_->transform().position();
+    flat.y = 0;
+    const float pitch = ThrowPitch(glm::length(flat));
+    const Vector3 dir = Flat(flat);
+    Zombie spot;
+    spot.aim = cam.position() + dir * 10.f + Vector3(0, 10.f * std::tan(pitch * kPi / 180.f), 0);
+    spot.distance = glm::length(flat);
+    spot.visible = true;
+    Look(&spot, false);
+    const float yawErr = WrapDegrees(YawOf(dir) - YawOf(player_->transform().forward()));
+    // The grenade flies along the shot origin's forward (under the recoil's kick, without the
+    // pellets' spread).
+    const engine::Transform& origin = wc_->bulletSpawnPoint ? wc_->bulletSpawnPoint->transform() : cam;
+    const float pitchErr = pitch - PitchOf(origin.forward());
+    return std::abs(yawErr) < 2.5f && std::abs(pitchErr) < 2.5f;
+}
+
 bool AutoplayBot::ClearAhead(const Vector3& dir) const {
     // Rays from the middle and both edges of the body (0.35 m round), at knee and chest height:
     // a heading that grazes a wall is blocked as well as one that meets it.
@@ -510,8 +665,11 @@ void AutoplayBot::Walk(const Zombie* nearest) {
     const Vector3 pos = body.position();
     Vector3 want(0, 0, 0);
     if (nearest && wc_->activeWeapon == 3) {
-        // The machete reaches a step or two: close in on the nearest, then stand and swing.
-        if (nearest->distance > opt_.meleeReach * 0.8f) want = Flat(nearest->root->transform().position() - pos);
+        // The machete reaches a step: close in on the nearest, stand and swing, and step back when
+        // it presses closer than the swing's arc can meet it.
+        const Vector3 toZombie = Flat(nearest->root->transform().position() - pos);
+        if (nearest->distance > opt_.meleeReach) want = toZombie;
+        else if (nearest->distance < opt_.meleeNear) want = -toZombie;
     } else if (nearest && nearest->distance < opt_.keepAway) {
         // Away from everyone close, weighted by how close, and a little sideways round the nearest.
         for (const Zombie& z : zombies_) {

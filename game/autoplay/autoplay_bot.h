@@ -14,7 +14,12 @@
 //   finger 2  the fire button: held while the sights are on a living zombie within the weapon's
 //             full-damage range, dragged to aim (the fire sensitivities apply then)
 //   keys      R reload when the clip runs low and nobody is close, E medkit at low health,
-//             Q switch when the weapon in hand is empty
+//             Q switch when the weapon in hand is empty, F to the machete when a lone zombie is
+//             close and the firearms run low (and back when they are needed), G a grenade at a
+//             group (3+ zombies within 6 m of a point 8-16 m away), thrown after turning to the
+//             point and tilting the view for its distance
+// With the machete in hand the bot keeps the nearest zombie in the swing's band: it closes in from
+// beyond the blade's reach and steps back to swing room from closer than its near edge.
 // With no zombie within 8 m it walks to the nearest pickup in sight (ammunition, cash, and health
 // kits when hurt).
 // The look area and the fire button read a touch by its place in the list of current touches, so
@@ -65,7 +70,15 @@ struct AutoplayOptions {
     float healBelow = 0.45f;      // of the maximum health
     float reloadBelow = 0.34f;    // of the clip
     float reloadSafeDistance = 7; // nobody this close for a manual reload
-    float meleeReach = 2.0f;
+    float meleeReach = 1.4f;      // the swing meets a body up to this far from the eyes
+    float meleeNear = 0.9f;       // closer than this the bot steps back to swing room
+    float meleeLoneRadius = 8;    // the machete only against a zombie with nobody else this near
+    float meleeCloseDistance = 4; // and that close
+    float meleeLowAmmo = 0.2f;    // share of the firearms' full load below which ammunition is low
+    float grenadeGroupRadius = 6; // a group: this many metres round its point
+    int grenadeGroupSize = 3;
+    float grenadeMinDistance = 8, grenadeMaxDistance = 16;  // of the group's point
+    float grenadeMinSpacing = 4;  // seconds between two throws
     std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
     float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
     // Pickups (ammunition boxes, cash, health kits): walked to when in sight, within pickupRange,
@@ -116,6 +129,8 @@ public:
     int medkitsPressed() const { return medkits_; }
     int switchesPressed() const { return switches_; }
     int pickupsTaken() const { return pickupsTaken_; }  // pickups gone while the bot was at them
+    int grenadesThrown() const { return grenades_; }
+    int meleeSwitchesPressed() const { return meleeSwitches_; }
     // The result panel's headline, kills line and cash line, once it shows.
     const std::vector<std::string>& resultTexts() const { return resultTexts_; }
 
@@ -145,6 +160,17 @@ private:
     // zombie is too close.
     bool SeekPickup(const Zombie* nearest, engine::Vector3& want);
     engine::GameObject* ChoosePickup(const engine::Vector3& eye);
+    // A group worth a grenade: the point to throw at, or false.
+    bool PlanGrenade(engine::Vector3& point) const;
+    // Turns to the planned point with the view tilted for its distance and throws once aimed;
+    // true while the throw needs the view (no shooting meanwhile).
+    bool Grenade(const engine::Vector3& point);
+    // Turns toward `point` with the view tilted for its distance; true once on aim.
+    bool AimThrow(const engine::Vector3& point);
+    // F to the machete against a lone zombie close by when the firearms run low, and back.
+    void MeleeChoice(const Zombie* nearest);
+    // The firearms' rounds (clips and reserves) and their full load.
+    void FirearmRounds(int& rounds, int& full) const;
     bool CrosshairOnZombie(float range) const;
     // Where a shot would go: the shot direction under the recoil (the camera without one).
     const engine::Transform& ShotTransform() const;
@@ -202,7 +228,10 @@ private:
     Finger stickFinger_, lookFinger_, fireFinger_;
     std::vector<int> keysDown_;
     int fireHold_ = 0;  // frames left to keep firing after the crosshair left the target
-    double nextReload_ = 0, nextHeal_ = 0, nextSwitch_ = 0;
+    double nextReload_ = 0, nextHeal_ = 0, nextSwitch_ = 0, nextGrenade_ = 0, nextMeleeSwitch_ = 0;
+    double aimingSince_ = -1;  // level time the bot began turning to a grenade's point
+    bool throwing_ = false;    // its throw is under way
+    engine::Vector3 throwPoint_{0, 0, 0};
     float strafeSide_ = 1;
     double nextStrafeFlip_ = 0;
 
@@ -211,7 +240,7 @@ private:
     int framesFiring_ = 0;
     int firePresses_ = 0;
     float damageTaken_ = 0;
-    int reloads_ = 0, medkits_ = 0, switches_ = 0;
+    int reloads_ = 0, medkits_ = 0, switches_ = 0, grenades_ = 0, meleeSwitches_ = 0;
     int lastClip_ = -1;
     // The pickup walked to, and how far it was last frame.
     engine::Ref<engine::GameObject> pickup_;

@@ -299,6 +299,7 @@ engine::Routine Enemy::PlaySound() {
 }
 
 void Enemy::TakeHit() {
+    ++hitsTaken_;
     if (engine::AudioSource* b = bloodSource.get()) {
         b->Stop();
         b->PlayOneShot(bloodSound);

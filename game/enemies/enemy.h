@@ -125,10 +125,12 @@ public:
     // For tests and tools: state that the behaviour keeps to itself.
     bool chargeArmed() const { return canCharge; }
     bool repositioning() const { return reposition; }
+    int hitsTaken() const { return hitsTaken_; }  // TakeHit calls so far
     engine::NavMeshAgent* agent() const;
 
 private:
     engine::Ref<Die> die_;  // on this object; found once instead of every frame
+    int hitsTaken_ = 0;
     void SetState(int value);
     void SetStopped(bool stopped);
     void SetWeaponActive(const engine::Ref<engine::GameObject>& volume, bool active);

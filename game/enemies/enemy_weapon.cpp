@@ -18,11 +18,35 @@ void EnemyWeapon::Describe(engine::Schema<EnemyWeapon>& s) {
 
 void EnemyWeapon::Start() { canDamage = true; }
 
-void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
-    if (!canDamage || !weaponIsActive) return;
+bool EnemyWeapon::WindowOpen() const {
     engine::GameObject* root = main.get();
     Enemy* owner = root ? root->GetComponent<Enemy>() : nullptr;
-    if (!owner || !owner->canHit) return;
+    return weaponIsActive && owner && owner->canHit;
+}
+
+void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("Player")) playerInside_ = &other;
+    TryBlow(other);
+}
+
+void EnemyWeapon::OnTriggerExit(engine::Collider& other) {
+    if (playerInside_.get() == &other) playerInside_ = engine::Ref<engine::Collider>();
+}
+
+void EnemyWeapon::OnDisable() {
+    playerInside_ = engine::Ref<engine::Collider>();
+    wasOpen_ = false;
+}
+
+void EnemyWeapon::LateUpdate() {
+    const bool open = WindowOpen();
+    if (open && !wasOpen_)
+        if (engine::Collider* inside = playerInside_.get()) TryBlow(*inside);
+    wasOpen_ = open;
+}
+
+void EnemyWeapon::TryBlow(engine::Collider& other) {
+    if (!canDamage || !WindowOpen()) return;
     engine::GameObject& victim = other.gameObject();
     if (!victim.CompareTag("Player")) return;
     PlayerHealth* health = victim.GetComponent<PlayerHealth>();
@@ -31,7 +55,8 @@ void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
     health->curHealth -= static_cast<float>(damage);
     if (WeaponController* wc = victim.GetComponent<WeaponController>()) {
         wc->TakeHit();
-        if (owner->canThrowTarget) wc->Tossed();
+        engine::GameObject* root = main.get();
+        if (Enemy* owner = root ? root->GetComponent<Enemy>() : nullptr; owner && owner->canThrowTarget) wc->Tossed();
     }
     StartRoutine(DamageTimer());
 }

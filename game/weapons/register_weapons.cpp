@@ -9,6 +9,9 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/validate.h"
 #include "game/state/save_data.h"
+#include "game/weapons/grenade.h"
+#include "game/weapons/grenade_fuse.h"
+#include "game/weapons/player_melee_weapon.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
@@ -102,6 +105,9 @@ void RegisterWeapons(engine::ComponentRegistry& registry) {
     registry.Register<WeaponUpgrades>("WeaponUpgrades");
     registry.Register<WeaponStats>("WeaponStats");
     registry.Register<WeaponController>("WeaponController");
+    registry.Register<PlayerMeleeWeapon>("PlayerMeleeWeapon");
+    registry.Register<Grenade>("Grenade");
+    registry.Register<GrenadeFuse>("GrenadeFuse");
     engine::AddContentCheck("weapon records", CheckWeaponRecords);
     engine::AddContentCheck("player weapons", CheckPlayerWeapons);
 }

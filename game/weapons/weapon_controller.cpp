@@ -194,10 +194,13 @@ void WeaponController::Update() {
     }
 
     // 4. Icons: only the weapon in hand shows its own.
-    for (auto& w : weapons) {
-        if (w == curWeapon) continue;
+    // The machete's icon is one of them: left out, it would stay drawn over the firearm's.
+    auto hideIcon = [this](const Ref<GameObject>& w) {
+        if (w == curWeapon) return;
         if (WeaponStats* s = StatsOf(w)) Show(s->gunIcon, false);
-    }
+    };
+    for (auto& w : weapons) hideIcon(w);
+    hideIcon(meleeWeapon);
 
     // 5. HUD texts.
     SetText(weaponNameText, weaponName);

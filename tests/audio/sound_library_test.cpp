@@ -27,7 +27,7 @@ constexpr Bounds kBounds[] = {
     {"melee_swing", 0.2, 0.7}, {"player_hit", 0.2, 0.8}, {"medkit", 0.4, 1.5},    {"_idle_a", 0.8, 3.0},
     {"_idle_b", 0.8, 3.0},   {"_attack_a", 0.3, 1.2},  {"_attack_b", 0.3, 1.2},  {"_charge", 0.8, 2.5},
     {"blood_hit", 0.1, 0.6}, {"area_hit", 0.6, 2.5},   {"vomit", 1.2, 3.5},      {"explosion", 1.5, 4.0},
-    {"bloater_burst", 0.8, 3.0}, {"pickup", 0.15, 0.8}, {"ui_click", 0.02, 0.15}, {"ambience_level", 8.0, 20.0},
+    {"grenade_tick", 0.02, 0.12}, {"bloater_burst", 0.8, 3.0}, {"pickup", 0.15, 0.8}, {"ui_click", 0.02, 0.15}, {"ambience_level", 8.0, 20.0},
 };
 
 const Bounds* BoundsFor(const std::string& name) {
@@ -51,7 +51,7 @@ double LowEnergy(const AudioClip& c) {
 
 TEST(SoundLibrary, HasEverySoundTheGameNames) {
     std::vector<std::string> wanted = {"weapon_switch", "melee_swing", "player_hit", "medkit", "blood_hit",
-                                       "area_hit", "vomit", "explosion", "bloater_burst", "pickup", "ui_click"};
+                                       "area_hit", "vomit", "explosion", "grenade_tick", "bloater_burst", "pickup", "ui_click"};
     for (int w = 0; w < 8; ++w)
         for (const char* s : {"_shot", "_reload_a", "_reload_b"}) wanted.push_back("weapon" + std::to_string(w) + s);
     for (const char* kind : {"walker", "runner", "leaper", "spitter", "brute", "bloater"})

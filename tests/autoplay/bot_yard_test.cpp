@@ -215,6 +215,80 @@ TEST_F(BotYard, OutOfAmmunitionItClosesInWithTheMachete) {
     EXPECT_TRUE(swung);
 }
 
+TEST_F(BotYard, WithTheMacheteItStepsBackToSwingRoom) {
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 300 && wc().activeWeapon != 3; ++i) {
+        for (GameObject* w : {wc().weapon1.get(), wc().weapon2.get()}) {
+            auto* stats = w->GetComponent<game::WeaponStats>();
+            stats->curAmmo = 0;
+            stats->curClipAmmo = 0;
+        }
+        world.Step();
+    }
+    ASSERT_EQ(wc().activeWeapon, 3);
+    const Vector3 p = player->transform().position();
+    GameObject* post = Post({p.x, 0, p.z + 0.7f});  // pressed against the player
+    game::AutoplayOptions o = Here();
+    o.meleeNear = 1.3f;  // the post stands in for a body: its aim point sits lower than a head
+    o.meleeReach = 1.9f;
+    game::AutoplayBot bot(world.engine(), o);
+    bool swung = false;
+    for (int i = 0; i < 120; ++i) {
+        bot.BeforeFrame();
+        world.Step();
+        swung = swung || wc().meleeAttacking;
+    }
+    const Vector3 d = post->transform().position() - player->transform().position();
+    EXPECT_GT(std::hypot(d.x, d.z), 1.0f) << "backed off to swing room";
+    EXPECT_LT(std::hypot(d.x, d.z), 2.0f) << "and no farther than the blade reaches";
+    EXPECT_TRUE(swung);
+}
+
+TEST_F(BotYard, ThrowsAGrenadeAtAGroupAndOnlyAtAGroup) {
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* what;
+        int posts;
+        float ahead;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"three round a point 12 m off", 3, 12, true},
+        {"two only", 2, 12, false},
+        {"three beyond 16 m", 3, 18, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wc().grenadeKitCount = 2;
+        const Vector3 p = player->transform().position();
+        const Vector3 centre(p.x + 3, 0, p.z + c.ahead);
+        std::vector<GameObject*> posts;
+        for (int i = 0; i < c.posts; ++i)
+            posts.push_back(Post(centre + Vector3(std::cos(2.1f * static_cast<float>(i)), 0, std::sin(2.1f * static_cast<float>(i))) * 1.5f));
+        game::AutoplayBot bot(world.engine(), Here());
+        GameObject* thrown = nullptr;
+        for (int i = 0; i < 180 && !thrown; ++i) {
+            bot.BeforeFrame();
+            world.Step();
+            for (GameObject* o : world.engine().RootsInSearchOrder())
+                if (o->name == "GrenadeThrowable" && !o->markedForDestroy()) thrown = o;
+        }
+        EXPECT_EQ(bot.grenadesThrown(), c.throws ? 1 : 0);
+        EXPECT_EQ(thrown != nullptr, c.throws);
+        if (thrown) {
+            engine::Ref<GameObject> g(thrown);
+            Vector3 last = thrown->transform().position();
+            for (int i = 0; i < 200 && g; ++i) {
+                last = g->transform().position();
+                world.Step();
+            }
+            EXPECT_LT(std::hypot(last.x - centre.x, last.z - centre.z), 3.f) << "it falls among them";
+        }
+        for (GameObject* o : posts) engine::Destroy(o);
+        world.Step(60);
+    }
+}
+
 TEST_F(BotYard, GivesUpWhenNothingHappens) {
     game::AutoplayOptions o = Here();
     o.stallSeconds = 2;

@@ -23,6 +23,11 @@ protected:
     }
     // The blow test as the physics step runs it when the player's collider enters the volume.
     void Enter(int volume) { weapon(zombie.get(), volume).OnTriggerEnter(*playerCollider); }
+    // The zombie would see the player, walk up and strike on its own; here the test is its arms.
+    void HoldStill() {
+        agent(zombie.get()).SetEnabled(false);
+        enemy(zombie.get()).SetEnabled(false);
+    }
 
     Ref<GameObject> zombie;
     engine::Collider* playerCollider = nullptr;
@@ -97,6 +102,57 @@ TEST_F(Blows, TheRealAttackHurtsThePlayerThroughTheVolume) {
     ASSERT_GE(StepUntil([&] { return health().curHealth < 100; }, 600), 0) << "a blow lands within 10 s";
     EXPECT_EQ(health().curHealth, 90);
     EXPECT_TRUE(wc().takeHit);
+}
+
+// At point blank the fist meets the player early in the swing, before the window opens, and then
+// stays inside him: the trigger has no second enter to report, so the opening itself lands the blow.
+TEST_F(Blows, AVolumeAlreadyInsideThePlayerStrikesWhenTheWindowOpens) {
+    HoldStill();
+    struct Case {
+        const char* what;
+        bool leavesFirst;  // the player's collider exits before the window opens
+        bool coolingDown;  // a blow of this volume landed less than threshold ago
+        float health;
+    };
+    const Case cases[] = {
+        {"inside at the opening", false, false, 90},
+        {"left before the opening", true, false, 100},
+        {"inside, but the volume is cooling down", false, true, 100},
+    };
+    for (const Case& c : cases) {
+        health().curHealth = 100;
+        auto& w = weapon(zombie.get(), 1);
+        enemy(zombie.get()).canHit = false;
+        w.weaponIsActive = true;
+        w.canDamage = !c.coolingDown;
+        world.Step();
+        Enter(1);  // enters while the window is still closed: nothing yet
+        EXPECT_EQ(health().curHealth, 100) << c.what;
+        if (c.leavesFirst) w.OnTriggerExit(*playerCollider);
+        enemy(zombie.get()).canHit = true;
+        world.Step();
+        EXPECT_EQ(health().curHealth, c.health) << c.what;
+        world.Step(5);
+        EXPECT_EQ(health().curHealth, c.health) << c.what << ": one blow per opening";
+        w.OnTriggerExit(*playerCollider);
+        Seconds(1.05);
+    }
+}
+
+TEST_F(Blows, EveryOpeningWithThePlayerInsideIsOneBlow) {
+    HoldStill();
+    auto& w = weapon(zombie.get(), 1);
+    w.weaponIsActive = true;
+    enemy(zombie.get()).canHit = false;
+    world.Step();
+    Enter(1);
+    for (int attack = 1; attack <= 3; ++attack) {
+        enemy(zombie.get()).canHit = true;
+        world.Step(20);
+        enemy(zombie.get()).canHit = false;
+        Seconds(1.05);
+        EXPECT_EQ(health().curHealth, 100 - 10 * attack) << "attack " << attack;
+    }
 }
 
 class Senses : public ZombieWorld {};

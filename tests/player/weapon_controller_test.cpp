@@ -273,6 +273,28 @@ TEST_F(WeaponController, TheMeleeSwitchShowsTheMacheteAndItsButtons) {
     EXPECT_TRUE(Find(kFirearmControls)->activeSelf());
 }
 
+TEST_F(WeaponController, OnlyTheIconOfTheWeaponInHandShows) {
+    world.Step(2);
+    auto shown = [&] {
+        std::string on;
+        for (const char* icon : {"Icon0", "Icon1", "IconMelee"})
+            if (Find(std::string("Player/HUD/WeaponPanel/") + icon)->activeSelf()) on += (on.empty() ? "" : " ") + std::string(icon);
+        return on;
+    };
+    EXPECT_EQ(shown(), "Icon0");
+    Tap(kMelee);
+    Seconds(1.2);
+    EXPECT_EQ(shown(), "IconMelee");
+    Tap(kMelee);  // back to the firearm in slot 1
+    Seconds(1.2);
+    EXPECT_EQ(shown(), "Icon0");
+    Tap(kMelee);
+    Seconds(1.2);
+    Tap(kSwitch);  // from the machete the switch button goes to a firearm too
+    Seconds(1.2);
+    EXPECT_EQ(shown(), wc().activeWeapon == 1 ? "Icon0" : "Icon1");
+}
+
 TEST_F(WeaponController, AMedkitHealsOnceInItsCoolDownAndNotAtFullHealth) {
     stats().medkitCount = 3;
     save().medkitCount = 3;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the shot effects, assets/templates/effects/<Name>.json: the bullet tracer and the four
-impacts (wall, ground, wood, blood).
+impacts (wall, ground, wood, blood); and the hand grenade's blast.
 
     python3 tools/effects/build_effects.py            # from the repository root
 
@@ -65,6 +65,39 @@ EFFECTS = {
             sizeOverLifetime=[0.8, 1.5], startColor="#6e0808ee", endColor="#3a030300", angle=35, radius=0.03,
             gravity=6, drag=1, randomness=0.45, maxParticles=14)]}),
 }
+
+
+def grenade_explosion():
+    """The hand grenade's blast: a white-hot flash, a ball of fire, sparks and clods flung out and a
+    slow column of dark smoke; no sound of its own (the grenade plays its bang at the spot). Spheres
+    here, not cones: a blast goes every way, and the grenade spawns it unturned."""
+    def sphere(**kw):
+        return ps(shape="Sphere", **kw)
+    return ("The hand grenade's blast: flash, fireball, sparks, dirt and smoke.", {
+        "name": "GrenadeExplosion", "components": [sphere(
+            duration=0.4, bursts=[{"time": 0.05, "count": 14}, {"time": 0.25, "count": 8}], startLifetime=2.6,
+            startSpeed=1.8, startSize=1.6, sizeOverLifetime=[0.6, 2.8], startColor="#3a3632c8", endColor="#26232100",
+            gravity=-0.7, drag=1.1, radius=0.7, randomness=0.4, maxParticles=22)],
+        "children": [
+            {"name": "Flash", "components": [sphere(
+                duration=0.05, bursts=burst(3), startLifetime=0.16, startSpeed=0, startSize=4.5,
+                sizeOverLifetime=[0.7, 1.3], startColor="#fff8e0ff", endColor="#ffc06000", radius=0.05,
+                blend="Additive", maxParticles=3)]},
+            {"name": "Fire", "components": [sphere(
+                duration=0.15, bursts=burst(40), startLifetime=0.6, startSpeed=7, startSize=1.1,
+                sizeOverLifetime=[1, 2.3], startColor="#ffd27aff", endColor="#ff3a0000", drag=3, radius=0.3,
+                randomness=0.4, blend="Additive", maxParticles=40)]},
+            {"name": "Sparks", "components": [sphere(
+                duration=0.05, bursts=burst(36), startLifetime=0.9, startSpeed=14, startSize=0.1,
+                sizeOverLifetime=[1, 0.4], startColor="#ffe9a0ff", endColor="#ff702000", gravity=9.81, drag=0.8,
+                radius=0.1, randomness=0.5, blend="Additive", maxParticles=36)]},
+            {"name": "Dirt", "components": [sphere(
+                duration=0.05, bursts=burst(24), startLifetime=1.1, startSpeed=8, startSize=0.16,
+                sizeOverLifetime=[1, 0.8], startColor="#3e2e20ff", endColor="#2e221880", gravity=9.81, drag=0.4,
+                radius=0.15, randomness=0.5, maxParticles=24)]}]})
+
+
+EFFECTS["GrenadeExplosion"] = grenade_explosion()
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 out_dir = os.path.join(root, "assets", "templates", "effects")

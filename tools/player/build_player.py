@@ -109,6 +109,54 @@ machete = {"name": "Machete", "components": [{
     "gunIcon": "HUD/WeaponPanel/IconMelee", "fireRate": 0, "fireSpeed": 1, "animatorController": "weapon_machete"}],
     "children": [mr("box", (0.03, 0.03, 0.12), WOOD, (0, 0, 0), name="Handle"),
                  mr("box", (0.008, 0.06, 0.42), STEEL, (0, 0.01, 0.27), name="Blade")]}
+
+
+def machete_edge():
+    """The blade's cutting volume (layer 13, which meets only zombie parts): a trigger a little
+    longer and much thicker than the steel, so that a swing at a zombie in arm's reach meets it, on a
+    kinematic body of its own so that it follows the swinging hand instead of the player's body."""
+    return {"name": "Edge", "layer": 13, "position": [0, 0.01, 0.3], "components": [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.3, 0.75]},
+        {"type": "PlayerMeleeWeapon", "main": ".", "damage": 45, "powerfulDamage": 110, "threshold": 0.4,
+         "forcePower": 40, "impactEffectBlood": "effects/ImpactBlood"}]}
+
+
+machete["children"].append(machete_edge())
+
+# The thrown grenade. Mass, drag and the throw's force go together: a level throw from the hand
+# meets flat ground about 15 m ahead and comes to rest within a metre (measured: lands 14.9 m, rests
+# 15.3 m); looking down throws shorter (30 degrees: 11 m, 42: 9 m, 55: 5.5 m), looking up hardly
+# farther. The force acts for one physics step (0.02 s): v = force x 0.02 / mass = 50 m/s, and the
+# strong drag stands for the tumble and the ground's grip, which would otherwise let a grenade thrown
+# that hard skid on for 20 m.
+GRENADE_MASS = 0.4
+GRENADE_THROW_FORCE = 1000
+GRENADE_LAYER = 14  # meets the level and the zombies, not the player who throws it
+
+
+def grenade_throwable():
+    lamp = mr("sphere", (0.035, 0.035, 0.035), "#ff2a1a", (0, 0.075, 0.0), name="Lamp", emission="#ff3020")
+    return {"name": "GrenadeThrowable", "layer": GRENADE_LAYER, "components": [
+        {"type": "Rigidbody", "mass": GRENADE_MASS, "drag": 3.5, "angularDrag": 2.5},
+        {"type": "BoxCollider", "size": [0.08, 0.11, 0.08]},
+        {"type": "AudioSource", "minDistance": 1.5, "maxDistance": 25},
+        {"type": "Grenade", "powerfulDamage": 250, "weakDamage": 100, "powerfulDamageRange": 3.5,
+         "weakDamageRange": 7, "explodeTimer": 3, "explodeForce": 4000,
+         "explosionParticle": "effects/GrenadeExplosion", "explosionSound": "explosion"},
+        {"type": "GrenadeFuse", "lamp": "Lamp", "tickSound": "grenade_tick", "firstInterval": 0.5,
+         "lastInterval": 0.1, "flash": 0.07}],
+        "children": [mr("sphere", (0.08, 0.1, 0.08), OLIVE, name="Body"),
+                     mr("box", (0.02, 0.04, 0.02), STEEL, (0, 0.055, 0), name="Cap"),
+                     mr("box", (0.012, 0.09, 0.02), STEEL, (0.03, 0.02, 0), (0, 0, -12), name="Lever"), lamp]}
+
+
+grenade_header = """// The thrown hand grenade (layer 14): a small body that tumbles to rest, its Grenade (3 s fuse, 250
+// damage within 3.5 m, 100 within 7 m, the blast effects/GrenadeExplosion and the "explosion" bang)
+// and its fuse, a red lamp that flashes with a tick, faster as the blast nears. Spawned at the hand by
+// the weapon controller's InstantiateGrenade.
+// Written by tools/player/build_player.py; change it there.
+"""
 grenade_model = {"name": "Grenade", "children": [mr("sphere", (0.07, 0.08, 0.07), OLIVE, name="Body"),
                  mr("box", (0.015, 0.03, 0.015), STEEL, (0, 0.05, 0), name="Pin")]}
 
@@ -222,9 +270,10 @@ camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "compo
         {"name": "AimVolume", "layer": 9, "position": [0, 0, 12], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, 24]}, {"type": "AimEnemyDetector"}]}]}
 
-# Shots pass the player's own body (8) and aim volume (9), the zombies' sense and attack volumes (10)
-# and their living-body capsules (11): they hit body parts (12) and the level.
-SHOT_MASK = ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11))
+# Shots pass the player's own body (8) and aim volume (9), the zombies' sense and attack volumes (10),
+# their living-body capsules (11), the machete's cutting volume (13) and grenades in flight (14): they
+# hit body parts (12) and the level.
+SHOT_MASK = ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 14))
 wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camera/Recoil", "hitLayerMask": SHOT_MASK,
       "bulletTracer": "effects/BulletTracer", "impactEffect": "effects/ImpactWall", "impactEffectBlood": "effects/ImpactBlood",
       "impactEffectGround": "effects/ImpactGround", "impactEffectWood": "effects/ImpactWood",
@@ -235,7 +284,8 @@ wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camer
       "weapons": ["%s/Weapon%d" % (HOLDER, i) for i in range(8)],
       "meleeWeapon": OBJ + "/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete",
       "grenade": OBJ + "/LeftUpperArm/LeftLowerArm/LeftHand/GrenadeHolder/Grenade",
-      "grenadeThrowForce": 900, "grenadeKitCountText": "HUD/GrenadeButton/Count/Text",
+      "grenadeThrowable": "player/GrenadeThrowable", "grenadeThrowForce": GRENADE_THROW_FORCE,
+      "grenadeKitCountText": "HUD/GrenadeButton/Count/Text",
       "healAmount": 40, "healTimerAmount": 5, "healTimerImage": "HUD/MedkitButton/CoolDown",
       "healthKitCountText": "HUD/MedkitButton/Count/Text", "healSound": "medkit",
       "reloadButtonObject": "HUD/Firearm", "chargeAttackButtonObject": "HUD/ChargeButton",
@@ -277,3 +327,5 @@ else:
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "templates", "player", "Player.json")
     with open(out, "w") as f:
         f.write(header + json.dumps(player, indent=1) + "\n")
+    with open(os.path.join(os.path.dirname(out), "GrenadeThrowable.json"), "w") as f:
+        f.write(grenade_header + json.dumps(grenade_throwable(), indent=1) + "\n")

@@ -213,6 +213,20 @@ Signal Pickup() {
     return s;
 }
 
+Signal GrenadeTick() {
+    const float rate = kEffectRate;
+    Signal s(rate, 0.05f);
+    Noise noise(0x71CCu);
+    Oscillator ring(rate), body(rate);
+    Svf clickFilter(6000.f, 0.8f, rate);
+    Decay ringEnv(0.012f, rate), bodyEnv(0.004f, rate), clickEnv(0.0006f, rate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * ring.Sine(3100.f) * ringEnv.Next() + 0.4f * body.Sine(900.f) * bodyEnv.Next() +
+               0.7f * clickFilter.Highpass(noise.White()) * clickEnv.Next();
+    s.Finish(0.45f, 0.0002f, 0.008f);
+    return s;
+}
+
 Signal UiClick() {
     const float rate = kEffectRate;
     Signal s(rate, 0.06f);

@@ -12,6 +12,7 @@ synth::Signal BloodHit();      // a bullet or blade into flesh
 synth::Signal AreaHit();       // a brute's fists on the ground
 synth::Signal Vomit();         // a retch and a splashing stream
 synth::Signal Explosion();     // a hand grenade
+synth::Signal GrenadeTick();   // a live grenade's fuse: one short metallic tick
 synth::Signal BloaterBurst();  // a bloater bursting: a wet blast
 synth::Signal Pickup();        // cash, ammunition or a health kit taken
 synth::Signal UiClick();       // a menu button
