@@ -611,7 +611,7 @@ def zombie_header(name, kind):
 # of 0..99 drops at or below the chance (so c drops c + 1 times in 100, 0 still once). Tougher kinds
 # leave more; bosses always leave both.
 DROPS = {
-    "Walker": (22, 29), "Runner": (18, 31), "Leaper": (18, 31), "Spitter": (22, 31),
+    "Walker": (26, 29), "Runner": (22, 31), "Leaper": (22, 31), "Spitter": (26, 31),
     "Brute": (45, 49), "Bloater": (30, 39),
     "BossBrute": (100, 100), "BossRunner": (100, 100), "BossBloater": (100, 100),
 }
