@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/assaign_zombie.h"
 #include "game/enemies/die.h"
+#include "game/enemies/enemy.h"
 #include "game/enemies/enemy_drop.h"
 #include "game/enemies/item.h"
 #include "game/enemies/random_cloth.h"
@@ -145,6 +146,31 @@ TEST_F(Drops, OnceAtDeathRaisedAboveTheBody) {
     world.Step(30);
     EXPECT_EQ(Pickups().first.size(), 1u) << "rolled once";
     EXPECT_EQ(Pickups().second.size(), 1u);
+}
+
+TEST(DropsOutOfSight, ABodyRemovedAtOnceStillLeavesItsDrop) {
+    // Killed far from the camera and unseen, the body goes in the frame of its death; its drop
+    // is rolled before it goes.
+    test::World world;
+    world.WriteTemplate("items/TestAmmo", R"({"name": "TestAmmo", "components": [{"type": "Item", "ammoBox": true}]})");
+    world.WriteScene("Yard", R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 2, 60], "components": [{"type": "Camera"}]},
+        {"name": "Zombie", "tag": "Enemy", "components": [
+            {"type": "MeshRenderer"},
+            {"type": "Enemy", "enabled": false},
+            {"type": "Die", "useRagdoll": false, "mRenderer": "Zombie"},
+            {"type": "EnemyDrop", "ammoDrop": "items/TestAmmo", "ammoDropChance": 100, "cashDropChance": -1}]}]})");
+    ASSERT_TRUE(world.LoadScene("Yard"));
+    world.Step();
+    GameObject* zombie = world.engine().Find("Zombie");
+    ASSERT_TRUE(zombie);
+    zombie->GetComponent<game::Enemy>()->curHealth = 0;
+    world.Step(2);
+    EXPECT_FALSE(world.engine().Find("Zombie")) << "removed at once";
+    int boxes = 0;
+    for (GameObject* r : world.engine().RootsInSearchOrder())
+        if (r->GetComponent<game::Item>()) ++boxes;
+    EXPECT_EQ(boxes, 1);
 }
 
 // ---- Item ----------------------------------------------------------------------------------------
