@@ -289,6 +289,17 @@ TEST_F(Pickup, CashPaysFromLowToOneBelowHighSavedAndShown) {
     EXPECT_EQ(d.cash, save->cash);
 }
 
+TEST_F(Pickup, CashTouchedBeforeItsFirstFrameIsStillPaid) {
+    // A zombie dying at the player's feet drops cash inside the player: the physics step reports
+    // the touch before the pickup has started.
+    world.WriteTemplate("items/Fresh", R"({"name": "Fresh", "components": [
+        {"type": "Item", "cash": true, "cashIncreaseLow": 5, "cashIncreaseHigh": 6}]})");
+    GameObject* fresh = engine::Instantiate(std::string("items/Fresh"), {0, 0, 0}, {1, 0, 0, 0});
+    Touch(fresh, player);
+    EXPECT_EQ(save->cash, 105);
+    EXPECT_EQ(stats->cash, 105);
+}
+
 TEST_F(Pickup, OnlyThePlayerTakesIt) {
     health->curHealth = 50;
     GameObject* kit = Make(R"("healthKit": true)");
