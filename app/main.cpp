@@ -432,6 +432,7 @@ int main(int argc, char** argv) {
     }
     if (opt.stats) PrintStats(frameTimes, renderTimes, drawCalls, triangles);
     if (bot) {
+        std::printf("autoplay: %d pickups taken\n", bot->pickupsTaken());
         if (bot->phase() == game::AutoplayBot::Phase::Failed) {
             std::fprintf(stderr, "%s\n", bot->failure().c_str());
             status = 1;
