@@ -8,6 +8,8 @@
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/validate.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/state/save_data.h"
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenade_fuse.h"
@@ -67,6 +69,21 @@ bool Raises(const engine::AnimationClip* clip, std::string_view method) {
     return false;
 }
 
+// The grenade a throw spawns: a body for the throw's force to push and a Grenade to go off.
+void CheckThrowable(const WeaponController* wc, std::vector<std::string>& errors) {
+    const std::string where = "templates/player/Player.json: WeaponController/grenadeThrowable: ";
+    if (!wc->grenadeThrowable) {
+        errors.push_back(where + "a throw needs the thrown grenade's template");
+        return;
+    }
+    engine::Engine world{engine::Engine::Inert{}};
+    engine::GameObject* g = BuildInert(world, wc->grenadeThrowable.name.c_str());
+    if (!g) return;
+    const auto* body = g->GetComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic) errors.push_back(where + "the grenade needs a dynamic Rigidbody for the throw's force");
+    if (!g->GetComponent<Grenade>()) errors.push_back(where + "the grenade needs a Grenade component");
+}
+
 // Every firearm of the player sits at its own number, and its fire clip shoots the way the weapon
 // does: a pellet weapon's clip raises FireShotgunShells, any other FireBullet.
 void CheckPlayerWeapons(std::vector<std::string>& errors) {
@@ -97,6 +114,12 @@ void CheckPlayerWeapons(std::vector<std::string>& errors) {
     }
     if (engine::GameObject* m = wc->meleeWeapon.get(); !m || !m->GetComponent<WeaponStats>())
         errors.push_back(file + "WeaponController/meleeWeapon: the machete carries a WeaponStats for its name, icon and clips");
+    else if (const auto* blade = m->GetComponentInChildren<PlayerMeleeWeapon>();
+             !blade || !blade->GetComponent<engine::Collider>() || !blade->GetComponent<engine::Collider>()->isTrigger)
+        errors.push_back(file + "WeaponController/meleeWeapon: the machete needs a PlayerMeleeWeapon on a trigger collider");
+    else if (!blade->main || !blade->main->GetComponent<WeaponController>())
+        errors.push_back(file + "PlayerMeleeWeapon/main: must be the player, whose WeaponController opens the hit window");
+    CheckThrowable(wc, errors);
 }
 
 }  // namespace

@@ -165,14 +165,14 @@ TEST_F(Melee, APartEnteringOutsideTheHitWindowIsNotCut) {
 }
 
 // The shipped walker, standing in front of the player on the yard's ground: the swing's arc must
-// reach its body from arm's length to the distance the bot closes in to.
+// reach its body from point blank (bodies touching) to the distance the bot closes in to.
 TEST_F(Melee, ASwingCutsAWalkerStandingInArmsReach) {
     world.engine().AddSystem(std::make_unique<engine::NavigationSystem>());
     world.Step(2);
     Tap(kMelee);
     Seconds(1.2);
     ASSERT_EQ(wc().activeWeapon, 3);
-    for (float ahead : {0.8f, 1.1f, 1.4f}) {
+    for (float ahead : {0.6f, 0.8f, 1.1f, 1.4f}) {
         SCOPED_TRACE(ahead);
         const Vector3 p = player()->transform().position();
         GameObject* walker = engine::Instantiate("enemies/Walker", {p.x, 0, p.z + ahead}, engine::math::Euler(0, 180, 0));
