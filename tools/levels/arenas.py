@@ -9,6 +9,10 @@ twice comes twice as often. Zombie level n gives every zombie of the wave entry 
 table. The arena's cash reward is 2 x wave x wave at the end, so surviving longer pays more.
 
 Aim: a new player survives a few waves of arena 1; a good player clears wave 20 of each arena.
+Measured with the bot, seeds 1-3 (the drop chances in tools/enemies/build_zombies.py count too):
+a new player's record reaches waves 6-8 of arena 1, a veteran's (every weapon at level 3, 5 grenades
+and 5 medkits) clears arena 1 and reaches waves 13-18 of arena 3. To repeat one game:
+    shamble --headless --autoplay --record veteran --arena 1 --seed 2 --data-dir /tmp/vet
 """
 import os
 
