@@ -604,6 +604,7 @@ int main(int argc, char** argv) {
         if (render) PrintRenderScale(*render);
     }
     if (bot) {
+        std::printf("autoplay: %d pickups taken\n", bot->pickupsTaken());
         if (bot->phase() == game::AutoplayBot::Phase::Failed) {
             std::fprintf(stderr, "%s\n", bot->failure().c_str());
             status = 1;

@@ -55,6 +55,8 @@ void Item::RefillAmmo(engine::GameObject& player) {
 
 void Item::PayCash() {
     const int amount = engine::Random::Range(cashIncreaseLow, cashIncreaseHigh);
+    // A drop that falls onto the player is touched in the physics step before its Start.
+    if (!GameController) GameController = engine::FindWithTag("GameController");
     if (engine::GameObject* gc = GameController.get()) {
         SaveData* save = gc->GetComponent<SaveData>();
         PlayerStats* stats = gc->GetComponent<PlayerStats>();

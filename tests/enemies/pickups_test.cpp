@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/assaign_zombie.h"
 #include "game/enemies/die.h"
+#include "game/enemies/enemy.h"
 #include "game/enemies/enemy_drop.h"
 #include "game/enemies/item.h"
 #include "game/enemies/random_cloth.h"
@@ -147,6 +148,31 @@ TEST_F(Drops, OnceAtDeathRaisedAboveTheBody) {
     EXPECT_EQ(Pickups().second.size(), 1u);
 }
 
+TEST(DropsOutOfSight, ABodyRemovedAtOnceStillLeavesItsDrop) {
+    // Killed far from the camera and unseen, the body goes in the frame of its death; its drop
+    // is rolled before it goes.
+    test::World world;
+    world.WriteTemplate("items/TestAmmo", R"({"name": "TestAmmo", "components": [{"type": "Item", "ammoBox": true}]})");
+    world.WriteScene("Yard", R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 2, 60], "components": [{"type": "Camera"}]},
+        {"name": "Zombie", "tag": "Enemy", "components": [
+            {"type": "MeshRenderer"},
+            {"type": "Enemy", "enabled": false},
+            {"type": "Die", "useRagdoll": false, "mRenderer": "Zombie"},
+            {"type": "EnemyDrop", "ammoDrop": "items/TestAmmo", "ammoDropChance": 100, "cashDropChance": -1}]}]})");
+    ASSERT_TRUE(world.LoadScene("Yard"));
+    world.Step();
+    GameObject* zombie = world.engine().Find("Zombie");
+    ASSERT_TRUE(zombie);
+    zombie->GetComponent<game::Enemy>()->curHealth = 0;
+    world.Step(2);
+    EXPECT_FALSE(world.engine().Find("Zombie")) << "removed at once";
+    int boxes = 0;
+    for (GameObject* r : world.engine().RootsInSearchOrder())
+        if (r->GetComponent<game::Item>()) ++boxes;
+    EXPECT_EQ(boxes, 1);
+}
+
 // ---- Item ----------------------------------------------------------------------------------------
 
 // The player with two firearms (30-round clips, 90 in reserve), the game controller and the HUD
@@ -263,6 +289,17 @@ TEST_F(Pickup, CashPaysFromLowToOneBelowHighSavedAndShown) {
     game::PlayerData d;
     ASSERT_TRUE(game::DecodePlayerData(bytes, d, error)) << error;
     EXPECT_EQ(d.cash, save->cash);
+}
+
+TEST_F(Pickup, CashTouchedBeforeItsFirstFrameIsStillPaid) {
+    // A zombie dying at the player's feet drops cash inside the player: the physics step reports
+    // the touch before the pickup has started.
+    world.WriteTemplate("items/Fresh", R"({"name": "Fresh", "components": [
+        {"type": "Item", "cash": true, "cashIncreaseLow": 5, "cashIncreaseHigh": 6}]})");
+    GameObject* fresh = engine::Instantiate(std::string("items/Fresh"), {0, 0, 0}, {1, 0, 0, 0});
+    Touch(fresh, player);
+    EXPECT_EQ(save->cash, 105);
+    EXPECT_EQ(stats->cash, 105);
 }
 
 TEST_F(Pickup, OnlyThePlayerTakesIt) {

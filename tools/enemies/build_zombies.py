@@ -3,6 +3,8 @@
 
     assets/templates/enemies/<Kind>.json   Walker, Runner, Leaper, Spitter, Brute, Bloater,
                                            BossBrute, BossRunner, BossBloater
+    assets/templates/enemies/MenuZombie.json   the walker figure of the main menu
+    assets/controllers/zombie_menu.json        its idle-only controller
     assets/templates/effects/Explosion.json, GroundHit.json, Vomit.json
     assets/materials/zombie_*.json         skins, clothes, eyes
     assets/scenes/ZombieLineup.json        the nine kinds in a row at dusk, to look at
@@ -626,7 +628,7 @@ def zombie_header(name, kind):
 # of 0..99 drops at or below the chance (so c drops c + 1 times in 100, 0 still once). Tougher kinds
 # leave more; bosses always leave both.
 DROPS = {
-    "Walker": (22, 29), "Runner": (18, 31), "Leaper": (18, 31), "Spitter": (22, 31),
+    "Walker": (26, 29), "Runner": (22, 31), "Leaper": (22, 31), "Spitter": (26, 31),
     "Brute": (45, 49), "Bloater": (30, 39),
     "BossBrute": (100, 100), "BossRunner": (100, 100), "BossBloater": (100, 100),
 }
@@ -664,6 +666,37 @@ def add_variety(root, name, kind):
                                "material1": SKINS[0], "material2": SKINS[1]})
     if cloth:
         root["components"].append({"type": "RandomCloth", "cloth": cloth})
+
+
+def menu_figure():
+    """A walker to stand in the main menu: the look of the kind (with its own skin and clothes
+    drawn at random) idling and groaning now and then (`ZombieSound`), and no behaviour, body or
+    senses. Its `AssaignZombie` hands it to the menu, which shows it with the main menu page."""
+    kind = KINDS["Walker"]
+    root = zombie("MenuZombie", kind)
+    del root["tag"]
+    root["layer"] = 0
+    root["components"] = [
+        {"type": "Animator", "controller": "zombie_menu"},
+        {"type": "AudioSource", "minDistance": 2, "maxDistance": 40},
+        {"type": "ZombieSound", "zombieSound1": "walker_idle_a", "zombieSound2": "walker_idle_b"},
+        {"type": "AssaignZombie"},
+    ]
+
+    def bare(node):
+        # The bones stay for the clips to move; their hit volumes, bodies and joints go.
+        node.pop("components", None)
+        node.pop("tag", None)
+        node.pop("layer", None)
+        node["children"] = [bare(c) for c in node.get("children", []) if c["name"] not in ("Weapon1", "Weapon2")]
+        if not node["children"]:
+            del node["children"]
+        return node
+
+    root["children"] = [bare(c) if c["name"] == "Hips" else c for c in root["children"] if c["name"] in ("Hips", "Body")]
+    add_variety(root, "Walker", kind)
+    root["components"] = [c for c in root["components"] if c["type"] != "EnemyDrop"]
+    return root
 
 
 # ---- effects -----------------------------------------------------------------------------------
@@ -779,6 +812,14 @@ def main():
         root = zombie(name, kind)
         add_variety(root, name, kind)
         write_json(os.path.join("templates", "enemies", name + ".json"), root, zombie_header(name, kind))
+    write_json("controllers/zombie_menu.json", {
+        "parameters": {},
+        "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle", "clip": "zombie_idle"}],
+                    "transitions": []}]},
+        "The main menu's zombie figure: the idle sway and nothing else (its clips call nobody).\n" + GENERATED)
+    write_json(os.path.join("templates", "enemies", "MenuZombie.json"), menu_figure(),
+               "MenuZombie: a walker figure for the main menu scene, idling and groaning, handed to the menu by its\n"
+               "AssaignZombie; skin and clothes drawn at random. No behaviour, body or senses.\n" + GENERATED)
     for name, (o, comment) in effects().items():
         write_json(os.path.join("templates", "effects", name + ".json"), o, f"{comment}\n{GENERATED}")
     write_json(os.path.join("scenes", "ZombieLineup.json"), lineup(),

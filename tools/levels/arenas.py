@@ -9,6 +9,10 @@ twice comes twice as often. Zombie level n gives every zombie of the wave entry 
 table. The arena's cash reward is 2 x wave x wave at the end, so surviving longer pays more.
 
 Aim: a new player survives a few waves of arena 1; a good player clears wave 20 of each arena.
+Measured with the bot, seeds 1-3 (the drop chances in tools/enemies/build_zombies.py count too):
+a new player's record reaches waves 6-8 of arena 1, a veteran's (every weapon at level 3, 5 grenades
+and 5 medkits) clears arena 1 and reaches waves 13-18 of arena 3. To repeat one game:
+    shamble --headless --autoplay --record veteran --arena 1 --seed 2 --data-dir /tmp/vet
 """
 import os
 
@@ -19,7 +23,9 @@ W, R, L, S, B, F = ("enemies/Walker", "enemies/Runner", "enemies/Leaper", "enemi
 BB, BR, BF = "enemies/BossBrute", "enemies/BossRunner", "enemies/BossBloater"
 
 ARENAS = {
-    # Arena 1, the farmstead: mostly walkers, with runners and the odd leaper.
+    # Arena 1, the farmstead: mostly walkers, with runners and the odd leaper. The easiest of the
+    # three: from wave 11 the zombies' level rises every other wave only (a veteran with every
+    # weapon at level 3 clears it; the harbour's wave 20 is a level-20 crowd).
     1: {"kinds": [W, W, W, R, R, L],
         "waves": [
             (6, 1, 7, []),
@@ -32,16 +38,16 @@ ARENAS = {
             (22, 8, 23, []),
             (24, 9, 26, []),
             (27, 10, 27, [BR]),
-            (30, 11, 32, []),
-            (33, 12, 35, []),
-            (35, 13, 37, []),
-            (38, 14, 40, []),
-            (41, 15, 41, [BB, BR]),
-            (44, 16, 46, []),
-            (47, 17, 49, []),
-            (50, 18, 52, []),
-            (53, 19, 55, []),
-            (56, 20, 55, [BB, BR, BF]),
+            (30, 10, 32, []),
+            (33, 11, 35, []),
+            (35, 11, 37, []),
+            (38, 12, 40, []),
+            (41, 12, 41, [BB, BR]),
+            (44, 13, 46, []),
+            (47, 13, 49, []),
+            (50, 14, 52, []),
+            (53, 14, 55, []),
+            (56, 15, 55, [BB, BR, BF]),
         ]},
     # Arena 2, the town: runners and leapers join the walkers, spitters at range.
     2: {"kinds": [W, W, R, R, L, S],

@@ -22,7 +22,7 @@ The screen panel (Screen) darkens the 3D scene behind every page and carries wha
 shows: the cash counter at the top right and the free-cash offer beside it (shown by MenuButtons
 only while the game controller has an ads manager).
 
-Every button clicks. The scene: a farmyard at dusk lit and fogged like Level1, with its wind, a zombie figure ("MenuZombie", a walker)
+Every button clicks. The scene: a farmyard at dusk lit and fogged like Level1, with its wind, a zombie figure ("MenuZombie", enemies/MenuZombie)
 to the right of the main menu, and the weapon showcase in front of the camera with a model of each
 weapon (WeaponShowcase hands it to the menu and the shop when the scene starts).
 """
@@ -492,10 +492,9 @@ def scene():
         inst("props/lamp_post_warm", "Lamp", (3.6, 0, -0.4), yaw=200), inst("props/car_grey", "Wreck", (-6.5, 0, 6), yaw=-35),
         inst("props/pallets", "Pallets", (-2.6, 0, 3.5), yaw=12),
     ]
-    # The figure is a holder with a walker under it, so the holder can carry the component that
-    # hands it to the menu (a template instance takes no components of its own).
-    zombie = obj("MenuZombie", pos=(2.15, 0, -5.6), rot=(0, 205, 0), comps=[{"type": "AssaignZombie"}],
-                 children=[inst("enemies/Walker", "Walker")])
+    # The menu's own figure (enemies/MenuZombie): a walker's look that idles and groans without
+    # hunting anybody, and hands itself to the menu with its AssaignZombie.
+    zombie = inst("enemies/MenuZombie", "MenuZombie", (2.15, 0, -5.6), yaw=205)
     showcase = obj("WeaponShowcase", pos=(0, 1.47, -8.2), comps=[
         {"type": "WeaponShowcase", "models": ["WeaponShowcase/Model%d" % i for i in range(8)]}],
         children=[weapon_model(i) for i in range(8)])
