@@ -54,6 +54,7 @@ void SettingStepper::Describe(engine::Schema<SettingStepper>& s) {
         .Field("controls", &SettingStepper::controls)
         .Field("valueText", &SettingStepper::valueText)
         .Field("bar", &SettingStepper::bar)
+        .Field("knob", &SettingStepper::knob)
         .Field("minusButton", &SettingStepper::minusButton)
         .Field("plusButton", &SettingStepper::plusButton)
         .Method("Step", &SettingStepper::Step);
@@ -133,6 +134,11 @@ void SettingStepper::Update() {
         bar->SetValue(value());
     }
     const float v = value();
+    if (knob) {
+        const float t = std::clamp((v - minValue()) / (maxValue() - minValue()), 0.f, 1.f);
+        knob->anchorMin = knob->anchorMax = {t, 0.5f};
+        knob->pivot = {0.5f, 0.5f};
+    }
     if (minusButton) minusButton->interactable = v > minValue();
     if (plusButton) plusButton->interactable = v < maxValue();
 }

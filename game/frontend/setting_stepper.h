@@ -32,6 +32,7 @@ public:
     engine::Ref<ControlSettings> controls;
     engine::Ref<engine::Text> valueText;  // "1.0" for a sensitivity, "70%" for a volume
     engine::Ref<engine::Slider> bar;      // optional; its object takes the drag
+    engine::Ref<engine::RectTransform> knob;  // optional: the handle, anchored along its parent at the value
     engine::Ref<engine::Button> minusButton, plusButton;  // optional: greyed at the ends
 
     static void Describe(engine::Schema<SettingStepper>& s);

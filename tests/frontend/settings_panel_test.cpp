@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/platform/application.h"
 #include "game/player/hud_layout_editor.h"
 #include "game/settings/player_settings.h"
 
@@ -192,6 +193,22 @@ TEST_F(SettingsPanel, EditHudLayoutOpensTheEditorAndDoneComesBackToTheMainMenu) 
     EXPECT_TRUE(Shown("SettingsMenu"));
 }
 
+TEST_F(SettingsPanel, EscapeAndTheBackButtonLeaveAnyTabForTheMainMenu) {
+    save->firstTime = false;  // before the first win Escape does nothing
+    for (const char* tab : {"ControlsTab", "HudTab", "SoundTab"}) {
+        SCOPED_TRACE(tab);
+        OpenTab(tab);
+        Escape();
+        EXPECT_TRUE(Shown("MainMenu"));
+        EXPECT_FALSE(Shown("SettingsMenu"));
+        EXPECT_FALSE(engine::Application::isQuitting());
+        OpenTab(tab);
+        Tap("SettingsMenu/BackButton");
+        EXPECT_TRUE(Shown("MainMenu"));
+        EXPECT_FALSE(Shown("SettingsMenu"));
+    }
+}
+
 // A new start of the game with a settings file in the data folder: the page shows what it holds.
 class SettingsPanelAfterARestart : public SettingsPanel {
 protected:
@@ -232,6 +249,8 @@ TEST_F(SettingsPanelAfterARestart, ThePageShowsTheStoredValues) {
         const std::string at = std::string("SettingsMenu/") + s.row + "/";
         EXPECT_EQ(TextOf(at + "Value"), s.value);
         EXPECT_NEAR(Widget(at + "Bar")->GetComponent<engine::Slider>()->normalizedValue(), s.bar, 1e-4);
+        EXPECT_NEAR(Widget(at + "Bar/Track/Knob")->GetComponent<engine::RectTransform>()->anchorMin.x, s.bar, 1e-4)
+            << "the handle sits at the value";
     }
     for (const Switch& s : switches) {
         SCOPED_TRACE(s.row);

@@ -312,10 +312,12 @@ def stepper_row(name, y, title, sub, setting, step):
         obj("Bar", comps=[rect((0, 0.5), (580, 0), (348, 88), (0, 0.5)), image("#ffffff03", raycast=True),
                           {"type": "Slider", "minValue": 0, "maxValue": 1, "fill": at + "Bar/Track/Fill"},
                           {"type": "SettingStepper", "setting": setting, "step": step, "controls": CONTROLS,
-                           "valueText": at + "Value", "bar": at + "Bar", "minusButton": at + "Minus", "plusButton": at + "Plus"}],
+                           "valueText": at + "Value", "bar": at + "Bar", "minusButton": at + "Minus", "plusButton": at + "Plus",
+                           "knob": at + "Bar/Track/Knob"}],
             children=[obj("Track", comps=[stretch((0, 0.5), (1, 0.5), (0, 0), (-12, 16)), image("#2d3138", "RoundedRectangle", cornerRadius=8)],
                           children=[obj("Fill", comps=[full(), image(ACCENT, "RoundedRectangle", cornerRadius=8, fillMethod="Horizontal",
-                                                                     fillAmount=0)])])]),
+                                                                     fillAmount=0)]),
+                                    obj("Knob", comps=[rect((0, 0.5), (0, 0), (40, 40), (0.5, 0.5)), image(TEXT, "Circle")])])]),
     ]
     return obj(name, comps=[rect((0.5, 0.5), (0, y), (ROW_W, ROW_H)), image(PANEL, "RoundedRectangle", cornerRadius=22)], children=kids)
 
