@@ -110,6 +110,8 @@ void SettingStepper::OnPointerUp(const engine::PointerEvent& e) {
     dragging_ = false;
 }
 
+void SettingStepper::OnDisable() { dragging_ = false; }
+
 void SettingStepper::FollowPointer(engine::Vector2 at) {
     auto* r = gameObject().GetComponent<engine::RectTransform>();
     if (!r || r->screenRect.width <= 0) return;
@@ -123,8 +125,10 @@ void SettingStepper::Update() {
         engine::Vector2 at{0, 0};
         for (const engine::Touch& t : engine::Input::touches())
             if (t.fingerId == pointerId_) held = true, at = t.position;
-        if (pointerId_ < 0) held = true, at = engine::Input::mousePosition();
+        if (pointerId_ < 0 && engine::Input::GetMouseButton(0)) held = true, at = engine::Input::mousePosition();
+        // A finger or button let go somewhere the page did not hear it ends the drag too.
         if (held) FollowPointer(at);
+        else dragging_ = false;
     }
     const std::string caption = Caption();
     if (valueText && valueText->text != caption) valueText->text = caption;

@@ -39,6 +39,7 @@ public:
     static bool Known(const std::string& setting);
 
     void Update() override;
+    void OnDisable() override;
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
 

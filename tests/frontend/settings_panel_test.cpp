@@ -156,6 +156,30 @@ TEST_F(SettingsPanel, AFingerOnTheBarSetsTheValueWhereItIsAndFollowsTheDrag) {
     EXPECT_EQ(TextOf("SettingsMenu/Sound/Music/Value"), "80%");
 }
 
+TEST_F(SettingsPanel, AMouseDragCutOffByLeavingThePageDoesNotFollowTheMouseLater) {
+    save->firstTime = false;
+    OpenTab("ControlsTab");
+    engine::GameObject* bar = Widget("SettingsMenu/Controls/LookY/Bar");
+    ui->Layout();
+    const engine::Rect r = bar->GetComponent<engine::RectTransform>()->screenRect;
+    auto along = [&](float t) { return engine::Vector2{r.x + t * r.width, r.y + r.height / 2}; };
+    engine::Input::QueueMouseMove(along(0.3f));
+    world.Step();
+    engine::Input::QueueMouseButton(0, true);
+    world.Step(2);
+    const float held = PlayerSettings::Current().lookSensitivityY;
+    EXPECT_NEAR(held, 0.1f + 0.3f * 4.9f, 0.051f) << "the mouse sets it too";
+    Escape();  // the page goes while the button is down; it is let go elsewhere
+    engine::Input::QueueMouseMove({5, 5});
+    world.Step();
+    engine::Input::QueueMouseButton(0, false);
+    world.Step();
+    OpenTab("ControlsTab");
+    engine::Input::QueueMouseMove(along(0.9f));
+    world.Step(3);
+    EXPECT_EQ(PlayerSettings::Current().lookSensitivityY, held);
+}
+
 TEST_F(SettingsPanel, ResetHudLayoutPutsEveryControlBackInTheFile) {
     PlayerSettings s = PlayerSettings::Current();
     s.hudLayout["FireButton"] = {-200, 40, 1.3f};

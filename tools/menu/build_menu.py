@@ -287,7 +287,7 @@ CONTROLS = "."
 ROW_W, ROW_H, HALF_W = 1060, 116, 522
 ROW_Y = [38, -98, -234]  # the three rows of a tab, under the tab bar
 TABS = [("GameTab", "GAME", "gear"), ("ControlsTab", "CONTROLS", "crosshair"), ("HudTab", "HUD", "fire"),
-        ("SoundTab", "SOUND", "play")]
+        ("SoundTab", "SOUND", "speaker")]
 # The GAME tab is the blood and quality rows themselves (their paths are the menu's), the others a
 # holder each.
 GAME_ROWS = ["BloodEffects", "Graphics", "Note"]
