@@ -2,8 +2,8 @@
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--autoplay [--arena N | --mission N] [--record new|veteran] [--autoplay-limit SECONDS]]
-//           [--no-ads | --ads]
+//           [--navmesh-png FILE] [--bake-navmesh DIR] [--autoplay [--arena N | --mission N] [--record new|veteran]
+//           [--autoplay-limit SECONDS]] [--no-ads | --ads]
 //   shamble --save-dump FILE | --save-write JSON FILE
 #include <algorithm>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_backend.h"
@@ -65,6 +66,7 @@ struct Options {
     bool fly = false;
     std::optional<engine::FlyPose> flyPose;
     std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
+    std::string bakeNavmeshDir;  // bake the levels' navigation meshes into this folder and exit
     bool autoplay = false;
     int arena = 1;
     int mission = 0;  // 1..60: the bot plays that mission instead of an arena
@@ -116,6 +118,7 @@ void Usage() {
         "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
         "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
         "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
+        "  --bake-navmesh DIR  bake the navigation meshes of the levels into DIR (the build does this) and exit\n"
         "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
         "  --arena N         the arena the bot plays (1-3, default 1)\n"
         "  --mission N       the bot plays mission N (1-60) instead, from the menu to the result panel\n"
@@ -267,6 +270,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("a file");
             if (!v) return false;
             o.navmeshPng = v;
+        } else if (a == "--bake-navmesh") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.bakeNavmeshDir = v;
         } else if (a == "--no-ads") {
             o.noAds = true;
         } else if (a == "--ads") {
@@ -291,6 +298,17 @@ int ExportSounds(const std::string& dir) {
         return 1;
     }
     std::printf("shamble: wrote %d sounds to %s\n", n, dir.c_str());
+    return 0;
+}
+
+int BakeNavMeshes(const std::string& dir) {
+    std::string error;
+    const int n = engine::NavMeshBuilder::BakeLevels(dir, error);
+    if (n < 0) {
+        std::fprintf(stderr, "shamble: --bake-navmesh: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("shamble: %d level navigation meshes in %s\n", n, dir.c_str());
     return 0;
 }
 
@@ -399,6 +417,7 @@ int main(int argc, char** argv) {
     game::RegisterGame(registry);
 
     if (!opt.exportSoundsDir.empty()) return ExportSounds(opt.exportSoundsDir);
+    if (!opt.bakeNavmeshDir.empty()) return BakeNavMeshes(opt.bakeNavmeshDir);
 
     if (opt.validate) {
         const auto errors = engine::ValidateContent();
@@ -438,6 +457,10 @@ int main(int argc, char** argv) {
         std::printf("shamble: headless with no end: add --frames N or --autoplay, or press Ctrl+C to stop\n");
         std::fflush(stdout);
     }
+    // A game that runs until it is left will visit a level: synthesise its sounds on worker threads
+    // while the menu is up, so the first level's activation finds them ready. A run of a fixed
+    // number of frames (a screenshot, a look at the menu) builds them only if it gets that far.
+    if (opt.frames < 0) engine::SoundLibrary::Prepare();
 
     const uint64_t seed =
         opt.seeded ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

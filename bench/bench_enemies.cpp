@@ -4,6 +4,8 @@
 // to the player in every frame and every 0.5 s in its chase routine; the counters give the path
 // searches per frame and the share of path questions the navigation memo answered.
 // Goal: at most 2 ms median per frame at 100 zombies on one core, growing linearly.
+// BM_BareCrowd is the yardstick beside it: a plain DetourCrowd step for the same agents on the same
+// mesh, chasing the same player, with none of the game or of our navigation system around it.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
@@ -12,14 +14,18 @@
 #include <chrono>
 #include <vector>
 
+#include <DetourCrowd.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/data/asset.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_instance.h"
+#include "engine/navigation/nav_mesh_instance_impl.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/application.h"
 #include "game/enemies/enemy.h"
@@ -36,33 +42,42 @@ void Setup() {
 const char* const kKinds[] = {"enemies/Walker", "enemies/Runner", "enemies/Leaper",
                               "enemies/Spitter", "enemies/Brute", "enemies/Bloater"};
 
-void BM_ChasingZombies(benchmark::State& state) {
-    Setup();
+// Level1 with n zombies on random mesh points 8 to 45 m from the player, all chasing him, a second
+// and a half under way; the same zombies for the same n in every run.
+struct Horde {
+    engine::Engine world;
+    engine::GameObject* player = nullptr;
+    game::PlayerHealth* health = nullptr;
+    engine::NavMeshInstance* mesh = nullptr;
+    std::vector<game::Enemy*> zombies;
+    std::string error;  // set when the level could not be set up
+};
+
+void BuildHorde(Horde& h, int n) {
     engine::Assets::ClearCache();
     engine::Random::InitState(3);
-    engine::Engine world;
+    engine::Engine& world = h.world;
     engine::InstallSystems(world, {});
     if (!world.scenes().LoadNow("Level1")) {
-        state.SkipWithError("Level1 did not load");
+        h.error = "Level1 did not load";
         return;
     }
     world.Frame(1.0 / 60);
-    engine::NavMeshInstance* mesh = engine::NavMesh::active();
-    engine::GameObject* player = engine::FindWithTag("Player");
-    if (!mesh || !player) {
-        state.SkipWithError("Level1 has no navigation mesh or no player");
+    h.mesh = engine::NavMesh::active();
+    h.player = engine::FindWithTag("Player");
+    if (!h.mesh || !h.player) {
+        h.error = "Level1 has no navigation mesh or no player";
         return;
     }
+    engine::GameObject* player = h.player;
     // The player never dies under the benchmark, so the game never ends.
-    auto* health = player->GetComponent<game::PlayerHealth>();
-    health->maxHealth = health->curHealth = 1e9f;
+    h.health = player->GetComponent<game::PlayerHealth>();
+    h.health->maxHealth = h.health->curHealth = 1e9f;
 
-    // Zombies on random mesh points 8 to 45 m from the player, all chasing him.
-    const int n = static_cast<int>(state.range(0));
+    std::vector<game::Enemy*>& zombies = h.zombies;
     std::vector<engine::TemplateRef> kinds;
     for (const char* k : kKinds) kinds.push_back(engine::Assets::Get<engine::Template>(k));
     const engine::Vector3 home = player->transform().position();
-    std::vector<game::Enemy*> zombies;
     for (int tries = 0; static_cast<int>(zombies.size()) < n && tries < 100000; ++tries) {
         const engine::Vector3 p = home + engine::Vector3(engine::Random::Range(-45.f, 45.f), 0, engine::Random::Range(-45.f, 45.f));
         const float d = glm::length(p - home);
@@ -81,15 +96,45 @@ void BM_ChasingZombies(benchmark::State& state) {
     }
     // Under way: all planned and walking.
     for (int i = 0; i < 90; ++i) world.Frame(1.0 / 60);
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+void BM_ChasingZombies(benchmark::State& state) {
+    Setup();
+    Horde h;
+    BuildHorde(h, static_cast<int>(state.range(0)));
+    if (!h.error.empty()) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    engine::Engine& world = h.world;
+    engine::NavMeshInstance* mesh = h.mesh;
+    game::PlayerHealth* health = h.health;
+    const std::vector<game::Enemy*>& zombies = h.zombies;
 
     const auto before = mesh->stats();
     std::vector<double> frameMs;
+    // Path questions of each frame: a horde that re-plans all at once shows as a busiest frame far
+    // above the typical one, whatever the machine's load.
+    std::vector<double> questionsPerFrame;
+    auto questionsSoFar = [&] {
+        const auto& st = mesh->stats();
+        return static_cast<double>(st.searches + st.treeAnswers + st.memoHits);
+    };
     for (auto _ : state) {
         health->curHealth = health->maxHealth;
+        const double q0 = questionsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        questionsPerFrame.push_back(questionsSoFar() - q0);
     }
+    std::sort(questionsPerFrame.begin(), questionsPerFrame.end());
+    state.counters["questions_median"] = Percentile(questionsPerFrame, 0.5);
+    state.counters["questions_max"] = questionsPerFrame.back();
     const auto after = mesh->stats();
     const double frames = static_cast<double>(frameMs.size());
     std::sort(frameMs.begin(), frameMs.end());
@@ -101,7 +146,8 @@ void BM_ChasingZombies(benchmark::State& state) {
     for (game::Enemy* e : zombies) walking += e->walking || e->attacking;
     state.counters["zombies"] = static_cast<double>(zombies.size());
     state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["p95_ms"] = frameMs[static_cast<size_t>(frames * 0.95)];
+    state.counters["p95_ms"] = Percentile(frameMs, 0.95);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["searches_per_frame"] = searches / frames;
     state.counters["path_questions_per_frame"] = questions / frames;
     state.counters["memo_share"] = questions > 0 ? memo / questions : 0;
@@ -109,6 +155,83 @@ void BM_ChasingZombies(benchmark::State& state) {
     state.counters["chasing"] = walking;
 }
 BENCHMARK(BM_ChasingZombies)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The same horde handed to a bare DetourCrowd on Level1's mesh: each agent where its zombie stands,
+// with its size, speed and the navigation system's steering flags, targeting the player and
+// re-targeted at its own phase every half second. Each iteration is one crowd step of 1/60 s.
+void BM_BareCrowd(benchmark::State& state) {
+    Setup();
+    Horde h;
+    BuildHorde(h, static_cast<int>(state.range(0)));
+    if (!h.error.empty()) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    auto& impl = h.mesh->impl();
+    dtCrowd* crowd = dtAllocCrowd();
+    const int n = static_cast<int>(h.zombies.size());
+    if (!crowd || !crowd->init(n, 1.0f, impl.mesh.get())) {
+        dtFreeCrowd(crowd);
+        state.SkipWithError("no crowd");
+        return;
+    }
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 5;
+    oa.adaptiveRings = 2;
+    oa.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &oa);
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    const float extents[3] = {2, 3, 2};
+    auto nearest = [&](const engine::Vector3& p, float* onMesh) {
+        dtPolyRef ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(&p.x, extents, filter, &ref, onMesh);
+        return ref;
+    };
+    std::vector<int> slots;
+    for (game::Enemy* e : h.zombies) {
+        const engine::NavMeshAgent* a = e->agent();
+        dtCrowdAgentParams p{};
+        p.radius = a->radius;
+        p.height = a->height;
+        p.maxAcceleration = a->acceleration;
+        p.maxSpeed = a->speed;
+        p.collisionQueryRange = std::max(1.5f, p.radius * 5);
+        p.pathOptimizationRange = p.radius * 30;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        const engine::Vector3 at = a->nextPosition();
+        slots.push_back(crowd->addAgent(&at.x, &p));
+    }
+    int frame = 0;
+    auto retarget = [&](bool all) {
+        float goal[3];
+        const dtPolyRef ref = nearest(h.player->transform().position(), goal);
+        for (int i = 0; i < n; ++i)
+            if (slots[static_cast<size_t>(i)] >= 0 && (all || (frame + i * 7) % 30 == 0))
+                crowd->requestMoveTarget(slots[static_cast<size_t>(i)], ref, goal);
+    };
+    retarget(true);
+    for (; frame < 90; ++frame) {
+        retarget(false);
+        crowd->update(1.f / 60, nullptr);
+    }
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        retarget(false);
+        crowd->update(1.f / 60, nullptr);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        ++frame;
+    }
+    dtFreeCrowd(crowd);
+    std::sort(us.begin(), us.end());
+    state.counters["agents"] = n;
+    state.counters["median_ms"] = Percentile(us, 0.5) / 1000;
+    state.counters["p99_ms"] = Percentile(us, 0.99) / 1000;
+}
+BENCHMARK(BM_BareCrowd)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

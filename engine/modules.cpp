@@ -26,6 +26,7 @@
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/point_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -55,6 +56,7 @@ void RegisterEngine(ComponentRegistry& registry) {
     AddRenderContentChecks();
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
+    registry.Register<PointLight>("PointLight");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<PostProcessStack>("PostProcessStack");

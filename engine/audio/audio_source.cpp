@@ -30,6 +30,7 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
         .Field("ignoreTimeScale", &AudioSource::ignoreTimeScale)
+        .Field("music", &AudioSource::music)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)
         .Method("PlayOneShot", &AudioSource::PlayOneShotNamed);

@@ -29,6 +29,7 @@ public:
     float minDistance = 1;      // metres, > 0: full volume up to here
     float maxDistance = 60;     // metres, > minDistance: silent from here
     bool ignoreTimeScale = false;  // plays on in real time while the game is paused
+    bool music = false;         // music: as loud as AudioListener::musicVolume, not the effects volume
 
     static constexpr size_t kMaxVoices = 16;  // per source; the oldest one-shot gives way
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/recipes/ambience.h"
 #include "engine/audio/recipes/effect_sounds.h"
+#include "engine/audio/recipes/music.h"
 #include "engine/audio/recipes/weapon_sounds.h"
 #include "engine/audio/recipes/zombie_voices.h"
 #include "engine/audio/sound_names.h"
@@ -49,6 +50,14 @@ std::vector<Recipe> MakeRecipes() {
     r.push_back({"bloater_burst", BloaterBurst});
     r.push_back({"pickup", Pickup});
     r.push_back({"ui_click", UiClick});
+    r.push_back({"heartbeat", Heartbeat});
+    r.push_back({"head_shot", HeadShot});
+    r.push_back({"sting_wave", StingWave});
+    r.push_back({"sting_victory", StingVictory});
+    r.push_back({"sting_defeat", StingDefeat});
+    r.push_back({"music_menu", [] { return Music(0); }});
+    for (int level = 1; level <= kLevelCount; ++level)
+        r.push_back({"music_level" + std::to_string(level), [level] { return Music(level); }});
     for (int level = 1; level <= kLevelCount; ++level)
         r.push_back({"ambience_level" + std::to_string(level), [level] { return Ambience(level); }});
     return r;
@@ -94,9 +103,27 @@ SoundLibrary SoundLibrary::Build() {
     return lib;
 }
 
+namespace {
+
+// The one build of the shared library; whoever comes first starts it (Prepare in the background,
+// Get on its own thread) and everyone else waits on the same result.
+std::shared_future<SoundLibrary>& SharedBuild(std::launch how) {
+    // The recipe list is made here, before the build starts, so that at exit it outlives the build
+    // (statics go in the reverse order of their making, and a game quit during the build waits
+    // for it).
+    static std::shared_future<SoundLibrary> build =
+        (Recipes(), std::async(how, [] { return SoundLibrary::Build(); }).share());
+    return build;
+}
+
+}  // namespace
+
 const SoundLibrary& SoundLibrary::Get() {
-    static const SoundLibrary lib = Build();
-    return lib;
+    return SharedBuild(std::launch::deferred).get();
+}
+
+void SoundLibrary::Prepare() {
+    SharedBuild(std::launch::async);
 }
 
 std::shared_ptr<AudioClip> SoundLibrary::Find(std::string_view name) const {

@@ -12,8 +12,13 @@ namespace engine {
 
 class SoundLibrary {
 public:
-    // The shared library, built on first use (safe from any thread; later callers wait for it).
+    // The shared library, built on first use or by Prepare (safe from any thread; callers wait for
+    // a build under way).
     static const SoundLibrary& Get();
+    // Starts building the shared library on worker threads and returns at once, so the sounds are
+    // ready by the time the first level asks for them instead of costing its activation. Calling
+    // it again, or after Get, does nothing.
+    static void Prepare();
     // A library built afresh (the benchmark measures this).
     static SoundLibrary Build();
 

@@ -6,6 +6,8 @@
 //   <kind>_idle_a, <kind>_idle_b, <kind>_attack_a, <kind>_attack_b, <kind>_charge
 //       kind = walker, runner, leaper, spitter, brute, bloater
 //   blood_hit, area_hit, vomit, explosion, grenade_tick, bloater_burst, pickup, ui_click
+//   heartbeat, head_shot, sting_wave, sting_victory, sting_defeat
+//   music_menu, music_level1, music_level2, music_level3   (made to loop)
 //   ambience_level1, ambience_level2, ambience_level3   (made to loop)
 //
 // Every name is synthesised by the sound library; a name not listed here is a content error.

@@ -57,9 +57,9 @@ void NavMeshAgent::ResetPath() {
 float NavMeshAgent::remainingDistance() const {
     if (!system_ || !hasPath_) return 0;
     // Asked several times a frame by every zombie; the agent moves once a frame.
-    if (remainingFrame_ != Time::frameCount) {
+    if (!remainingKnown_) {
         remaining_ = system_->RemainingDistance(this);
-        remainingFrame_ = Time::frameCount;
+        remainingKnown_ = true;
     }
     return remaining_;
 }

@@ -77,7 +77,9 @@ private:
     Vector3 velocity_{0, 0, 0};
     Vector3 nextPosition_{0, 0, 0};
     Vector3 lastWritten_{0, 0, 0}; // the object's position as the agent last left it
-    mutable uint64_t remainingFrame_ = ~uint64_t(0);
+    // Worked out by the crowd step (or on the first ask after a change to the path) and kept
+    // until the path or the agent's place changes.
+    mutable bool remainingKnown_ = false;
     mutable float remaining_ = 0;
 };
 

@@ -4,9 +4,12 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -18,6 +21,7 @@
 #include "engine/mesh/procedural_mesh.h"
 #include "engine/navigation/detour_support.h"
 #include "engine/navigation/nav_mesh_cache.h"
+#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
@@ -415,7 +419,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
     return data;
 }
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc, const std::string& cacheFolder) {
+std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc, const std::string& cacheFolder,
+                                                     bool useShipped) {
     std::vector<std::string> errors;
     const NavMeshSettings settings = NavMeshSettings::FromScene(doc, errors);
     auto geometry = std::make_shared<MeshData>(CollectSceneGeometry(doc, &errors));
@@ -424,11 +429,15 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
 
     const uint64_t key = Key(*geometry, settings);
     const std::string file = cacheFolder.empty() ? std::string() : NavMeshCache::FileFor(cacheFolder, doc.name);
-    if (!file.empty()) {
+    const std::string& shipped = NavMeshCache::ShippedFolder();
+    const std::string shippedFile =
+        file.empty() || !useShipped || shipped.empty() ? std::string() : NavMeshCache::FileFor(shipped, doc.name);
+    for (const std::string* f : {&file, &shippedFile}) {
+        if (f->empty()) continue;
         const auto start = std::chrono::steady_clock::now();
         auto data = std::make_shared<NavMeshData>();
         std::string why;
-        if (NavMeshCache::Load(file, key, *data, why)) {
+        if (NavMeshCache::Load(*f, key, *data, why)) {
             data->settings = settings;
             data->key = key;
             data->fromCache = true;
@@ -455,6 +464,46 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
             Log::Warning("navigation", "cannot cache the mesh of " + doc.file + ": " + storeError);
     }
     return data;
+}
+
+int NavMeshBuilder::BakeLevels(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) {
+        error = "no folder to bake into";
+        return -1;
+    }
+    auto isLevel = [](std::string_view name) {
+        constexpr std::string_view kPrefix = "Level";
+        if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return false;
+        for (char c : name.substr(kPrefix.size()))
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    std::vector<std::string> names;
+    std::error_code ec;
+    const fs::path dir = fs::path(Application::assetsPath()) / "scenes";
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json" && isLevel(it->path().stem().string()))
+            names.push_back(it->path().stem().string());
+    if (ec) {
+        error = "cannot read " + dir.string() + ": " + ec.message();
+        return -1;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        SceneDocument doc;
+        if (!SceneManager::ReadDocument(name, doc, error)) {
+            error = doc.file + ": " + error;
+            return -1;
+        }
+        // The build's bake is the shipped mesh itself: never read back from the shipped folder.
+        auto data = BakeScene(doc, folder, false);
+        if (!data || !fs::exists(NavMeshCache::FileFor(folder, name))) {
+            error = doc.file + ": no navigation mesh baked or stored (see the log)";
+            return -1;
+        }
+    }
+    return static_cast<int>(names.size());
 }
 
 }  // namespace engine

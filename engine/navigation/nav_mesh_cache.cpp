@@ -66,6 +66,17 @@ std::string NavMeshCache::DefaultFolder() {
     return (std::filesystem::path(Application::persistentDataPath()) / "navmesh-cache").string();
 }
 
+namespace {
+#ifdef SHAMBLE_NAVMESH_BAKES_DIR
+std::string g_shippedFolder = SHAMBLE_NAVMESH_BAKES_DIR;
+#else
+std::string g_shippedFolder;
+#endif
+}  // namespace
+
+const std::string& NavMeshCache::ShippedFolder() { return g_shippedFolder; }
+void NavMeshCache::SetShippedFolder(std::string folder) { g_shippedFolder = std::move(folder); }
+
 std::string NavMeshCache::FileFor(const std::string& folder, const std::string& sceneName) {
     return (std::filesystem::path(folder) / (sceneName + ".navmesh")).string();
 }

@@ -15,6 +15,12 @@ public:
     // The default folder: "navmesh-cache" in the per-user data folder (never the assets folder).
     static std::string DefaultFolder();
     static std::string FileFor(const std::string& folder, const std::string& sceneName);
+    // Where the meshes baked with the game's build lie (`shamble --bake-navmesh`, run by the build
+    // for every level): read-only, consulted after the data folder's cache, so no player waits for
+    // a bake of a level as it ships. "" (or a folder without a current file) leaves the runtime bake
+    // in charge; a mesh edited since the build has another hash there and is baked as before.
+    static const std::string& ShippedFolder();
+    static void SetShippedFolder(std::string folder);
 
     // The mesh stored for `key` (its tile grid, tiles, polygon count and bounds); false (with the
     // reason) when the file is missing, stale or damaged.

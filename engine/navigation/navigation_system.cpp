@@ -203,7 +203,7 @@ bool NavigationSystem::Place(NavMeshAgent* a, const Vector3& where) {
     a->nextPosition_ = nav::Vec(crowd_->Agent(slot)->npos);
     a->lastWritten_ = a->transform().position();
     a->velocity_ = Vector3(0);
-    a->remainingFrame_ = ~uint64_t(0);
+    a->remainingKnown_ = false;
     return true;
 }
 
@@ -252,7 +252,7 @@ bool NavigationSystem::Warp(NavMeshAgent* a, const Vector3& position) {
 void NavigationSystem::ResetPath(NavMeshAgent* a) {
     if (a->slot_ >= 0 && crowd_) crowd_->crowd->resetMoveTarget(a->slot_);
     a->hasPath_ = a->pending_ = a->freshPath_ = false;
-    a->remainingFrame_ = ~uint64_t(0);
+    a->remainingKnown_ = false;
 }
 
 float NavigationSystem::RemainingDistance(const NavMeshAgent* a) const {
@@ -304,7 +304,7 @@ void NavigationSystem::Plan(NavMeshAgent* a) {
     a->hasPath_ = true;
     a->freshPath_ = true;
     a->status_ = c.complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    a->remainingFrame_ = ~uint64_t(0);
+    a->remainingKnown_ = false;
 }
 
 void NavigationSystem::FollowObject(NavMeshAgent* a) {
@@ -338,12 +338,12 @@ void NavigationSystem::FollowObject(NavMeshAgent* a) {
         if (replan) Plan(a);
     }
     a->lastWritten_ = now;
-    a->remainingFrame_ = ~uint64_t(0);
+    a->remainingKnown_ = false;
 }
 
 void NavigationSystem::WriteBack(NavMeshAgent* a, float dt) {
     dtCrowdAgent* ag = crowd_->Agent(a->slot_);
-    a->remainingFrame_ = ~uint64_t(0);
+    a->remainingKnown_ = false;
     if (a->isStopped) {
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
@@ -431,8 +431,16 @@ void NavigationSystem::Step(float dt) {
             dtVset(ag->vel, 0, 0, 0);
         }
     }
-    for (NavMeshAgent* a : agents_)
-        if (a->slot_ >= 0) WriteBack(a, dt);
+    // Every zombie asks for its remaining distance at least once a frame: work it out here, once
+    // a step while the agent's corridor is at hand, for everyone to read back.
+    for (NavMeshAgent* a : agents_) {
+        if (a->slot_ < 0) continue;
+        WriteBack(a, dt);
+        if (a->hasPath_) {
+            a->remaining_ = RemainingDistance(a);
+            a->remainingKnown_ = true;
+        }
+    }
 
 }
 

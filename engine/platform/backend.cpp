@@ -1,6 +1,7 @@
 #include "engine/platform/backend.h"
 
 #include "engine/platform/application.h"
+#include "engine/platform/haptics.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ bool NullBackend::PollEvents() {
     int w, h;
     bool full;
     if (Screen::TakeResolutionRequest(w, h, full)) Screen::SetActualSize(w, h);
+    float strength, seconds;
+    Haptics::TakeRequest(strength, seconds);  // nothing to vibrate
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/haptics.h"
 
 namespace engine {
 namespace {
@@ -149,6 +150,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
 
 SdlBackend::~SdlBackend() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 }
@@ -211,9 +213,28 @@ void SdlBackend::FollowMouseCapture() {
     if (want) Input::QueueMouseMove({static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f});
 }
 
+void SdlBackend::PlayHaptics() {
+    float strength = 0, seconds = 0;
+    if (!Haptics::TakeRequest(strength, seconds) || mode_ != Mode::Window) return;
+    const auto ms = static_cast<Uint32>(std::max(1.f, seconds * 1000.f));
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 65535.f);
+    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad), level, level, ms);
+    if (!hapticTried_) {
+        hapticTried_ = true;
+        // A device without a vibrator, or a desktop, simply has none: nothing to say about it.
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0)
+            if (SDL_Haptic* h = SDL_HapticOpen(0)) {
+                if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptic_ = h;
+                else SDL_HapticClose(h);
+            }
+    }
+    if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength, ms);
+}
+
 bool SdlBackend::PollEvents() {
     ApplyResolutionRequest();
     FollowMouseCapture();
+    PlayHaptics();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -35,6 +35,9 @@ public:
 private:
     SdlBackend() = default;
     void ApplyResolutionRequest();
+    // Plays this frame's vibration request on the pads' rumble and the device's haptic (a phone's
+    // vibrator), whichever there are; a window only.
+    void PlayHaptics();
     void FollowWindowSize();
     struct Vec {
         float x, y;
@@ -52,6 +55,8 @@ private:
     std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> finger index from 0
     std::unordered_map<int, void*> pads_;       // joystick instance id -> SDL_GameController
     double presentSeconds_ = 0;
+    void* haptic_ = nullptr;        // SDL_Haptic with rumble, opened on the first pulse
+    bool hapticTried_ = false;
 };
 
 }  // namespace engine

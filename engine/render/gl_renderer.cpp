@@ -164,6 +164,7 @@ struct GlRenderer::State {
     GLuint lit = 0, depth = 0, sky = 0, particle = 0, ui = 0;
     GLuint water = 0, bright = 0, blur = 0, composite = 0, smooth = 0;
     struct {
+        GLint pointLight, pointLightColor;
         GLint viewProjection, cameraPosition, lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange,
             textures, shadowMap, lightViewProjection, shadowMode, shadowStrength, shadowTexel, faceSign;
     } litU{};
@@ -279,6 +280,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     u.cameraPosition = L("uCameraPosition");
     u.lightDirection = L("uLightDirection");
     u.lightColor = L("uLightColor");
+    u.pointLight = L("uPointLight");
+    u.pointLightColor = L("uPointLightColor");
     u.ambientSky = L("uAmbientSky");
     u.ambientGround = L("uAmbientGround");
     u.fogColor = L("uFogColor");
@@ -607,6 +610,9 @@ void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, Fr
     const Vector3 lc = f.hasLight ? f.lightColor : Vector3(0);
     glUniform3f(litU.lightDirection, ld.x, ld.y, ld.z);
     glUniform3f(litU.lightColor, lc.x, lc.y, lc.z);
+    const Vector3 pp = f.pointLightPosition, pc = f.pointLightColor;
+    glUniform4f(litU.pointLight, pp.x, pp.y, pp.z, f.hasPointLight ? f.pointLightRange : 0.f);
+    glUniform3f(litU.pointLightColor, pc.x, pc.y, pc.z);
     glUniform3f(litU.ambientSky, rs.ambient.r, rs.ambient.g, rs.ambient.b);
     glUniform3f(litU.ambientGround, rs.ambientGround.r, rs.ambientGround.g, rs.ambientGround.b);
     glUniform3f(litU.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);

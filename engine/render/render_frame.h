@@ -131,6 +131,11 @@ struct RenderFrame {
     Vector3 lightDirection{0, -1, 0};  // the way the light travels
     Vector3 lightColor{0, 0, 0};       // colour times intensity
     float shadowStrength = 0;
+    // The brief local light (a muzzle flash), if any: position, colour times intensity, range.
+    bool hasPointLight = false;
+    Vector3 pointLightPosition{0, 0, 0};
+    Vector3 pointLightColor{0, 0, 0};
+    float pointLightRange = 0;
     ShadowPass shadow;
     std::vector<GpuInstance> instances;
     std::vector<CameraPass> cameras;  // in drawing order

@@ -14,6 +14,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/point_light.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -558,6 +559,13 @@ void RenderSystem::BuildFrame() {
     }
     frame_.settings = s;
 
+    frame_.hasPointLight = false;
+    if (PointLight* p = PointLight::brightest(); p && Mine(p, engine_) && p->intensity > 0) {
+        frame_.hasPointLight = true;
+        frame_.pointLightPosition = p->transform().position();
+        frame_.pointLightColor = Vector3(p->color.r, p->color.g, p->color.b) * p->intensity;
+        frame_.pointLightRange = p->range;
+    }
     if (Light* light = Light::main(); light && Mine(light, engine_)) {
         frame_.hasLight = true;
         frame_.lightDirection = glm::normalize(light->transform().forward());

@@ -46,6 +46,8 @@ in vec4 vParams;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
+uniform vec4 uPointLight;       // position and range (0: none)
+uniform vec3 uPointLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
@@ -87,6 +89,12 @@ void main() {
     float ndl = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 color = albedo * (ambient + uLightColor * ndl * Shadow(n, ndl)) + vEmission.rgb;
+    if (uPointLight.w > 0.0) {
+        vec3 toLight = uPointLight.xyz - vWorld;
+        float d = length(toLight);
+        float fall = clamp(1.0 - d / uPointLight.w, 0.0, 1.0);
+        color += albedo * uPointLightColor * (fall * fall) * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    }
     if (uFogRange.y > uFogRange.x) {
         float f = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         color = mix(color, uFogColor, f);

@@ -39,9 +39,22 @@ Face LoadFace(const char* file) {
     const fs::path candidates[] = {fs::path(Application::assetsPath()) / "fonts" / file,
                                    fs::path("/usr/share/fonts/truetype/dejavu") / file};
     for (const fs::path& p : candidates) {
-        std::ifstream in(p, std::ios::binary);
+        std::ifstream in(p, std::ios::binary | std::ios::ate);
         if (!in) continue;
-        f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file: copying a 700 kB face through stream iterators byte by byte
+        // was most of the cold start to the menu.
+        const std::streamoff size = in.tellg();
+        if (size <= 0) {
+            Log::Error("ui", "font " + p.string() + " cannot be read");
+            continue;
+        }
+        f.data.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(f.data.data()), size)) {
+            Log::Error("ui", "font " + p.string() + " cannot be read");
+            f.data.clear();
+            continue;
+        }
         const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
         if (offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset)) {
             f.ok = true;

@@ -18,6 +18,7 @@ void Image::Describe(Schema<Image>& s) {
         .Field("ringThickness", &Image::ringThickness)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
+        .Field("fillOrigin", &Image::fillOrigin)
         .Field("raycastTarget", &Image::raycastTarget);
 }
 

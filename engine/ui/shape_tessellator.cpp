@@ -155,6 +155,50 @@ void ShapeTessellator::BuildRing(const Rect& r, float thickness) {
     }
 }
 
+void ShapeTessellator::BuildVignette(const Rect& r, float thickness) {
+    thickness = std::clamp(thickness, 0.f, 1.f);
+    if (thickness <= 0) return;
+    // Rays from the centre: each meets the inner ellipse (clear), a middle ring (a little colour, so
+    // the darkening gathers towards the edge rather than rising in a straight ramp) and the
+    // rectangle's border (full colour).
+    const Vector2 c = r.center();
+    const float rx = r.width * 0.5f, ry = r.height * 0.5f;
+    const float k = 1 - thickness;
+    const int n = std::max(32, SegmentsFor(std::max(rx, ry), 2 * kPi) / 2);
+    const float levels[3] = {0, 0.3f, 1};
+    const auto first = static_cast<uint32_t>(pos_.size());
+    for (int i = 0; i < n; ++i) {
+        const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const Vector2 dir(std::cos(t), std::sin(t));
+        const Vector2 inner = c + Vector2(dir.x * rx, dir.y * ry) * k;
+        const Vector2 edge = c + Vector2(dir.x * rx, dir.y * ry) / std::max(std::abs(dir.x), std::abs(dir.y));
+        AddVertex(inner, levels[0]);
+        AddVertex(inner + (edge - inner) * 0.55f, levels[1]);
+        AddVertex(edge, levels[2]);
+    }
+    // The four corners, so the border is the rectangle itself and not a polygon inside it.
+    const uint32_t corner0 = static_cast<uint32_t>(pos_.size());
+    AddVertex({r.x + r.width, r.y + r.height}, 1);
+    AddVertex({r.x, r.y + r.height}, 1);
+    AddVertex({r.x, r.y}, 1);
+    AddVertex({r.x + r.width, r.y}, 1);
+    const auto N = static_cast<uint32_t>(n);
+    for (uint32_t i = 0; i < N; ++i) {
+        const uint32_t a = first + 3 * i, b = first + 3 * ((i + 1) % N);
+        for (uint32_t band = 0; band < 2; ++band)
+            idx_.insert(idx_.end(), {a + band, b + band, b + band + 1, a + band, b + band + 1, a + band + 1});
+    }
+    // Edge points between two rays lie on the border; where the rays cross a corner, close the
+    // gap with the corner (quadrant q holds the corner at angle 45 + 90 q degrees).
+    for (uint32_t q = 0; q < 4; ++q) {
+        const float cornerAngle = std::atan2((q == 0 || q == 1 ? 1.f : -1.f) * ry, (q == 0 || q == 3 ? 1.f : -1.f) * rx);
+        float a = cornerAngle < 0 ? cornerAngle + 2 * kPi : cornerAngle;
+        const auto before = static_cast<uint32_t>(std::floor(a / (2 * kPi) * static_cast<float>(n))) % N;
+        const uint32_t after = (before + 1) % N;
+        idx_.insert(idx_.end(), {first + 3 * before + 2, corner0 + q, first + 3 * after + 2});
+    }
+}
+
 void ShapeTessellator::BuildIcon(const VectorIcon& icon, const Rect& r) {
     const Vector2 box = icon.boxMax - icon.boxMin;
     if (box.x <= 0 || box.y <= 0) return;
@@ -249,11 +293,13 @@ void ShapeTessellator::BeginFrame() {
 
 void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    Key key{rect, color, image.shape, nullptr, 0, 0, image.fillMethod, 0};
+    Key key{rect, color, image.shape, nullptr, 0, 0, image.fillMethod, 0, 0};
     if (image.shape == ImageShape::Icon) key.icon = FindVectorIcon(image.icon);
     if (image.shape == ImageShape::RoundedRectangle) key.radius = image.cornerRadius * pixelsPerUnit;
     if (image.shape == ImageShape::Ring) key.thickness = image.ringThickness;
     if (image.fillMethod != FillMethod::None) key.amount = image.fillAmount;
+    if (image.fillMethod == FillMethod::Radial360) key.origin = image.fillOrigin;
+    if (image.shape == ImageShape::Vignette) key.thickness = image.ringThickness;
     const ObjectId id = image.id();
     Cached& cached = cache_[static_cast<uint64_t>(id.index) << 32 | id.generation];
     cached.lastUsed = frame_;
@@ -307,10 +353,11 @@ void ShapeTessellator::Tessellate(const Image& image, const Key& key, const Rect
                         g.count = 2;
                     };
                     const float turn = amount * 2 * kPi;
-                    wedge(regions[0], 0, std::min(turn, kPi));
+                    const float start = image.fillOrigin * kPi / 180;
+                    wedge(regions[0], start, start + std::min(turn, kPi));
                     regionCount = 1;
                     if (turn > kPi) {
-                        wedge(regions[1], kPi, turn);
+                        wedge(regions[1], start + kPi, start + turn);
                         regionCount = 2;
                     }
                     break;
@@ -326,6 +373,7 @@ void ShapeTessellator::Tessellate(const Image& image, const Key& key, const Rect
         case ImageShape::RoundedRectangle: BuildRounded(rect, key.radius); break;
         case ImageShape::Circle: BuildEllipse(rect); break;
         case ImageShape::Ring: BuildRing(rect, image.ringThickness); break;
+        case ImageShape::Vignette: BuildVignette(rect, image.ringThickness); break;
         case ImageShape::Icon: {
             const VectorIcon* icon = key.icon;
             if (!icon) {

@@ -4,7 +4,7 @@
 // that fades to transparent, so edges look smooth without multisampling. Fill methods cut the
 // finished triangles: Horizontal keeps the part left of fillAmount of the width, Vertical the part
 // below fillAmount of the height, Radial360 the sector that starts at twelve o'clock and runs
-// clockwise through fillAmount of a full turn.
+// clockwise through fillAmount of a full turn (starting fillOrigin degrees further clockwise).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -51,7 +51,7 @@ private:
         const VectorIcon* icon = nullptr;
         float radius = 0, thickness = 0;
         FillMethod fill = FillMethod::None;
-        float amount = 0;
+        float amount = 0, origin = 0;
         bool operator==(const Key&) const = default;
     };
     struct Cached {
@@ -71,6 +71,7 @@ private:
     void BuildRounded(const Rect& r, float radius);
     void BuildEllipse(const Rect& r);
     void BuildRing(const Rect& r, float thickness);
+    void BuildVignette(const Rect& r, float thickness);
     void BuildIcon(const VectorIcon& icon, const Rect& r);
     void Emit(Color color, const Region* regions, int regionCount, UiDrawList& list);
 

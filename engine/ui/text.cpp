@@ -9,7 +9,11 @@ void Text::Describe(Schema<Text>& s) {
         .Field("alignment", &Text::alignment)
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
-        .Field("raycastTarget", &Text::raycastTarget);
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth, [](const float& v, ReadContext& c) {
+            if (!(v >= 0)) c.Error("outlineWidth must be 0 or more");
+        });
 }
 
 }  // namespace engine

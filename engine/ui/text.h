@@ -2,7 +2,9 @@
 // A line (or lines, broken at '\n') of text in a widget's rectangle, DejaVu Sans (Bold when
 // `bold`). Alignment places the block of lines in the rectangle. A line wider than the rectangle
 // runs over its edge, unless `wrap` breaks it at spaces (a single word wider than the rectangle
-// still runs over); text is never cut.
+// still runs over); text is never cut. An outline (outlineWidth > 0 and an outline colour with
+// alpha) draws the glyphs first in the outline colour, shifted by the width in eight directions,
+// so white figures stay readable over a bright sky or a lit window.
 #include <string>
 
 #include "engine/core/component.h"
@@ -22,6 +24,8 @@ public:
     bool bold = false;
     bool wrap = false;           // break lines at spaces to fit the rectangle's width
     bool raycastTarget = false;  // labels let pointers through to what is below unless set
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;      // reference pixels, >= 0; 0 draws no outline
 
     static void Describe(Schema<Text>& s);
 };

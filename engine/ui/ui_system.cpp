@@ -262,23 +262,41 @@ bool UiSystem::BuildDrawListOnce() {
         glyphs_.clear();
         fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, text->wrap, glyphs_);
         const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
-        const Color c = tinted(text->color);
+        // The outline is the same glyphs, whole screen pixels off in eight directions, under the text.
+        struct Pass {
+            Vector2 offset;
+            Color color;
+        };
+        Pass passes[9];
+        int passCount = 0;
+        const Color oc = tinted(text->outlineColor);
+        if (text->outlineWidth > 0 && oc.a > 0) {
+            const float w = std::max(1.f, std::round(text->outlineWidth * n.unit.y));
+            const float d = std::max(1.f, std::round(w * 0.7071f));
+            const Vector2 dirs[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+            for (const Vector2& o : dirs) passes[passCount++] = {o, oc};
+        }
+        passes[passCount++] = {{0, 0}, tinted(text->color)};
         const size_t v0 = list_.vertices.size();
-        list_.vertices.resize(v0 + 4 * glyphs_.size());
-        list_.indices.resize(firstIndex + 6 * glyphs_.size());
+        list_.vertices.resize(v0 + 4 * glyphs_.size() * passCount);
+        list_.indices.resize(firstIndex + 6 * glyphs_.size() * passCount);
         UiVertex* v = list_.vertices.data() + v0;
         uint32_t* idx = list_.indices.data() + firstIndex;
         auto base = static_cast<uint32_t>(v0);
-        for (const FontCache::GlyphQuad& q : glyphs_) {
-            v[0] = {{q.min.x, q.min.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, c};
-            v[1] = {{q.max.x, q.min.y}, {q.uvBottomRight.x, q.uvBottomRight.y}, c};
-            v[2] = {{q.max.x, q.max.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, c};
-            v[3] = {{q.min.x, q.max.y}, {q.uvTopLeft.x, q.uvTopLeft.y}, c};
-            const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            std::copy(quad, quad + 6, idx);
-            v += 4;
-            idx += 6;
-            base += 4;
+        for (int p = 0; p < passCount; ++p) {
+            const Vector2 o = passes[p].offset;
+            const Color c = passes[p].color;
+            for (const FontCache::GlyphQuad& q : glyphs_) {
+                v[0] = {{q.min.x + o.x, q.min.y + o.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, c};
+                v[1] = {{q.max.x + o.x, q.min.y + o.y}, {q.uvBottomRight.x, q.uvBottomRight.y}, c};
+                v[2] = {{q.max.x + o.x, q.max.y + o.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, c};
+                v[3] = {{q.min.x + o.x, q.max.y + o.y}, {q.uvTopLeft.x, q.uvTopLeft.y}, c};
+                const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                std::copy(quad, quad + 6, idx);
+                v += 4;
+                idx += 6;
+                base += 4;
+            }
         }
         AppendCommand(list_, UiTexture::FontAtlas, firstIndex, static_cast<uint32_t>(list_.indices.size()) - firstIndex);
     }

@@ -1,6 +1,7 @@
 #include "game/enemies/enemy.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -102,6 +103,8 @@ constexpr float kJumpMin = 3.3f;
 constexpr float kJumpMax = 6;
 constexpr float kJumpReadyStop = 5;
 constexpr float kJumpCoolingStop = 3.3f;
+// Seconds between two looks for a path to the target.
+constexpr double kChaseInterval = 0.5;
 
 }  // namespace
 
@@ -110,6 +113,9 @@ void Enemy::Start() {
     mNavMeshAgent = GetComponent<engine::NavMeshAgent>();
     aSource = GetComponent<engine::AudioSource>();
     curHealth = maxHealth;
+    // A wave's zombies spawn in one frame, and re-planning all together would put the whole
+    // horde's path searches into every 30th frame: each keeps its own phase of the half second.
+    chasePhase_ = engine::Random::Range(0.f, static_cast<float>(kChaseInterval));
     StartRoutine(AgentChase());
     StartRoutine(PlaySound());
     TakeMissionLevel();
@@ -284,7 +290,7 @@ engine::Routine Enemy::AgentChase() {
             RandomPoint(goal, point);
         }
     }
-    co_await engine::WaitSeconds(0.5);
+    co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
     StartRoutine(AgentChase());
 }
 

@@ -132,6 +132,7 @@ public:
 
 private:
     engine::Ref<Die> die_;  // on this object; found once instead of every frame
+    float chasePhase_ = 0;  // seconds, 0..0.5: the first chase wait is this much shorter
     int hitsTaken_ = 0;
     void SetState(int value);
     void SetStopped(bool stopped);

@@ -14,6 +14,8 @@
 #include "game/modes/camera_controller.h"
 #include "game/modes/enemy_spawner.h"
 #include "game/modes/mission_controller.h"
+#include "game/modes/game_music.h"
+#include "game/modes/kill_counter.h"
 #include "game/modes/pause_menu.h"
 
 namespace game {
@@ -229,6 +231,8 @@ void RegisterModes(engine::ComponentRegistry& registry) {
     registry.Register<MissionController>("MissionController");
     registry.Register<EnemySpawner>("EnemySpawner");
     registry.Register<CameraController>("CameraController");
+    registry.Register<KillCounter>("KillCounter");
+    registry.Register<GameMusic>("GameMusic");
     engine::AddContentCheck("arena waves", CheckArenaTables);
     engine::RequireScene("MainMenu", "PauseMenu");
     engine::RequireScene("LoadingScreen", "PauseMenu");

@@ -4,9 +4,13 @@
 #include "game/player/aim_enemy_detector.h"
 #include "game/player/button_controller.h"
 #include "game/player/button_gui.h"
+#include "game/player/camera_kick.h"
 #include "game/player/camera_movement.h"
+#include "game/player/damage_indicator.h"
 #include "game/player/fire_button.h"
 #include "game/player/fixed_touch_field.h"
+#include "game/player/haptic_feedback.h"
+#include "game/player/low_health_effect.h"
 #include "game/player/mouse_check.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
@@ -31,6 +35,10 @@ void RegisterPlayer(engine::ComponentRegistry& registry) {
     registry.Register<ButtonGUI>("ButtonGUI");
     registry.Register<FireButton>("FireButton");
     registry.Register<HudLayoutEditor>("HudLayoutEditor");
+    registry.Register<DamageIndicator>("DamageIndicator");
+    registry.Register<CameraKick>("CameraKick");
+    registry.Register<LowHealthEffect>("LowHealthEffect");
+    registry.Register<HapticFeedback>("HapticFeedback");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/application.h"
 #include "game/player/player_controls.h"
 #include "game/settings/fps_display.h"
@@ -196,6 +197,9 @@ bool PlayerSettings::SetCurrent(const PlayerSettings& s) {
 void PlayerSettings::ApplyGlobal() const {
     FPSDisplay::SetShowFrameTime(showFrameTime);
     engine::AudioListener::volume = effectsVolume;
+    engine::AudioListener::musicVolume = musicVolume;
+    // Pulses are on or off on a phone; a volume of (nearly) nothing is off.
+    engine::Haptics::enabled = hapticsVolume > 0.01f;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/state/save_data.h"
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenade_fuse.h"
+#include "game/weapons/muzzle_flash_star.h"
 #include "game/weapons/player_melee_weapon.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
@@ -131,6 +132,7 @@ void RegisterWeapons(engine::ComponentRegistry& registry) {
     registry.Register<PlayerMeleeWeapon>("PlayerMeleeWeapon");
     registry.Register<Grenade>("Grenade");
     registry.Register<GrenadeFuse>("GrenadeFuse");
+    registry.Register<MuzzleFlashStar>("MuzzleFlashStar");
     engine::AddContentCheck("weapon records", CheckWeaponRecords);
     engine::AddContentCheck("player weapons", CheckPlayerWeapons);
 }

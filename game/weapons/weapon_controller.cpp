@@ -40,6 +40,8 @@ void WeaponController::Describe(engine::Schema<WeaponController>& s) {
         .Field("impactEffectGround", &WeaponController::impactEffectGround)
         .Field("impactEffectWood", &WeaponController::impactEffectWood)
         .Field("crosshairHitImage", &WeaponController::crosshairHitImage)
+        .Field("crosshairHeadHitImage", &WeaponController::crosshairHeadHitImage)
+        .Field("headShotSound", &WeaponController::headShotSound)
         .Field("weaponNameText", &WeaponController::weaponNameText)
         .Field("bulletTracer", &WeaponController::bulletTracer)
         .Field("bulletSpawnPoint", &WeaponController::bulletSpawnPoint)
@@ -117,6 +119,16 @@ void WeaponController::PlayOnce(const engine::Asset<engine::AudioClip>& clip) {
     if (engine::AudioSource* a = aSource.get(); a && clip) a->PlayOneShot(clip);
 }
 
+void WeaponController::ShowHitMarker(bool hit, bool head) {
+    Show(crosshairHitImage, hit);
+    // A body hit leaves standing a head marker of the same volley (the pellets of one frame).
+    if (head || !hit || headShotSoundFrame_ != engine::Time::frameCount) Show(crosshairHeadHitImage, head);
+    if (head && headShotSoundFrame_ != engine::Time::frameCount) {
+        headShotSoundFrame_ = engine::Time::frameCount;
+        PlayOnce(headShotSound);
+    }
+}
+
 void WeaponController::Start() {
     if (GameObject* gc = engine::FindWithTag("GameController")) {
         weaponUpgrades = gc->GetComponent<WeaponUpgrades>();
@@ -141,7 +153,7 @@ void WeaponController::Start() {
     Show(weapon2, false);
     Show(meleeWeapon, false);
     Show(grenade, false);
-    Show(crosshairHitImage, false);
+    ShowHitMarker(false, false);
     canHit = true;
     aSource = GetComponent<engine::AudioSource>();
     grenadeKitCount = playerStats ? std::min(playerStats->grenadeCount, 5) : 0;
@@ -391,10 +403,10 @@ void WeaponController::ResolveShot() {
 
     int base = 0;
     switch (SurfaceOf(target)) {
-    case Surface::Wall: spawn(impactEffect); Show(crosshairHitImage, false); return;
-    case Surface::Ground: spawn(impactEffectGround); Show(crosshairHitImage, false); return;
-    case Surface::Wood: spawn(impactEffectWood); Show(crosshairHitImage, false); return;
-    case Surface::Other: Show(crosshairHitImage, false); return;
+    case Surface::Wall: spawn(impactEffect); ShowHitMarker(false, false); return;
+    case Surface::Ground: spawn(impactEffectGround); ShowHitMarker(false, false); return;
+    case Surface::Wood: spawn(impactEffectWood); ShowHitMarker(false, false); return;
+    case Surface::Other: ShowHitMarker(false, false); return;
     case Surface::EnemyPart: base = damage; break;
     case Surface::EnemyHead: base = headshotDamage; break;
     }
@@ -412,7 +424,7 @@ void WeaponController::ResolveShot() {
 
     hittedPart = &target;
     StartRoutine(AddForceToEnemy());
-    Show(crosshairHitImage, true);
+    ShowHitMarker(true, SurfaceOf(target) == Surface::EnemyHead);
 }
 
 engine::Routine WeaponController::AddForceToEnemy() {
@@ -436,7 +448,7 @@ engine::Routine WeaponController::CheckFireing() {
     co_await engine::WaitSeconds(0.1);
     if (!fireing) {
         if (TheCrosshair* c = crosshair.get()) c->resizing = false;
-        Show(crosshairHitImage, false);
+        ShowHitMarker(false, false);
     }
     co_await engine::WaitSeconds(0.4);
     if (!fireing)

@@ -48,6 +48,9 @@ public:
     engine::TemplateRef impactEffectWood;    // on "Wood"
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // the weapon in hand's
     engine::Ref<engine::GameObject> crosshairHitImage;  // HUD hit marker
+    // Shown with the hit marker when a shot hits a head, with its own sound (optional).
+    engine::Ref<engine::GameObject> crosshairHeadHitImage;
+    engine::Asset<engine::AudioClip> headShotSound;
     engine::Ref<engine::Text> weaponNameText;
     std::string weaponName;
     engine::TemplateRef bulletTracer;
@@ -164,6 +167,8 @@ private:
     // Spends one cartridge and shows the shot: muzzle flash, crosshair, recoil kick, sound.
     void SpendCartridgeAndShowShot();
     void PlayOnce(const engine::Asset<engine::AudioClip>& clip);
+    void ShowHitMarker(bool hit, bool head);
+    uint64_t headShotSoundFrame_ = UINT64_MAX;  // one head-shot sound a frame, however many pellets hit
     WeaponStats* StatsOf(const engine::Ref<engine::GameObject>& weapon) const;
     bool IsLoaded(const engine::Ref<engine::GameObject>& weapon) const;
     PlayerHealth* health() const;

@@ -132,6 +132,23 @@ TEST_F(Hearing, VoicesArePlacedAroundTheListener) {
     }
 }
 
+// The effects volume and the music volume are the player's two settings: each source answers to one.
+TEST_F(Hearing, MusicFollowsTheMusicVolumeAndEverythingElseTheEffectsVolume) {
+    speaker->spatial = false;
+    speaker->clip = {"test", Clip(2.0)};
+    speaker->Play();
+    AudioListener::volume = 0.5f;
+    AudioListener::musicVolume = 0.2f;
+    world.Step();
+    EXPECT_FLOAT_EQ(Heard().gain, 0.5f) << "a sound effect";
+    speaker->music = true;
+    world.Step();
+    EXPECT_FLOAT_EQ(Heard().gain, 0.2f) << "the same source as music";
+    AudioListener::musicVolume = 0;
+    world.Step();
+    EXPECT_FLOAT_EQ(Heard().gain, 0.f) << "music off, the game still heard";
+}
+
 TEST_F(Hearing, FlatSoundsAndFarSounds) {
     camera->transform().SetPosition({0, 0, -30});
     speaker->spatial = false;  // the player's gun: heard inside the head at full volume

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/recipes/weapon_sounds.h"
@@ -28,6 +30,7 @@ constexpr Bounds kBounds[] = {
     {"_idle_b", 0.8, 3.0},   {"_attack_a", 0.3, 1.2},  {"_attack_b", 0.3, 1.2},  {"_charge", 0.8, 2.5},
     {"blood_hit", 0.1, 0.6}, {"area_hit", 0.6, 2.5},   {"vomit", 1.2, 3.5},      {"explosion", 1.5, 4.0},
     {"grenade_tick", 0.02, 0.12}, {"bloater_burst", 0.8, 3.0}, {"pickup", 0.15, 0.8}, {"ui_click", 0.02, 0.15}, {"ambience_level", 8.0, 20.0},
+    {"heartbeat", 0.3, 0.7}, {"head_shot", 0.1, 0.4}, {"sting_", 1.5, 3.5}, {"music_", 15.0, 17.0},
 };
 
 const Bounds* BoundsFor(const std::string& name) {
@@ -51,7 +54,9 @@ double LowEnergy(const AudioClip& c) {
 
 TEST(SoundLibrary, HasEverySoundTheGameNames) {
     std::vector<std::string> wanted = {"weapon_switch", "melee_swing", "player_hit", "medkit", "blood_hit",
-                                       "area_hit", "vomit", "explosion", "grenade_tick", "bloater_burst", "pickup", "ui_click"};
+                                       "area_hit", "vomit", "explosion", "grenade_tick", "bloater_burst", "pickup", "ui_click",
+                                       "heartbeat", "head_shot", "sting_wave", "sting_victory", "sting_defeat",
+                                       "music_menu", "music_level1", "music_level2", "music_level3"};
     for (int w = 0; w < 8; ++w)
         for (const char* s : {"_shot", "_reload_a", "_reload_b"}) wanted.push_back("weapon" + std::to_string(w) + s);
     for (const char* kind : {"walker", "runner", "leaper", "spitter", "brute", "bloater"})
@@ -81,7 +86,8 @@ TEST(SoundLibrary, EverySoundIsAudibleUnclippedAndOfSensibleLength) {
         EXPECT_LE(clip->Peak(), 0.98f) << "no headroom: would clip on the device";
         EXPECT_GE(clip->frequency(), clip->name().rfind("ambience", 0) == 0 ? 16000 : 22050);
         // The last sample is near silence (no click when a one-shot ends), unless it loops.
-        if (clip->name().rfind("ambience", 0) != 0) {
+        const bool loops = clip->name().rfind("ambience", 0) == 0 || clip->name().rfind("music", 0) == 0;
+        if (!loops) {
             EXPECT_LT(std::abs(clip->data().back()), 300);
         }
         // No stretch of digital silence longer than a tenth of a second inside the sound.
@@ -94,15 +100,16 @@ TEST(SoundLibrary, EverySoundIsAudibleUnclippedAndOfSensibleLength) {
     }
 }
 
-TEST(SoundLibrary, AmbienceLoopsWithoutASeam) {
-    for (int level = 1; level <= 3; ++level) {
-        auto clip = SoundLibrary::Get().Find("ambience_level" + std::to_string(level));
-        ASSERT_NE(clip, nullptr);
+TEST(SoundLibrary, AmbienceAndMusicLoopWithoutASeam) {
+    for (const std::string name : {"ambience_level1", "ambience_level2", "ambience_level3", "music_menu", "music_level1",
+                                   "music_level2", "music_level3"}) {
+        auto clip = SoundLibrary::Get().Find(name);
+        ASSERT_NE(clip, nullptr) << name;
         const auto& d = clip->data();
         // The step from the last sample back to the first is no bigger than the steps inside.
         int biggestStep = 0;
         for (size_t i = 1; i < d.size(); ++i) biggestStep = std::max(biggestStep, std::abs(d[i] - d[i - 1]));
-        EXPECT_LE(std::abs(d.front() - d.back()), biggestStep) << level;
+        EXPECT_LE(std::abs(d.front() - d.back()), biggestStep) << name;
     }
 }
 
@@ -126,6 +133,25 @@ TEST(SoundLibrary, IsTheSameOnEveryBuild) {
     ASSERT_EQ(again.clips().size(), SoundLibrary::Get().clips().size());
     for (size_t i = 0; i < again.clips().size(); ++i)
         EXPECT_EQ(again.clips()[i]->data(), SoundLibrary::Get().clips()[i]->data()) << again.clips()[i]->name();
+}
+
+// The app starts the build in the background while the menu is up; the level's loader and the game
+// thread may then ask for it at once. Every caller must get the one complete library.
+TEST(SoundLibrary, ABackgroundBuildIsSharedByEveryCaller) {
+    SoundLibrary::Prepare();
+    SoundLibrary::Prepare();
+    std::vector<const SoundLibrary*> seen(4, nullptr);
+    std::vector<std::thread> callers;
+    for (size_t i = 0; i < seen.size(); ++i) callers.emplace_back([&seen, i] { seen[i] = &SoundLibrary::Get(); });
+    for (auto& t : callers) t.join();
+    for (const SoundLibrary* lib : seen) EXPECT_EQ(lib, &SoundLibrary::Get());
+    const auto& names = engine::SoundNames();
+    ASSERT_EQ(SoundLibrary::Get().clips().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(SoundLibrary::Get().clips()[i], nullptr) << names[i];
+        EXPECT_EQ(SoundLibrary::Get().clips()[i]->name(), names[i]);
+        EXPECT_GT(SoundLibrary::Get().clips()[i]->samples(), 0u) << names[i];
+    }
 }
 
 TEST(SoundLibrary, IsTheSoundAssetKind) {

@@ -2,6 +2,7 @@
 // once per approach, hurrying from afar, substitute points near an unreachable player, leaping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "enemy_fixture.h"
@@ -32,6 +33,40 @@ TEST_F(Chase, WalksToThePlayerAndAttacks) {
     EXPECT_LE(agent(z).remainingDistance(), enemy(z).attackDistance);
     world.Step();  // the flags act on the agent from the next frame on
     EXPECT_TRUE(agent(z).isStopped) << "an attacking zombie holds still";
+}
+
+// A wave spawns its zombies in one frame. Each still looks for a new path every half second, but
+// at its own phase: were they all to re-plan together, every 30th frame would carry the whole
+// horde's path searches.
+TEST_F(Chase, ZombiesSpawnedTogetherRePlanAtTheirOwnPhases) {
+    Load();
+    PlacePlayer({-15, 0, 15});
+    std::vector<GameObject*> horde;
+    for (int i = 0; i < 12; ++i) horde.push_back(SpawnChasing({-18 + 2.5f * static_cast<float>(i % 6), 0, -16 + 2.5f * static_cast<float>(i / 6)}));
+    world.Step();
+    std::vector<Vector3> last;
+    for (GameObject* z : horde) last.push_back(agent(z).destination());
+    std::vector<int> plans(horde.size(), 0);
+    int busiest = 0;
+    constexpr int kFrames = 120;
+    for (int f = 0; f < kFrames; ++f) {
+        // A player on the move, so every new plan has a new destination.
+        PlacePlayer({-15 + 0.02f * static_cast<float>(f), 0, 15});
+        world.Step();
+        int now = 0;
+        for (size_t i = 0; i < horde.size(); ++i) {
+            const Vector3 d = agent(horde[i]).destination();
+            if (glm::distance(d, last[i]) > 1e-4f) {
+                ++now;
+                ++plans[i];
+                last[i] = d;
+            }
+        }
+        busiest = std::max(busiest, now);
+    }
+    for (size_t i = 0; i < horde.size(); ++i)
+        EXPECT_TRUE(plans[i] >= 3 && plans[i] <= 5) << "zombie " << i << " re-planned " << plans[i] << " times in 2 s";
+    EXPECT_LE(busiest, 4) << "of " << horde.size() << " zombies re-planned in one frame";
 }
 
 TEST_F(Chase, WithoutATargetTheZombieStaysIdle) {
@@ -67,8 +102,9 @@ TEST_F(Chase, APartialPathSendsTheZombieToSubstitutePointsWhereItStillAttacks) {
     Seconds(1);
     ASSERT_TRUE(enemy(z).pathAvailable);
     PlacePlayer(kIsland);
-    Seconds(0.6);  // one chase step later
-    EXPECT_TRUE(enemy(z).repositioning());
+    // A chase step looks for a substitute point by random samples near the player, which on this
+    // small island may all miss; the next step (half a second on) tries again.
+    ASSERT_GE(StepUntil([&] { return enemy(z).repositioning(); }, 300), 0) << "a substitute point within 5 s";
     EXPECT_LE(glm::length(agent(z).destination() - kIsland), 10 + 1.01f) << "within 10 m of the player, on the mesh";
     EXPECT_TRUE(enemy(z).pathAvailable) << "kept once found";
     EXPECT_TRUE(enemy(z).walking);

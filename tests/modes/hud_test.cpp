@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
+#include "engine/platform/haptics.h"
+#include "game/modes/arena_spawner.h"
+#include "game/modes/game_music.h"
 #include "game/modes/pause_menu.h"
+#include "game/state/menu_buttons.h"
 #include "player/player_fixture.h"
 
 namespace playertest {
@@ -40,6 +45,75 @@ TEST_F(LevelCanvas, ThePauseButtonPausesAndResumeResumes) {
     EXPECT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_TRUE(shown("Canvas/GameMenu"));
     EXPECT_TRUE(shown("Player/HUD"));
+}
+
+TEST_F(LevelCanvas, TheKillCounterShowsTheLevelsKillsAndSwellsAtEachKill) {
+    world.Step(2);
+    const char* kCount = "Canvas/GameMenu/KillCounter/Count";
+    EXPECT_EQ(text(kCount), "0");
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1) << "no swell for the starting count";
+    pm().totalKillCount = 3;  // Die adds each kill here
+    world.Step();
+    EXPECT_EQ(text(kCount), "3");
+    EXPECT_GT(Find(kCount)->transform().localScale.x, 1.2f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1);
+    // Each kill also asks for a light vibration.
+    engine::Haptics::Reset();
+    pm().totalKillCount = 4;
+    world.Step();
+    EXPECT_EQ(engine::Haptics::requests(), 1);
+    engine::Haptics::Reset();
+    // It goes with the rest of the level's HUD when the game is paused.
+    Tap("Canvas/GameMenu/PauseButton");
+    world.Step();
+    EXPECT_FALSE(shown(kCount));
+}
+
+TEST_F(LevelCanvas, MusicLoopsQuietlyWithAStingForEachWaveAndOneForTheEnd) {
+    // Arena 2 chosen in the menu: its scene's music, whatever scene this is.
+    GameObject* menu = world.engine().CreateObject("CanvasMenu");
+    menu->tag = "CanvasMenu";
+    auto* choice = menu->AddComponent<game::MenuButtons>();
+    choice->loadedArenaNum = 2;
+    choice->loadedSceneNum = 2;
+    GameObject* spawner = Find("ArenaSpawner");
+    world.Step(2);
+    auto& music = *Find("Canvas")->GetComponent<game::GameMusic>();
+    auto& loop = *Find("Canvas/Music")->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(loop.clip);
+    EXPECT_EQ(loop.clip.ptr->name(), "music_level2");
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_TRUE(loop.loop);
+    EXPECT_LT(loop.volume, 0.6f) << "under the effects";
+
+    auto* arena = spawner->GetComponent<game::ArenaSpawner>();
+    ASSERT_TRUE(arena->enabled() && spawner->activeInHierarchy()) << "an arena game";
+    const int first = music.stingsPlayed();
+    EXPECT_EQ(first, 1) << "wave 1 begins";
+    arena->wave = 2;
+    world.Step();
+    EXPECT_EQ(music.stingsPlayed(), first + 1);
+    world.Step(5);
+    EXPECT_EQ(music.stingsPlayed(), first + 1) << "once per wave";
+    arena->wave = 21;  // all cleared: no wave sting, the victory one
+    pm().GameEndArena();
+    world.Step();
+    EXPECT_EQ(music.stingsPlayed(), first + 2);
+    EXPECT_TRUE(music.endedWithVictory());
+    Seconds(3);
+    EXPECT_FALSE(loop.isPlaying()) << "the loop fades out at the end";
+}
+
+TEST_F(LevelCanvas, AMissionHasNoWaveStingsAndDeathEndsItWithTheDefeatSting) {
+    world.Step(2);  // no choice in a menu: a mission game, the arena spawner switched off
+    auto& music = *Find("Canvas")->GetComponent<game::GameMusic>();
+    EXPECT_EQ(music.stingsPlayed(), 0);
+    EXPECT_EQ(Find("Canvas/Music")->GetComponent<engine::AudioSource>()->clip.ptr->name(), "music_level1");
+    health().curHealth = 0;
+    world.Step(3);
+    EXPECT_EQ(music.stingsPlayed(), 1);
+    EXPECT_FALSE(music.endedWithVictory());
 }
 
 TEST_F(LevelCanvas, AFingerLiftedWhilePausedDoesNotKeepTheFireButtonHeld) {

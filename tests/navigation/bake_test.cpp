@@ -289,4 +289,64 @@ TEST(NavBake, TheCacheServesUnchangedScenesAndRebakesChangedOrDamagedOnes) {
         EXPECT_NE(e.path().extension(), ".navmesh") << e.path();
 }
 
+// The build bakes the levels into a shipped folder that the game reads after its own cache: a
+// level as it ships loads without a bake; an edited one is baked as before; with the cache turned
+// off (the bake benchmarks), or for the build's own bake, the shipped folder is not read.
+TEST(NavBake, TheBuildsBakesServeLevelsAsTheyShip) {
+    test::World world;
+    const fs::path shipped = world.dataDir() / "shipped";
+    const fs::path cache = world.dataDir() / "cache";
+    const std::string before = engine::NavMeshCache::ShippedFolder();
+    engine::NavMeshCache::SetShippedFolder(shipped.string());
+    world.WriteScene("Level1", navtest::YardScene());
+    world.WriteScene("Level12", navtest::YardScene());
+    world.WriteScene("LevelEditor", navtest::YardScene());
+    world.WriteScene("Menu", R"({"objects": []})");
+
+    std::string error;
+    ASSERT_EQ(engine::NavMeshBuilder::BakeLevels(shipped.string(), error), 2) << error;
+    EXPECT_TRUE(fs::exists(engine::NavMeshCache::FileFor(shipped.string(), "Level1")));
+    EXPECT_TRUE(fs::exists(engine::NavMeshCache::FileFor(shipped.string(), "Level12")));
+    EXPECT_FALSE(fs::exists(engine::NavMeshCache::FileFor(shipped.string(), "LevelEditor")));
+    // Run again, the current files are kept, not baked anew.
+    const auto written = fs::last_write_time(engine::NavMeshCache::FileFor(shipped.string(), "Level1"));
+    ASSERT_EQ(engine::NavMeshBuilder::BakeLevels(shipped.string(), error), 2) << error;
+    EXPECT_EQ(fs::last_write_time(engine::NavMeshCache::FileFor(shipped.string(), "Level1")), written);
+
+    struct Case {
+        const char* name;
+        std::string cacheFolder;
+        bool useShipped;
+        bool fromCache;
+    };
+    const Case cases[] = {
+        {"a fresh data folder reads the shipped mesh", cache.string(), true, true},
+        {"no cache at all bakes", "", true, false},
+        {"the build's own bake never reads it", (world.dataDir() / "other").string(), false, false},
+    };
+    for (const Case& c : cases) {
+        auto data = engine::NavMeshBuilder::BakeScene(Read("Level1"), c.cacheFolder, c.useShipped);
+        ASSERT_TRUE(data) << c.name;
+        EXPECT_EQ(data->fromCache, c.fromCache) << c.name;
+        EXPECT_GT(data->polygonCount, 0) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(engine::NavMeshCache::FileFor(cache.string(), "Level1")))
+        << "a shipped mesh needs no copy in the data folder";
+
+    // An edited level: the shipped file is stale and the game bakes (and caches) its own.
+    std::string text = navtest::YardScene();
+    text.replace(text.find("0.4"), 3, "0.6");
+    world.WriteScene("Level1", text);
+    auto edited = engine::NavMeshBuilder::BakeScene(Read("Level1"), cache.string());
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(edited->fromCache);
+    EXPECT_TRUE(engine::NavMeshBuilder::BakeScene(Read("Level1"), cache.string())->fromCache);
+
+    // A level with nothing to walk on is an error of the build's bake.
+    world.WriteScene("Level2", R"({"objects": []})");
+    EXPECT_EQ(engine::NavMeshBuilder::BakeLevels(shipped.string(), error), -1);
+    EXPECT_NE(error.find("Level2"), std::string::npos) << error;
+    engine::NavMeshCache::SetShippedFolder(before);
+}
+
 }  // namespace

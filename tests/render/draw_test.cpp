@@ -4,6 +4,7 @@
 
 #include "engine/data/object_builder.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/point_light.h"
 #include "render/render_world.h"
 
 namespace {
@@ -69,6 +70,27 @@ TEST(Render, FacesTowardTheLightAreBrighterThanFacesAway) {
     const double back = Measure(rw.Capture(), 13, 13, 19, 19).mean;
     EXPECT_GT(front, 150);
     EXPECT_LT(back, front * 0.6);
+}
+
+TEST(Render, APointLightBrightensWhatIsNearItAndStopsAtItsRange) {
+    // No sun: the box is lit only by the point light in front of it (a muzzle flash).
+    RenderWorld rw(kOffscreen, 32, 32);
+    SKIP_WITHOUT_GL(rw);
+    rw.AddCamera({0, 0, 0});
+    rw.AddBox({0, 0, 4}, {1.5f, 1.5f, 1.5f}, {1, 1, 1, 1});
+    const double dark = Measure(rw.Capture(), 13, 13, 19, 19).mean;
+    GameObject* flash = rw.world().engine().CreateObject("Flash");
+    flash->transform().SetPosition({0, 0, 2.5f});
+    auto* light = flash->AddComponent<PointLight>();
+    light->intensity = 3;
+    light->range = 4;
+    const double lit = Measure(rw.Capture(), 13, 13, 19, 19).mean;
+    EXPECT_GT(lit, dark + 60);
+    light->range = 0.5f;  // the box is beyond it
+    EXPECT_NEAR(Measure(rw.Capture(), 13, 13, 19, 19).mean, dark, 3);
+    light->range = 4;
+    flash->SetActive(false);  // the flash is over
+    EXPECT_NEAR(Measure(rw.Capture(), 13, 13, 19, 19).mean, dark, 3);
 }
 
 TEST(Render, OnlyTheOuterSideOfASurfaceIsDrawn) {

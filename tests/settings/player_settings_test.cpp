@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/platform/haptics.h"
 #include "game/settings/control_settings.h"
 #include "game/settings/fps_display.h"
 #include "game/settings/player_settings.h"
@@ -134,13 +135,19 @@ TEST(PlayerSettingsFile, SettingThemAppliesTheFrameTimeAndTheEffectsVolumeAndWri
     PlayerSettings s;
     s.showFrameTime = true;
     s.effectsVolume = 0.25f;
+    s.musicVolume = 0.3f;
+    s.hapticsVolume = 0;
     ASSERT_TRUE(PlayerSettings::SetCurrent(s));
     EXPECT_TRUE(game::FPSDisplay::showFrameTime());
     EXPECT_EQ(engine::AudioListener::volume, 0.25f);
+    EXPECT_EQ(engine::AudioListener::musicVolume, 0.3f);
+    EXPECT_FALSE(engine::Haptics::enabled) << "no pulses at haptics volume 0";
     EXPECT_EQ(PlayerSettings::Load(), s);
     PlayerSettings::SetCurrent(PlayerSettings{});
     EXPECT_FALSE(game::FPSDisplay::showFrameTime());
     EXPECT_EQ(engine::AudioListener::volume, 1);
+    EXPECT_EQ(engine::AudioListener::musicVolume, PlayerSettings{}.musicVolume);
+    EXPECT_TRUE(engine::Haptics::enabled);
 }
 
 struct DragCase {

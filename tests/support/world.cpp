@@ -6,6 +6,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/validate.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/application.h"
 #include "game/settings/player_settings.h"
 
@@ -38,6 +39,8 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
     // Each test starts from the player's default settings, whatever an earlier one chose.
     game::PlayerSettings::Current() = {};
     engine::AudioListener::volume = 1;
+    engine::AudioListener::musicVolume = 1;
+    engine::Haptics::enabled = true;
 }
 
 World::~World() {

@@ -125,6 +125,63 @@ TEST_F(Drawing, RadialFillAtHalfCoversTheRightHalfOfTheCircle) {
     EXPECT_NEAR(q.area, kPi * 100 * 100 / 4, 0.01f * kPi * 100 * 100 / 4);
 }
 
+TEST_F(Drawing, RadialFillStartsAtItsOrigin) {
+    // A quarter turn from three o'clock is the lower-right quarter; from 315 degrees it straddles
+    // twelve o'clock.
+    GameObject* w = Box(canvas, "Arc", {640, 360}, {200, 200});
+    auto* img = AddImage(w, {0, 1, 1, 1});
+    img->shape = ImageShape::Ring;
+    img->fillMethod = FillMethod::Radial360;
+    img->fillAmount = 0.25f;
+    img->fillOrigin = 90;
+    Coverage c = CoverageOf(Frame(), {0, 1, 1, 1});
+    EXPECT_GE(c.min.x, 640 - 1e-3);
+    EXPECT_LE(c.max.y, 360 + 1e-3);
+    img->fillOrigin = 315;
+    c = CoverageOf(Frame(), {0, 1, 1, 1});
+    EXPECT_GE(c.min.y, 360 + 100 * 0.85f * 0.7071f - 1);
+    EXPECT_NEAR(c.min.x + c.max.x, 2 * 640, 2);  // even about the vertical
+    img->fillOrigin = -45;  // the same place counted the other way
+    EXPECT_NEAR(CoverageOf(Frame(), {0, 1, 1, 1}).min.x, c.min.x, 1e-2);
+}
+
+TEST_F(Drawing, AVignetteDarkensTheBorderAndLeavesTheMiddleClear) {
+    GameObject* w = Box(canvas, "Frame", {640, 360}, {1280, 720});
+    auto* img = AddImage(w, {0.5f, 0, 0, 1});
+    img->shape = ImageShape::Vignette;
+    img->ringThickness = 0.4f;
+    const UiDrawList& list = Frame();
+    const Coverage c = CoverageOf(list, {0.5f, 0, 0, 1});
+    // Everything lies in the rectangle, reaches its corners, and covers less than half of it.
+    EXPECT_NEAR(c.min.x, 0, 1e-3);
+    EXPECT_NEAR(c.min.y, 0, 1e-3);
+    EXPECT_NEAR(c.max.x, 1280, 1e-3);
+    EXPECT_NEAR(c.max.y, 720, 1e-3);
+    EXPECT_GT(c.area, 0.05f * 1280 * 720);
+    EXPECT_LT(c.area, 0.5f * 1280 * 720);
+    // The outer boundary, vertices of full colour, is the rectangle itself; nothing inside the
+    // inner ellipse has any colour.
+    for (const auto& v : list.vertices) {
+        const Vector2 d = (v.position - Vector2(640, 360)) / Vector2(640, 360);
+        const float r = std::sqrt(d.x * d.x + d.y * d.y);
+        if (r < 0.6f - 1e-3f) ADD_FAILURE() << "a vertex inside the clear middle";
+        if (v.color.a > 0.99f) {
+            EXPECT_NEAR(std::max(std::abs(d.x), std::abs(d.y)), 1, 1e-4);
+        }
+        if (r < 0.6f + 1e-3f) {
+            EXPECT_EQ(v.color.a, 0);
+        }
+    }
+    // The whole rectangle minus the ellipse is covered once: no gaps at the corners, no overlap.
+    float geometric = 0;
+    for (uint32_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const Vector2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+                      d = list.vertices[list.indices[i + 2]].position;
+        geometric += std::abs((b - a).x * (d - a).y - (b - a).y * (d - a).x) * 0.5f;
+    }
+    EXPECT_NEAR(geometric, 1280 * 720 - kPi * 640 * 360 * 0.36f, 0.01f * 1280 * 720);
+}
+
 TEST_F(Drawing, ShapesCoverWhatTheyShould) {
     GameObject* w = Box(canvas, "W", {640, 360}, {200, 100});
     auto* img = AddImage(w, {1, 1, 0, 1});
@@ -247,6 +304,33 @@ TEST_F(TextDrawing, GlyphsStayInsideTheRectWhereTheAlignmentPutsThem) {
         if (k.row == 2) {
             EXPECT_NEAR(c.min.y, r.y, 12) << what;
         }
+    }
+}
+
+TEST_F(TextDrawing, AnOutlineIsTheGlyphsShiftedAllRoundUnderTheText) {
+    engine::Text* t = MakeText("250", TextAnchor::MiddleCenter);
+    const Coverage plain = CoverageOf(Frame(), {1, 1, 1, 1}, UiTexture::FontAtlas);
+    ASSERT_GT(plain.triangles, 0);
+    t->outlineColor = {0, 0, 0, 0.8f};
+    t->outlineWidth = 2;  // reference pixels; the canvas is at scale 1
+    const UiDrawList& list = Frame();
+    const Coverage text = CoverageOf(list, {1, 1, 1, 1}, UiTexture::FontAtlas);
+    const Coverage outline = CoverageOf(list, {0, 0, 0, 0.8f}, UiTexture::FontAtlas);
+    EXPECT_EQ(text.triangles, plain.triangles);  // the text itself is unchanged
+    EXPECT_FLOAT_EQ(text.min.x, plain.min.x);
+    EXPECT_EQ(outline.triangles, 8 * plain.triangles);
+    EXPECT_FLOAT_EQ(outline.min.x, plain.min.x - 2);
+    EXPECT_FLOAT_EQ(outline.max.x, plain.max.x + 2);
+    EXPECT_FLOAT_EQ(outline.max.y, plain.max.y + 2);
+    // Drawn first, so the text lies on top of its outline.
+    const auto& first = list.vertices[list.indices[list.commands.back().firstIndex]];
+    EXPECT_EQ(first.color.r, 0);
+
+    // No outline without a width or without a visible colour.
+    for (auto [width, alpha] : {std::pair{0.f, 1.f}, std::pair{2.f, 0.f}}) {
+        t->outlineWidth = width;
+        t->outlineColor = {0, 0, 0, alpha};
+        EXPECT_EQ(CoverageOf(Frame(), {0, 0, 0, 1}, UiTexture::FontAtlas).triangles, 0);
     }
 }
 

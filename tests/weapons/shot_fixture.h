@@ -20,6 +20,7 @@ using engine::Vector3;
 inline constexpr int kPistol = 0;   // single shot
 inline constexpr int kShotgun = 2;  // five pellets a cartridge
 inline constexpr const char* kHitMarker = "Player/HUD/Crosshair/HitMarker";
+inline constexpr const char* kHeadHitMarker = "Player/HUD/Crosshair/HeadHitMarker";
 inline const Vector3 kPlayerAt{0, 50, 0};
 
 struct Zombie {
@@ -99,6 +100,7 @@ protected:
         ASSERT_EQ(wc().curClipAmmo, before - 1);
     }
     bool marker() { return Find(kHitMarker)->activeSelf(); }
+    bool headMarker() { return Find(kHeadHitMarker)->activeSelf(); }
     GameObject* Spawned(const char* name) { return world.engine().Find(name); }
 };
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/particle_system.h"
+#include "game/weapons/muzzle_flash_star.h"
 #include "weapons/shot_fixture.h"
 
 namespace playertest {
@@ -76,6 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// ---- The flash and the spent case ----
+
+TEST_F(Shots, EachShotFlashesAStarAtANewTurnAndThrowsOutACase) {
+    Arm(kPistol, 40, 90, 100);
+    Begin();
+    const std::string gun = "Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon0/";
+    GameObject* star = Find(gun + "Muzzle/Star");
+    auto& flash = *Find(gun + "Muzzle")->GetComponent<game::MuzzleFlashStar>();
+    auto& cases = *Find(gun + "Ejector")->GetComponent<engine::ParticleSystem>();
+    EXPECT_FALSE(star->activeSelf());
+    FireOnce(kPistol);
+    EXPECT_TRUE(star->activeSelf()) << "in the frames of the shot";
+    EXPECT_EQ(flash.flashes(), 1);
+    EXPECT_EQ(cases.particleCount(), 1);
+    const engine::Quaternion firstTurn = star->transform().localRotation;
+    Seconds(0.3);
+    EXPECT_FALSE(star->activeSelf()) << "gone with the flash";
+    EXPECT_EQ(cases.particleCount(), 1) << "the case still falls";
+    Seconds(0.6);
+    FireOnce(kPistol);
+    EXPECT_EQ(flash.flashes(), 2);
+    EXPECT_LT(std::abs(glm::dot(firstTurn, star->transform().localRotation)), 0.99999f) << "a new turn";
+    // The revolver keeps its cases in the cylinder.
+    EXPECT_EQ(world.engine().Find("Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon4/Ejector"), nullptr);
+}
+
 // ---- What each surface shows ----
 
 struct SurfaceCase {
@@ -104,10 +132,13 @@ TEST_P(ShotSurfaces, SpawnTheirEffectAlongTheNormalAndSetTheHitMarker) {
         AddSurface(c.tag, 10, kYaw);
     }
     Find(kHitMarker)->SetActive(!c.marker);  // the shot must change it
+    const bool head = std::string(c.tag) == "EnemyHead";
+    Find(kHeadHitMarker)->SetActive(!head);
     FireOnce(kPistol);
 
     EXPECT_NE(Spawned("BulletTracer"), nullptr) << "every shot has its tracer";
     EXPECT_EQ(marker(), c.marker);
+    EXPECT_EQ(headMarker(), head) << "the head marker shows for head hits only";
     for (const char* name : {"ImpactWall", "ImpactGround", "ImpactWood", "ImpactBlood"}) {
         GameObject* e = Spawned(name);
         if (!c.effect || std::string(name) != c.effect) {

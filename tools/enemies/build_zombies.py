@@ -210,6 +210,21 @@ KINDS["BossBloater"] = boss("Bloater", 1.45, 5, die=dict(powerfulDamage=300, wea
                                                          weakDamageRange=8),
                             blurb="The bloater as a boss: larger, five times the health, a wider and harder burst.")
 
+def keep_bosses_out_of_view(kinds):
+    """A boss's arms are longer by its scale, and at its kind's stopping distance they swing through
+    the player's camera. It stops and strikes a little farther off (30 cm per metre of growth: more
+    and the boss bloater's short arms no longer reach him); blows_test checks that every boss still
+    lands its blows and that none comes within a hand's breadth of the camera."""
+    for name, k in kinds.items():
+        if not name.startswith("Boss"):
+            continue
+        extra = round((k["scale"] - 1) * 0.3, 2)
+        k["enemy"]["stopDistance"] = round(k["enemy"]["stopDistance"] + extra, 2)
+        k["enemy"]["attackDistance"] = round(k["enemy"]["attackDistance"] + extra, 2)
+
+
+keep_bosses_out_of_view(KINDS)
+
 # Ragdoll bones: mass in kilograms and joint limits (degrees). Cone-twist joints have no hinges,
 # so knees and elbows get modest cones around the straight bind pose.
 # A fallen body comes to rest about a second after it lands: the limbs are not too light beside

@@ -49,6 +49,38 @@ def text(s, size, align="MiddleCenter", color="#ffffff", bold=True):
     return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "bold": bold}
 
 
+# Figures over the 3D view carry a dark outline, so they read on a bright sky, fog and lit windows.
+OUTLINE = {"outlineColor": "#000000d0", "outlineWidth": 2}
+
+
+def hud_text(s, size, align="MiddleCenter", color="#ffffff", bold=True):
+    return {**text(s, size, align, color, bold), **OUTLINE}
+
+
+def kill_counter():
+    """The kill count in play, arena and mission alike: a skull and the number, right of the wave
+    panel at the top centre. It swells briefly at each kill."""
+    return obj("KillCounter", comps=[rect((0.5, 1), (300, -14), (200, 60)),
+                                     {"type": "KillCounter", "pauseMenu": ".", "killText": "GameMenu/KillCounter/Count",
+                                      "popScale": 1.35, "popTime": 0.3}], children=[
+        obj("Skull", comps=[rect((0, 0.5), (0, 0), (44, 44), (0, 0.5)), image("#000000a0", icon="skull")]),
+        obj("SkullFace", comps=[rect((0, 0.5), (2, 0), (40, 40), (0, 0.5)), image("#f0f0f0", icon="skull")]),
+        obj("Count", comps=[rect((0, 0.5), (54, 0), (140, 56), (0, 0.5)), hud_text("0", 40, "MiddleLeft")])])
+
+
+def game_music():
+    """The level's music and its stings: two sources inside the head, driven by GameMusic on the
+    canvas root (the loop by level scene, quiet under the effects)."""
+    return obj("Music", comps=[{"type": "AudioSource", "spatial": False, "loop": True, "ignoreTimeScale": True}], children=[
+        obj("Stings", comps=[{"type": "AudioSource", "spatial": False, "ignoreTimeScale": True}])])
+
+
+GAME_MUSIC = {"type": "GameMusic", "music": "Music", "stings": "Music/Stings", "pauseMenu": ".",
+              "levelMusic": ["music_level1", "music_level2", "music_level3"], "waveSting": "sting_wave",
+              "victorySting": "sting_victory", "defeatSting": "sting_defeat", "volume": 0.4, "stingVolume": 0.7,
+              "endFade": 1.5}
+
+
 def calls(method):
     """A button's click action on the canvas's PauseMenu (the template's root)."""
     return {"type": "Button", "onClick": [{"target": ".", "method": method}]}
@@ -75,16 +107,16 @@ def briefing_panel():
 def canvas():
     top = [
         obj("WavePanel", comps=[rect((0.5, 1), (0, -14), (380, 60))], children=[
-            obj("WaveText", comps=[full(), text("Wave 1/20", 44)])]),
+            obj("WaveText", comps=[full(), hud_text("Wave 1/20", 44)])]),
         # The mission's counter: hidden until a mission game has a controller that fills it, so an
         # arena never shows a stale "0 zombies left" under its wave number.
         obj("RemainingZombiesPanel", active=False, comps=[rect((0.5, 1), (0, -78), (380, 44))], children=[
-            obj("RemainingZombiesText", comps=[full(), text("0 zombies left", 30, color="#e0e0e0")])]),
+            obj("RemainingZombiesText", comps=[full(), hud_text("0 zombies left", 30, color="#e0e0e0")])]),
         obj("PauseButton", comps=[rect((1, 1), (-20, -16), (96, 96)), image("#00000080", "RoundedRectangle", raycast=True, cornerRadius=16),
                                   calls("PauseGame")], children=[
             obj("Icon", comps=[full(44), image("#ffffff", icon="pause")])]),
     ]
-    game_menu = obj("GameMenu", comps=[full()], children=top + [briefing_panel()])
+    game_menu = obj("GameMenu", comps=[full()], children=top + [briefing_panel(), kill_counter()])
 
     pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
@@ -98,13 +130,13 @@ def canvas():
         panel_button("MainMenuButton", (0, -90), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     # The cash line and the pickup notice stay where the counters look for them: straight under the
     # canvas, left of the pause button; the wave panels end short of them.
-    cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
+    cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), hud_text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
                                   {"type": "AssaignText", "num": 0, "assaignedText": "CashText"}])
     # The notice's animator pops the amount up while PickupItemText holds its "state" at 1
     # (tools/items/build_items.py writes the controller and its clips).
     pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56)),
                                         {"type": "Animator", "controller": "pickup_notice"}], children=[
-        obj("Text", comps=[full(), text("+0", 40, "MiddleRight", "#ffd84d")])])
+        obj("Text", comps=[full(), hud_text("+0", 40, "MiddleRight", "#ffd84d")])])
     return obj("Canvas", tag="Canvas", comps=[
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2},
         {"type": "RectTransform", **FULL},
@@ -114,8 +146,8 @@ def canvas():
         {"type": "PauseMenu", "pauseMenu": "PauseMenu", "gameMenu": "GameMenu", "gameEndMenu": "GameEndMenu",
          "nextMissionButton": "GameEndMenu/NextMissionButton", "cashEarned": 0,
          "surviveWaveText": "GameEndMenu/SurviveWaveText", "killCountText": "GameEndMenu/KillCountText",
-         "cashCountText": "GameEndMenu/CashCountText"}],
-        children=[game_menu, cash, pickup, pause, end])
+         "cashCountText": "GameEndMenu/CashCountText"}, GAME_MUSIC],
+        children=[game_menu, cash, pickup, pause, end, game_music()])
 
 
 def write():

@@ -582,6 +582,10 @@ def scene():
             {"template": "state/GameController"},
             obj("Main Camera", tag="MainCamera", pos=CAMERA, rot=(2, 0, 0), comps=[
                 {"type": "Camera", "fieldOfView": 60, "farClipPlane": 120}, {"type": "AudioListener"}]),
+            # The menu's theme, quiet under the buttons' clicks; the music volume of the settings sets it.
+            obj("MenuMusic", comps=[{"type": "AudioSource", "clip": "music_menu", "volume": 0.4, "loop": True,
+                                     "playOnAwake": True, "spatial": False, "ignoreTimeScale": True,
+                                     "music": True}]),
             obj("Sun", rot=(28, 40, 0), comps=[
                 {"type": "Light", "color": "#ffb98a", "intensity": 1.2, "shadows": "Soft", "shadowStrength": 0.65}]),
             obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level1", "loop": True, "playOnAwake": True,

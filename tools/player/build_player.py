@@ -20,96 +20,201 @@ def mr(shape, size, color, pos=(0,0,0), rot=None, name="Part", emission=None, te
     if rot: o["rotation"] = list(rot)
     return o
 
-# Gun colours stay a shade above black so the guns read against a dark ground at dusk.
-METAL = "#3b3e44"; DARK = "#27292e"; WOOD = "#6b4529"; OLIVE = "#4a5236"; STEEL = "#8a8f96"
+# Gun colours stay a shade above black so the guns read against a dark ground at dusk; each gun has
+# one lighter part (a steel slide, a wooden stock, a tan furniture) so its shape reads at a glance.
+METAL = "#3b3e44"; DARK = "#27292e"; WOOD = "#7a4f2c"; OLIVE = "#55603d"; STEEL = "#8a8f96"
+SLIDE = "#6d737b"; TAN = "#8c7a56"; BLACK = "#1c1d20"
 BARREL = [90, 0, 0]
 
+
+def sights(front_z, rear_z, top):
+    return [mr("box", (0.008, 0.016, 0.012), BLACK, (0, top + 0.008, front_z), name="FrontSight"),
+            mr("box", (0.03, 0.016, 0.012), BLACK, (0, top + 0.008, rear_z), name="RearSight")]
+
+
+def trigger_guard(z, y):
+    return [mr("box", (0.008, 0.008, 0.06), DARK, (0, y - 0.03, z), name="TriggerGuard"),
+            mr("box", (0.006, 0.03, 0.008), STEEL, (0, y - 0.012, z - 0.006), (15, 0, 0), name="Trigger")]
+
+
 def gun_parts(i):
-    # (receiver size, barrel length, extras)
+    """The pieces of firearm i in its own frame (forward +z, the hand at the origin), and the muzzle's
+    distance ahead. Every long gun has barrel, receiver with its bolt or slide, magazine, grip and
+    stock; the silhouettes differ where the weapons do."""
     p = []
-    if i == 0:  # pistol
-        p += [mr("box", (0.045, 0.05, 0.2), METAL, (0, 0.02, 0.02), name="Slide"),
-              mr("box", (0.04, 0.11, 0.05), DARK, (0, -0.05, -0.04), (15, 0, 0), name="Grip")]
-        muzzle = 0.13
-    elif i == 1:  # carbine
-        p += [mr("box", (0.05, 0.07, 0.3), OLIVE, (0, 0.01, 0.05), name="Receiver"),
-              mr("cylinder", (0.025, 0.25, 0.025), DARK, (0, 0.02, 0.32), BARREL, name="Barrel"),
-              mr("box", (0.035, 0.12, 0.05), DARK, (0, -0.08, 0.1), (10, 0, 0), name="Magazine"),
-              mr("box", (0.04, 0.08, 0.18), OLIVE, (0, -0.01, -0.17), name="Stock")]
-        muzzle = 0.45
-    elif i == 2:  # pump shotgun
-        p += [mr("box", (0.055, 0.07, 0.28), METAL, (0, 0.01, 0.02), name="Receiver"),
-              mr("cylinder", (0.035, 0.45, 0.035), DARK, (0, 0.025, 0.38), BARREL, name="Barrel"),
-              mr("box", (0.05, 0.045, 0.16), WOOD, (0, -0.025, 0.32), name="Pump"),
-              mr("box", (0.045, 0.09, 0.22), WOOD, (0, -0.02, -0.2), (-8, 0, 0), name="Stock")]
-        muzzle = 0.61
-    elif i == 3:  # AR-15
-        p += [mr("box", (0.05, 0.08, 0.32), DARK, (0, 0.01, 0.05), name="Receiver"),
-              mr("cylinder", (0.022, 0.3, 0.022), METAL, (0, 0.02, 0.36), BARREL, name="Barrel"),
-              mr("box", (0.03, 0.04, 0.14), DARK, (0, 0.07, 0.02), name="Rail"),
-              mr("box", (0.035, 0.13, 0.05), METAL, (0, -0.09, 0.1), (12, 0, 0), name="Magazine"),
-              mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.19), name="Stock")]
-        muzzle = 0.51
-    elif i == 4:  # revolver
-        p += [mr("cylinder", (0.07, 0.06, 0.07), METAL, (0, 0.02, 0.02), BARREL, name="Cylinder"),
-              mr("cylinder", (0.03, 0.2, 0.03), STEEL, (0, 0.035, 0.15), BARREL, name="Barrel"),
-              mr("box", (0.04, 0.12, 0.05), WOOD, (0, -0.06, -0.04), (20, 0, 0), name="Grip")]
-        muzzle = 0.25
-    elif i == 5:  # marksman
-        p += [mr("box", (0.05, 0.07, 0.36), WOOD, (0, 0, 0.02), name="Stock"),
-              mr("cylinder", (0.024, 0.5, 0.024), DARK, (0, 0.02, 0.45), BARREL, name="Barrel"),
-              mr("cylinder", (0.045, 0.24, 0.045), DARK, (0, 0.085, 0.06), BARREL, name="Scope"),
-              mr("box", (0.03, 0.07, 0.04), DARK, (0, -0.06, 0.06), name="Magazine")]
+    if i == 0:  # pistol: a light steel slide on a dark frame, the grip raked back
+        p += [mr("box", (0.036, 0.038, 0.2), SLIDE, (0, 0.035, 0.04), name="Slide"),
+              mr("box", (0.012, 0.006, 0.06), BLACK, (0.019, 0.04, 0.0), name="EjectionPort"),
+              mr("box", (0.032, 0.026, 0.17), DARK, (0, 0.005, 0.035), name="Frame"),
+              mr("cylinder", (0.016, 0.02, 0.016), BLACK, (0, 0.035, 0.14), BARREL, name="Barrel"),
+              mr("box", (0.034, 0.11, 0.05), DARK, (0, -0.05, -0.035), (16, 0, 0), name="Grip"),
+              mr("box", (0.036, 0.012, 0.054), BLACK, (0, -0.105, -0.05), (16, 0, 0), name="Magazine")]
+        p += trigger_guard(0.03, 0.0) + sights(0.13, -0.05, 0.054)
+        muzzle = 0.15
+    elif i == 1:  # carbine: short, wooden stock and fore-end, a curved magazine
+        p += [mr("box", (0.046, 0.06, 0.26), METAL, (0, 0.01, 0.06), name="Receiver"),
+              mr("box", (0.02, 0.02, 0.04), SLIDE, (0.03, 0.025, 0.08), name="BoltHandle"),
+              mr("box", (0.05, 0.05, 0.2), WOOD, (0, -0.005, 0.28), name="ForeEnd"),
+              mr("cylinder", (0.02, 0.16, 0.02), BLACK, (0, 0.02, 0.46), BARREL, name="Barrel"),
+              mr("box", (0.034, 0.13, 0.05), DARK, (0, -0.08, 0.12), (14, 0, 0), name="Magazine"),
+              mr("box", (0.034, 0.09, 0.045), WOOD, (0, -0.055, -0.03), (18, 0, 0), name="Grip"),
+              mr("box", (0.042, 0.085, 0.22), WOOD, (0, -0.025, -0.19), (-6, 0, 0), name="Stock")]
+        p += trigger_guard(0.02, -0.02) + sights(0.5, -0.02, 0.04)
+        muzzle = 0.54
+    elif i == 2:  # pump shotgun: a long thick barrel over its magazine tube, a ribbed wooden pump
+        p += [mr("box", (0.052, 0.065, 0.24), METAL, (0, 0.01, 0.03), name="Receiver"),
+              mr("cylinder", (0.034, 0.5, 0.034), DARK, (0, 0.03, 0.4), BARREL, name="Barrel"),
+              mr("cylinder", (0.028, 0.4, 0.028), METAL, (0, -0.005, 0.36), BARREL, name="MagazineTube"),
+              mr("box", (0.058, 0.05, 0.16), WOOD, (0, -0.008, 0.34), name="Pump"),
+              mr("box", (0.06, 0.008, 0.02), BLACK, (0, 0.018, 0.3), name="PumpRib1"),
+              mr("box", (0.06, 0.008, 0.02), BLACK, (0, 0.018, 0.38), name="PumpRib2"),
+              mr("box", (0.04, 0.1, 0.05), WOOD, (0, -0.06, -0.06), (24, 0, 0), name="Grip"),
+              mr("box", (0.046, 0.1, 0.26), WOOD, (0, -0.04, -0.22), (-8, 0, 0), name="Stock")]
+        p += trigger_guard(0.0, -0.02) + [mr("sphere", (0.012, 0.012, 0.012), STEEL, (0, 0.053, 0.64), name="Bead")]
+        muzzle = 0.66
+    elif i == 3:  # AR-15: carry rail and sight, a straight magazine, pistol grip, a tube stock
+        p += [mr("box", (0.046, 0.07, 0.28), DARK, (0, 0.01, 0.05), name="Receiver"),
+              mr("box", (0.052, 0.056, 0.22), METAL, (0, 0.012, 0.3), name="Handguard"),
+              mr("cylinder", (0.02, 0.16, 0.02), BLACK, (0, 0.02, 0.48), BARREL, name="Barrel"),
+              mr("box", (0.03, 0.03, 0.26), BLACK, (0, 0.06, 0.1), name="Rail"),
+              mr("box", (0.012, 0.05, 0.02), BLACK, (0, 0.06, 0.4), name="FrontSightPost"),
+              mr("box", (0.02, 0.014, 0.03), SLIDE, (0.028, 0.035, -0.02), name="ChargingHandle"),
+              mr("box", (0.032, 0.14, 0.055), METAL, (0, -0.09, 0.11), (8, 0, 0), name="Magazine"),
+              mr("box", (0.032, 0.09, 0.04), DARK, (0, -0.06, -0.04), (20, 0, 0), name="Grip"),
+              mr("cylinder", (0.03, 0.14, 0.03), DARK, (0, 0.0, -0.14), BARREL, name="BufferTube"),
+              mr("box", (0.04, 0.1, 0.08), DARK, (0, -0.02, -0.24), name="Stock")]
+        p += trigger_guard(0.03, -0.025)
+        muzzle = 0.57
+    elif i == 4:  # revolver: a fat fluted cylinder, a long heavy barrel with its rib, a wooden grip
+        p += [mr("box", (0.034, 0.05, 0.1), METAL, (0, 0.02, 0.0), name="Frame"),
+              mr("cylinder", (0.062, 0.065, 0.062), STEEL, (0, 0.02, 0.03), BARREL, name="Cylinder"),
+              mr("box", (0.064, 0.01, 0.05), METAL, (0, 0.02, 0.03), name="Flutes"),
+              mr("cylinder", (0.03, 0.22, 0.03), STEEL, (0, 0.035, 0.17), BARREL, name="Barrel"),
+              mr("box", (0.014, 0.016, 0.22), METAL, (0, 0.055, 0.17), name="Rib"),
+              mr("box", (0.012, 0.03, 0.02), BLACK, (0, 0.06, -0.045), (-30, 0, 0), name="Hammer"),
+              mr("box", (0.036, 0.12, 0.05), WOOD, (0, -0.06, -0.05), (22, 0, 0), name="Grip")]
+        p += trigger_guard(0.02, -0.005) + sights(0.27, -0.04, 0.063)
+        muzzle = 0.29
+    elif i == 5:  # marksman rifle: a long wooden stock, a long thin barrel and a big scope
+        p += [mr("box", (0.046, 0.055, 0.22), METAL, (0, 0.02, 0.04), name="Receiver"),
+              mr("box", (0.05, 0.055, 0.36), WOOD, (0, -0.01, 0.2), name="ForeStock"),
+              mr("box", (0.05, 0.1, 0.3), WOOD, (0, -0.035, -0.2), (-6, 0, 0), name="Stock"),
+              mr("box", (0.04, 0.09, 0.05), WOOD, (0, -0.06, -0.02), (22, 0, 0), name="Grip"),
+              mr("cylinder", (0.022, 0.34, 0.022), DARK, (0, 0.025, 0.52), BARREL, name="Barrel"),
+              mr("cylinder", (0.05, 0.22, 0.05), BLACK, (0, 0.1, 0.06), BARREL, name="Scope"),
+              mr("cylinder", (0.062, 0.05, 0.062), BLACK, (0, 0.1, 0.18), BARREL, name="ScopeBell"),
+              mr("box", (0.014, 0.03, 0.02), DARK, (0, 0.065, 0.0), name="ScopeMount"),
+              mr("box", (0.014, 0.03, 0.02), DARK, (0, 0.065, 0.12), name="ScopeMount2"),
+              mr("box", (0.02, 0.014, 0.014), SLIDE, (0.035, 0.03, -0.03), name="BoltHandle"),
+              mr("sphere", (0.022, 0.022, 0.022), SLIDE, (0.05, 0.03, -0.03), name="BoltKnob"),
+              mr("box", (0.032, 0.05, 0.06), DARK, (0, -0.035, 0.07), name="Magazine")]
+        p += trigger_guard(0.02, -0.02)
         muzzle = 0.7
-    elif i == 6:  # drum shotgun
-        p += [mr("box", (0.06, 0.08, 0.3), DARK, (0, 0.01, 0.03), name="Receiver"),
-              mr("cylinder", (0.04, 0.3, 0.04), METAL, (0, 0.03, 0.32), BARREL, name="Barrel"),
-              mr("cylinder", (0.14, 0.07, 0.14), OLIVE, (0, -0.08, 0.08), (0, 0, 90), name="Drum"),
-              mr("box", (0.045, 0.09, 0.2), DARK, (0, -0.02, -0.2), name="Stock")]
-        muzzle = 0.47
-    else:  # M60
-        p += [mr("box", (0.07, 0.1, 0.42), OLIVE, (0, 0.01, 0.06), name="Receiver"),
-              mr("cylinder", (0.03, 0.42, 0.03), DARK, (0, 0.03, 0.48), BARREL, name="Barrel"),
-              mr("box", (0.09, 0.1, 0.12), OLIVE, (-0.06, -0.05, 0.08), name="AmmoBox"),
-              mr("box", (0.05, 0.1, 0.22), OLIVE, (0, -0.02, -0.24), name="Stock"),
-              mr("box", (0.012, 0.12, 0.012), DARK, (0.04, -0.08, 0.55), (20, 0, 20), name="BipodR"),
-              mr("box", (0.012, 0.12, 0.012), DARK, (-0.04, -0.08, 0.55), (20, 0, -20), name="BipodL")]
-        muzzle = 0.7
+    elif i == 6:  # drum shotgun: boxy, a big round drum under it, tan furniture
+        p += [mr("box", (0.058, 0.08, 0.3), DARK, (0, 0.01, 0.05), name="Receiver"),
+              mr("cylinder", (0.04, 0.26, 0.04), METAL, (0, 0.03, 0.34), BARREL, name="Barrel"),
+              mr("box", (0.06, 0.05, 0.14), TAN, (0, -0.01, 0.28), name="ForeGrip"),
+              mr("cylinder", (0.16, 0.07, 0.16), TAN, (0, -0.1, 0.1), (0, 90, 90), name="Drum"),
+              mr("cylinder", (0.05, 0.072, 0.05), DARK, (0, -0.1, 0.1), (0, 90, 90), name="DrumHub"),
+              mr("box", (0.04, 0.09, 0.045), TAN, (0, -0.06, -0.06), (20, 0, 0), name="Grip"),
+              mr("box", (0.046, 0.1, 0.2), TAN, (0, -0.02, -0.22), name="Stock"),
+              mr("box", (0.03, 0.02, 0.2), BLACK, (0, 0.06, 0.08), name="Rail")]
+        p += trigger_guard(0.0, -0.03)
+        muzzle = 0.49
+    else:  # M60: a long heavy receiver, a perforated barrel jacket, a belt box, the bipod folded down
+        p += [mr("box", (0.07, 0.09, 0.4), OLIVE, (0, 0.01, 0.06), name="Receiver"),
+              mr("box", (0.074, 0.03, 0.18), DARK, (0, 0.07, 0.0), name="FeedCover"),
+              mr("cylinder", (0.045, 0.26, 0.045), DARK, (0, 0.03, 0.38), BARREL, name="Jacket"),
+              mr("cylinder", (0.026, 0.24, 0.026), BLACK, (0, 0.03, 0.6), BARREL, name="Barrel"),
+              mr("box", (0.1, 0.11, 0.12), OLIVE, (-0.075, -0.04, 0.08), name="AmmoBox"),
+              mr("box", (0.04, 0.012, 0.08), STEEL, (-0.04, 0.03, 0.06), (0, 0, 30), name="Belt"),
+              mr("box", (0.026, 0.02, 0.08), SLIDE, (0.045, 0.0, 0.12), name="CockingHandle"),
+              mr("box", (0.045, 0.1, 0.05), DARK, (0, -0.07, -0.02), (18, 0, 0), name="Grip"),
+              mr("box", (0.05, 0.1, 0.24), OLIVE, (0, -0.02, -0.26), name="Stock"),
+              mr("box", (0.03, 0.06, 0.02), DARK, (0, 0.06, 0.34), name="CarryHandle"),
+              mr("box", (0.012, 0.14, 0.012), DARK, (0.03, -0.06, 0.52), (30, 0, 12), name="BipodR"),
+              mr("box", (0.012, 0.14, 0.012), DARK, (-0.03, -0.06, 0.52), (30, 0, -12), name="BipodL")]
+        p += trigger_guard(0.02, -0.035)
+        muzzle = 0.72
     return p, muzzle
+
+
+# Each gun is turned a little in, toward the crosshair, and canted, so the camera sees its left flank
+# (slide, bolt, magazine, stock) rather than the back of the receiver.
+GUN_TURN = [0, -8, -4]
 
 OBJ = "Camera/Recoil/Sway/Arms"
 HOLDER = OBJ + "/WeaponHolder"
 
 def muzzle_flash():
     return {"type": "ParticleSystem", "duration": 0.06, "looping": False, "playOnAwake": False,
-            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.07, "sizeOverLifetime": [1, 1.8],
+            "startLifetime": 0.06, "startSpeed": 1.5, "startSize": 0.05, "sizeOverLifetime": [1, 1.8],
             "startColor": "#ffd27aff", "endColor": "#ff8a2000", "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 6}], "shape": "Cone", "radius": 0.01, "angle": 18,
             "simulationSpace": "Local", "blend": "Additive", "maxParticles": 24}
+
+def flash_star():
+    """Crossed thin quads that glow while the muzzle flash plays: seen from behind they make a star
+    (a new turn and size each shot, see MuzzleFlashStar), with a brief light."""
+    petals = [mr("box", (0.018, 0.15 if k % 2 == 0 else 0.1, 0.002), "#ffe6a0", (0, 0, 0), (0, 0, 30 * k),
+                 name="Petal%d" % (k + 1), emission="#ffc860") for k in range(6)]
+    core = mr("sphere", (0.06, 0.06, 0.09), "#fff4d0", (0, 0, 0.02), name="Core", emission="#ffe8b0")
+    # The flash lights the hands, the gun and what is near for the frames it shows.
+    light = {"type": "PointLight", "color": "#ffc278", "intensity": 2.5, "range": 5}
+    return {"name": "Star", "active": False, "components": [light], "children": petals + [core]}
+
+
+# Where each gun throws out its spent cases (its ejection port), or None (the revolver keeps them).
+EJECTOR = {0: (0.03, 0.045, 0.0), 1: (0.035, 0.03, 0.08), 2: (0.035, 0.03, 0.05), 3: (0.035, 0.035, 0.06),
+           4: None, 5: (0.035, 0.03, -0.02), 6: (0.04, 0.035, 0.08), 7: (0.045, 0.03, 0.1)}
+
+
+def shell_ejector(i):
+    """Brass cases thrown up and to the right, falling away under gravity."""
+    at = EJECTOR[i]
+    if at is None:
+        return None
+    big = i in (2, 6, 7)
+    return {"name": "Ejector", "position": list(at), "rotation": [-40, 80, 0], "components": [
+        {"type": "ParticleSystem", "duration": 0.1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
+         "startLifetime": 0.7, "startSpeed": 2.4, "startSize": 0.03 if big else 0.02, "sizeOverLifetime": [1, 1],
+         "startColor": "#b01c1cff" if i in (2, 6) else "#d4a53cff", "endColor": "#8a6a2080", "gravity": 9.81,
+         "shape": "Cone", "radius": 0.002, "angle": 12, "randomness": 0.3, "simulationSpace": "World", "maxParticles": 12}]}
+
 
 def weapon(i):
     parts, mz = gun_parts(i)
     a = AUTH[i]
     name = W[i][0]
-    return {"name": "Weapon%d" % i, "components": [{
+    return {"name": "Weapon%d" % i, "rotation": GUN_TURN, "components": [{
         "type": "WeaponStats", "weaponController": ".", "recoil": "Camera/Recoil",
         "muzzleFlash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "bulletTracerPosition": "%s/Weapon%d/Muzzle" % (HOLDER, i),
         "fireSound": "weapon%d_shot" % i, "reloadSound": "weapon%d_reload_a" % i, "reloadSound2": "weapon%d_reload_b" % i,
         "weaponNumber": i, "weaponName": name, "gunIcon": "HUD/WeaponPanel/Icon%d" % i,
         "bulletSpread": a["spread"], "weaponPower": a["power"], "fireRate": a["fireRate"], "fireSpeed": a["fireSpeed"],
         "animatorController": a["overrides"]}],
-        "children": parts + [{"name": "Muzzle", "position": [0, 0.025, mz], "components": [muzzle_flash()]}]}
+        "children": parts + [{"name": "Muzzle", "position": [0, 0.025, mz], "components": [muzzle_flash(),
+            dict({"type": "MuzzleFlashStar", "flash": "%s/Weapon%d/Muzzle" % (HOLDER, i), "star": "%s/Weapon%d/Muzzle/Star" % (HOLDER, i),
+                  "minScale": 0.8, "maxScale": 1.3}, **({"shells": "%s/Weapon%d/Ejector" % (HOLDER, i)} if EJECTOR[i] else {}))],
+            "children": [flash_star()]}] + ([shell_ejector(i)] if EJECTOR[i] else [])}
 
 SKIN = "#c89a7c"; SLEEVE = "#3b4a3a"
 def bone(name, pos, rot, length, color, children):
     return {"name": name, "position": pos, "rotation": rot, "children":
             [mr("box", (0.075, 0.075, length), color, (0, 0, length / 2), name="Mesh")] + children}
 
+# The machete: a broad steel blade with a darker spine and an angled tip, a guard and a wrapped
+# wooden grip, long along +z of the hand; the idle clip holds it forward with its flat to the eye.
 machete = {"name": "Machete", "components": [{
     "type": "WeaponStats", "weaponController": ".", "recoil": "Camera/Recoil", "weaponNumber": 0, "weaponName": "Machete",
     "gunIcon": "HUD/WeaponPanel/IconMelee", "fireRate": 0, "fireSpeed": 1, "animatorController": "weapon_machete"}],
-    "children": [mr("box", (0.03, 0.03, 0.12), WOOD, (0, 0, 0), name="Handle"),
-                 mr("box", (0.008, 0.06, 0.42), STEEL, (0, 0.01, 0.27), name="Blade")]}
+    "children": [mr("box", (0.032, 0.036, 0.13), WOOD, (0, 0, 0), name="Handle"),
+                 mr("box", (0.036, 0.04, 0.02), BLACK, (0, 0, -0.03), name="Wrap1"),
+                 mr("box", (0.036, 0.04, 0.02), BLACK, (0, 0, 0.02), name="Wrap2"),
+                 mr("box", (0.02, 0.085, 0.014), DARK, (0, 0.005, 0.07), name="Guard"),
+                 mr("box", (0.008, 0.07, 0.4), STEEL, (0, 0.005, 0.275), name="Blade"),
+                 mr("box", (0.01, 0.012, 0.4), METAL, (0, 0.037, 0.275), name="Spine"),
+                 mr("box", (0.008, 0.05, 0.08), STEEL, (0, -0.002, 0.48), (-28, 0, 0), name="Tip")]}
 
 
 def machete_edge():
@@ -184,6 +289,11 @@ def img(color, **kw):
     d = {"type": "Image", "color": color}; d.update(kw); return d
 def text(s, size, **kw):
     d = {"type": "Text", "text": s, "fontSize": size}; d.update(kw); return d
+# Figures over the 3D view carry a dark outline: white on a lit window or a bright sky is unreadable
+# without one.
+OUTLINE = {"outlineColor": "#000000d0", "outlineWidth": 2}
+def hud_text(s, size, **kw):
+    return text(s, size, **OUTLINE, **kw)
 FILL = rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
 def icon(name, inset, color="#ffe9b0", obj="Icon"):
     return {"name": obj, "components": [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-inset, -inset]),
@@ -200,7 +310,17 @@ def button(name, pos, size, handler, iconName, extra=None, active=True):
     return o
 def count_badge(name):
     return {"name": name, "components": [rt([1, 1], [1, 1], [0.5, 0.5], [-8, -8], [44, 44]), img("#000000c0", shape="Circle", raycastTarget=False)],
-            "children": [{"name": "Text", "components": [FILL, text("0", 26, bold=True)]}]}
+            "children": [{"name": "Text", "components": [FILL, hud_text("0", 26, bold=True)]}]}
+
+def head_hit_marker():
+    """A head hit: a larger gold cross on a dark one, with a skull above it, unlike the body hit's small red cross."""
+    def cross(name, size, color):
+        return {"name": name, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [size, size]),
+                                              img(color, shape="Icon", icon="close", raycastTarget=False)]}
+    return {"name": "HeadHitMarker", "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0])],
+            "children": [cross("Shadow", 58, "#000000a0"), cross("Cross", 48, "#ffd23a"),
+                         {"name": "Skull", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 52], [34, 34]),
+                                                          img("#ffd23a", shape="Icon", icon="skull", raycastTarget=False)]}]}
 
 arm = lambda n, size: {"name": n, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], size), img("#ffffffe0", raycastTarget=False)]}
 crosshair = {"name": "Crosshair", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0]),
@@ -209,12 +329,42 @@ crosshair = {"name": "Crosshair", "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5
      "UpCrosshair": "HUD/Crosshair/Up", "DownCrosshair": "HUD/Crosshair/Down"}],
     "children": [arm("Left", [16, 3]), arm("Right", [16, 3]), arm("Up", [3, 16]), arm("Down", [3, 16]),
                  {"name": "HitMarker", "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [30, 30]),
-                                                                       img("#ff3b30", shape="Icon", icon="close", raycastTarget=False)]}]}
+                                                                       img("#ff3b30", shape="Icon", icon="close", raycastTarget=False)]},
+                 head_hit_marker()]}
 
+# Blood splashes at low health: small and faint, towards the edges, so they tint the view without
+# hiding a button (the low-health frame below does the main work).
 blood = {"name": "Blood", "components": [FILL], "children": [
     {"name": "Blood%d" % (k + 1), "active": False, "components": [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], p, s),
-                                                                  img("#6a0a0ab0", shape="Circle", raycastTarget=False)]}
-    for k, (p, s) in enumerate([([0, 0], [520, 420]), ([-430, 200], [420, 300]), ([450, -180], [460, 340])])]}
+                                                                  img("#6a0a0a48", shape="Circle", raycastTarget=False)]}
+    for k, (p, s) in enumerate([([0, 250], [300, 200]), ([-520, 40], [220, 300]), ([540, 60], [200, 280])])]}
+
+
+def low_health():
+    """The low-health frame: a dark red vignette over the whole view, pulsing with the heartbeat."""
+    return {"name": "LowHealth", "components": [FILL,
+        {"type": "LowHealthEffect", "playerHealth": ".", "vignette": "HUD/LowHealth/Frame", "audioSource": ".",
+         "heartbeatSound": "heartbeat", "lowHealth": 25, "slowBeat": 1.0, "fastBeat": 0.55, "maxAlpha": 0.85}],
+        "children": [{"name": "Frame", "active": False, "components": [
+            FILL, img("#7a0000", shape="Vignette", ringThickness=0.45, raycastTarget=False)]}]}
+
+
+def haptics():
+    """Vibration: a strong short pulse at a blow, a light tick at a kill."""
+    return {"name": "Haptics", "components": [{"type": "HapticFeedback", "playerHealth": ".", "minDamage": 2,
+            "hitStrength": 0.7, "hitSeconds": 0.12, "killStrength": 0.35, "killSeconds": 0.05}]}
+
+
+def damage_indicator():
+    """Red arcs on a ring just inside the screen's edge, one per recent attacker's direction."""
+    arcs = [{"name": "Arc%d" % (k + 1), "active": False, "components": [
+        rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-60, -60]),
+        img("#e01010d8", shape="Ring", ringThickness=0.09, fillMethod="Radial360", fillAmount=0.17, raycastTarget=False)]}
+        for k in range(4)]
+    return {"name": "DamageIndicator", "components": [FILL,
+        {"type": "DamageIndicator", "playerHealth": ".", "view": "Camera", "cameraKick": "Camera",
+         "arcs": ["HUD/DamageIndicator/Arc%d" % (k + 1) for k in range(4)],
+         "fadeTime": 1.0, "arcSpan": 60, "arcAlpha": 0.85, "searchRadius": 20, "kickDamage": 2}], "children": arcs}
 
 health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [70, -24], [340, 34]), img("#000000a0", shape="RoundedRectangle", cornerRadius=8)],
           "children": [{"name": "Heart", "components": [rt([0, 0.5], [0, 0.5], [1, 0.5], [-6, 0], [40, 40]), img("#e04040", shape="Icon", icon="heart", raycastTarget=False)]},
@@ -223,11 +373,11 @@ health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [70, -2
 weapon_panel = {"name": "WeaponPanel", "components": [rt([0, 1], [0, 1], [0, 1], [24, -72], [340, 150])],
     "children": [{"name": "Icon%d" % i, "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="weapon%d" % i, raycastTarget=False)]} for i in range(8)] +
     [{"name": "IconMelee", "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="melee", raycastTarget=False)]},
-     {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), text("", 24, alignment="MiddleLeft", bold=True)]}]}
+     {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), hud_text("", 24, alignment="MiddleLeft", bold=True)]}]}
 
 firearm_texts = [
-     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [24, -168], [240, 44]), text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
-     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [274, -172], [90, 40]), text("0", 28, alignment="MiddleLeft", color="#c8c8c8")]}]
+     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [24, -168], [240, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
+     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [274, -172], [90, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
 
 stick = {"name": "Stick", "components": [rt([0, 0], [0, 0], [0, 0], [0, 0], [520, 420]), img("#00000000"),
     {"type": "Joystick", "mode": "Floating", "handleRange": 80, "deadZone": 0.12, "background": "HUD/Stick/Background", "handle": "HUD/Stick/Background/Handle"}],
@@ -247,7 +397,7 @@ medkit_extra = [{"name": "CoolDown", "components": [FILL, img("#000000b0", shape
                 count_badge("Count")]
 hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
                                      {"type": "ButtonController"}],
-       "children": [look, blood, stick, crosshair, health, weapon_panel, fire,
+       "children": [look, low_health(), blood, damage_indicator(), haptics(), stick, crosshair, health, weapon_panel, fire,
                     {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
                     # The switch sits in the grenade and medkit row: lower left it covered the gun.
                     button("SwitchButton", [-330, 330], 100, "ChangeWeaponButton", "switch"),
@@ -266,8 +416,9 @@ def camera_post_processing():
 
 
 camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "components": [
-    {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 200},
+    {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.03, "farClipPlane": 200},
     {"type": "AudioListener"},
+    {"type": "CameraKick", "pitch": 3.5, "roll": 2.5, "fullDamage": 20, "recovery": 0.25},
     {"type": "CameraMovement", "axes": "MouseY", "sensitivityXFire": 0.08, "sensitivityYFire": 0.08,
      "sensitivityXNormal": 0.15, "sensitivityYNormal": 0.15, "minimumY": -60, "maximumY": 60,
      "playerHealth": ".", "weaponController": ".", "touchField": "HUD/LookArea", "fireTouchField": "HUD/FireButton"},
@@ -287,7 +438,8 @@ SHOT_MASK = ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 14
 wc = {"type": "WeaponController", "crosshair": "HUD/Crosshair", "recoil": "Camera/Recoil", "hitLayerMask": SHOT_MASK,
       "bulletTracer": "effects/BulletTracer", "impactEffect": "effects/ImpactWall", "impactEffectBlood": "effects/ImpactBlood",
       "impactEffectGround": "effects/ImpactGround", "impactEffectWood": "effects/ImpactWood",
-      "crosshairHitImage": "HUD/Crosshair/HitMarker", "weaponNameText": "HUD/WeaponPanel/WeaponName",
+      "crosshairHitImage": "HUD/Crosshair/HitMarker", "crosshairHeadHitImage": "HUD/Crosshair/HeadHitMarker",
+      "headShotSound": "head_shot", "weaponNameText": "HUD/WeaponPanel/WeaponName",
       "bulletSpawnPoint": "Camera/Recoil", "bulletSpawnRotateTransform": "Camera/Recoil/ShotDirection",
       "weaponChangeSound": "weapon_switch", "takeHitSound": "player_hit", "meleeWeaponSwingSound": "melee_swing",
       "curAmmoText": "HUD/Firearm/AmmoText", "clipAmmoText": "HUD/Firearm/ClipText",
@@ -325,7 +477,8 @@ header = """// The player: body (tagged "Player", layer 8) with its physics body
 // senses and living bodies) and spawn the effects/ tracer and impacts. The HUD canvas rides along:
 // stick, look area, fire button (also the drag area for aiming while firing), reload (with the clip
 // and reserve counts, shown with a firearm in hand), switch, melee, charge, grenade and medkit
-// buttons, crosshair with hit marker, health bar, blood, weapon name and icon.
+// buttons, crosshair with hit and head-hit markers, health bar, blood, the low-health frame, the
+// damage-direction arcs, weapon name and icon.
 // The bone names under Arms are those of rigs/player_arms, which the player clips key.
 // Written by tools/player/build_player.py; change it there.
 """

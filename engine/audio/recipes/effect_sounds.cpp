@@ -240,4 +240,35 @@ Signal UiClick() {
     return s;
 }
 
+Signal Heartbeat() {
+    // Felt more than heard: two short falling sines near 50 Hz, the second softer, with a little
+    // click of the valve on top so that phone speakers, which hardly play 50 Hz, still carry it.
+    const float rate = kEffectRate;
+    Signal s(rate, 0.55f);
+    auto thump = [&](float at, float amp) {
+        Oscillator o(rate);
+        const size_t start = s.index(at), n = s.index(0.16f);
+        for (size_t i = 0; i < n && start + i < s.size(); ++i) {
+            const float t = static_cast<float>(i) / rate;
+            const float env = std::min(1.f, t / 0.008f) * std::exp(-t / 0.045f);
+            s[start + i] += amp * env * (o.Sine(62.f - 90.f * t) + 0.35f * std::sin(2 * 3.14159265f * 180.f * t));
+        }
+    };
+    thump(0.f, 1.f);
+    thump(0.19f, 0.7f);
+    s.Finish(0.8f, 0.0005f, 0.05f);
+    return s;
+}
+
+Signal HeadShot() {
+    const float rate = kEffectRate;
+    Signal s(rate, 0.3f);
+    Foley f(s, 0x4EADu);
+    f.Click(0.f, 2300.f, 0.9f, 0.02f);
+    f.Click(0.002f, 3700.f, 0.5f, 0.012f);
+    f.Thud(0.004f, 160.f, 0.7f, 0.05f);
+    s.Finish(0.85f, 0.0003f, 0.04f);
+    return s;
+}
+
 }  // namespace engine::recipes

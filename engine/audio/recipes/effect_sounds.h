@@ -16,5 +16,7 @@ synth::Signal GrenadeTick();   // a live grenade's fuse: one short metallic tick
 synth::Signal BloaterBurst();  // a bloater bursting: a wet blast
 synth::Signal Pickup();        // cash, ammunition or a health kit taken
 synth::Signal UiClick();       // a menu button
+synth::Signal Heartbeat();     // one low double thump of a racing heart (the low-health pulse)
+synth::Signal HeadShot();      // a head hit: a bright crack over a wet knock, set apart from body hits
 
 }  // namespace engine::recipes
