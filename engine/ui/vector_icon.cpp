@@ -427,6 +427,13 @@ std::vector<VectorIcon> BuildIcons() {
         b.Add(RoundBox(0.06f, 0.18f, 0.94f, 0.82f, 0.1f), {{{0.40f, 0.32f}, {0.68f, 0.5f}, {0.40f, 0.68f}}});
         add(b);
     }
+    {  // a loudspeaker and two sound waves: the sound settings
+        IconBuilder b("speaker");
+        b.Add({{0.06f, 0.36f}, {0.24f, 0.36f}, {0.48f, 0.14f}, {0.48f, 0.86f}, {0.24f, 0.64f}, {0.06f, 0.64f}})
+            .Add(ArcBand({0.48f, 0.5f}, 0.25f, 0.16f, -50, 50, 12))
+            .Add(ArcBand({0.48f, 0.5f}, 0.43f, 0.34f, -50, 50, 16));
+        add(b);
+    }
 
     // Weapon silhouettes, muzzle to the right, numbered as in the shop.
     {  // P9 Pistol

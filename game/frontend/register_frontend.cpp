@@ -5,6 +5,8 @@
 #include "game/frontend/campaign_progress.h"
 #include "game/frontend/mission_button.h"
 #include "game/frontend/mission_names.h"
+#include "game/frontend/setting_stepper.h"
+#include "game/frontend/setting_switch.h"
 #include "game/frontend/weapon_shop_panel.h"
 #include "game/frontend/weapon_showcase.h"
 
@@ -15,6 +17,8 @@ void RegisterFrontend(engine::ComponentRegistry& registry) {
     registry.Register<CampaignProgress>("CampaignProgress");
     registry.Register<WeaponShopPanel>("WeaponShopPanel");
     registry.Register<WeaponShowcase>("WeaponShowcase");
+    registry.Register<SettingStepper>("SettingStepper");
+    registry.Register<SettingSwitch>("SettingSwitch");
     engine::AddContentCheck("mission names", [](std::vector<std::string>& errors) {
         for (auto& e : CheckMissionTable()) errors.push_back(std::move(e));
     });

@@ -36,6 +36,10 @@ TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen)
     // Every page with everything it can show, the free-cash offer too (the pages are switched
     // without a frame, so the menu does not hide it again).
     Widget("TopBar/FreeCashButton")->SetActive(true);
+    auto ShowTab = [&](const std::string& tab) {
+        menu->ActivateSettingsMenu();
+        engine::Invoke(Widget("SettingsMenu/Tabs/" + tab)->GetComponent<engine::Button>()->onClick);
+    };
     std::vector<std::function<void()>> pages = {
         [&] { menu->ActivateMainMenu(); },
         [&] { menu->ActivateArenaMenu(); },
@@ -44,6 +48,11 @@ TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen)
         [&] { menu->ActivateMissionsMenu(3); },
         [&] { menu->ActivateItemsMenu(); },
         [&] { menu->ActivateSettingsMenu(); },
+        // The settings page's tabs, each with its own rows.
+        [&] { ShowTab("HudTab"); },
+        [&] { ShowTab("SoundTab"); },
+        [&] { ShowTab("ControlsTab"); },
+        [&] { ShowTab("GameTab"); },
         [&] { menu->ActivateUpgradesMenu(); },
     };
     for (const Screen& s : screens) {

@@ -14,7 +14,11 @@ from the screen's edges. Touch targets are at least 88 reference pixels tall. Th
   MissionsMenu     Campaign1..3: 20 MissionButtons each (mission numbers 1-60), lock colours and icons
   ArenaMenu        the three arenas as cards (LoadWave 1-3)
   ItemsMenu        grenade and medkit cards with their counts and a buy button (50 cash each)
-  SettingsMenu     blood effects on/off, graphics quality low/medium/high
+  SettingsMenu     tabs: GAME (blood effects on/off, graphics quality low/medium/high), CONTROLS
+                   (look sensitivity across and up-down, invert look, aim assist), HUD (left-handed,
+                   frame time, EDIT and RESET HUD LAYOUT) and SOUND (music, effects, haptics); the
+                   player's own settings go through ControlSettings on the canvas root into
+                   settings.json and show what it holds
   UpgradesMenu     the weapon shop: eight weapon choices, the selected weapon's name, price, buy or
                    upgrade, equip to slot 1 or 2, and its statistics as numbers and bars; the
                    WeaponShopPanel on it hands these widgets to WeaponUpgrades on the game controller
@@ -276,13 +280,120 @@ def choice_row(title, y, options):
                                                        image(PANEL, "RoundedRectangle", cornerRadius=22)], children=kids)
 
 
+SP = "Screen/SettingsMenu/"
+# The player's own settings live on ControlSettings on the canvas root; the switches and steppers
+# below call it and show what it keeps.
+CONTROLS = "."
+ROW_W, ROW_H, HALF_W = 1060, 116, 522
+ROW_Y = [38, -98, -234]  # the three rows of a tab, under the tab bar
+TABS = [("GameTab", "GAME", "gear"), ("ControlsTab", "CONTROLS", "crosshair"), ("HudTab", "HUD", "fire"),
+        ("SoundTab", "SOUND", "speaker")]
+# The GAME tab is the blood and quality rows themselves (their paths are the menu's), the others a
+# holder each.
+GAME_ROWS = ["BloodEffects", "Graphics", "Note"]
+TAB_PAGES = [GAME_ROWS, ["Controls"], ["Hud"], ["Sound"]]
+
+
+def name_block(title, sub, width):
+    """A row's name and a muted line under it, at the row's left."""
+    return [obj("Name", comps=[rect((0, 0.5), (28, 14), (width, 40), (0, 0.5)), text(title, 28, "MiddleLeft")]),
+            obj("Sub", comps=[rect((0, 0.5), (28, -22), (width, 28), (0, 0.5)), text(sub, 19, "MiddleLeft", MUTED, bold=False)])]
+
+
+def stepper_row(name, y, title, sub, setting, step):
+    """A number: its value, - and + buttons and a bar between them that a finger can drag."""
+    at = SP + "%s/%s/" % (TAB_OF[name], name)
+    kids = name_block(title, sub, 320) + [
+        obj("Value", comps=[rect((0, 0.5), (456, 0), (110, 60), (1, 0.5)), text("", 34, "MiddleRight", ACCENT)]),
+        button("Minus", (0, 0.5), (476, 0), (88, 88), [call("Step", -1, target=at + "Bar")], "\u2212", PANEL_LIGHT, TEXT,
+               font=44, pivot=(0, 0.5)),
+        button("Plus", (0, 0.5), (944, 0), (88, 88), [call("Step", 1, target=at + "Bar")], "+", PANEL_LIGHT, TEXT,
+               font=44, pivot=(0, 0.5)),
+        obj("Bar", comps=[rect((0, 0.5), (580, 0), (348, 88), (0, 0.5)), image("#ffffff03", raycast=True),
+                          {"type": "Slider", "minValue": 0, "maxValue": 1, "fill": at + "Bar/Track/Fill"},
+                          {"type": "SettingStepper", "setting": setting, "step": step, "controls": CONTROLS,
+                           "valueText": at + "Value", "bar": at + "Bar", "minusButton": at + "Minus", "plusButton": at + "Plus",
+                           "knob": at + "Bar/Track/Knob"}],
+            children=[obj("Track", comps=[stretch((0, 0.5), (1, 0.5), (0, 0), (-12, 16)), image("#2d3138", "RoundedRectangle", cornerRadius=8)],
+                          children=[obj("Fill", comps=[full(), image(ACCENT, "RoundedRectangle", cornerRadius=8, fillMethod="Horizontal",
+                                                                     fillAmount=0)]),
+                                    obj("Knob", comps=[rect((0, 0.5), (0, 0), (40, 40), (0.5, 0.5)), image(TEXT, "Circle")])])]),
+    ]
+    return obj(name, comps=[rect((0.5, 0.5), (0, y), (ROW_W, ROW_H)), image(PANEL, "RoundedRectangle", cornerRadius=22)], children=kids)
+
+
+def switch_row(name, x, y, title, sub, setting):
+    """An on/off choice: the whole half row is the switch's touch target."""
+    at = SP + "%s/%s/" % (TAB_OF[name], name)
+    track = obj("Track", comps=[rect((1, 0.5), (-110, 0), (104, 54), (1, 0.5)), image(GREY, "RoundedRectangle", cornerRadius=27)],
+                children=[obj("Knob", comps=[rect((0, 0.5), (0, 0), (54, 54), (0, 0.5))], children=[
+                    obj("Dot", comps=[full(8), image(TEXT, "Circle")])])])
+    kids = name_block(title, sub, 300) + [
+        track, obj("State", comps=[rect((1, 0.5), (-24, 0), (76, 50), (1, 0.5)), text("OFF", 26, "MiddleRight", TEXT)])]
+    return obj(name, comps=[rect((0.5, 0.5), (x, y), (HALF_W, ROW_H)), image(PANEL, "RoundedRectangle", raycast=True, cornerRadius=22),
+                            {"type": "Button", "onClick": [call("Toggle", target=at.rstrip("/"))]},
+                            {"type": "SettingSwitch", "setting": setting, "controls": CONTROLS, "track": at + "Track",
+                             "knob": at + "Track/Knob", "stateText": at + "State", "onColor": ACCENT, "offColor": "#4a4d52"}],
+               children=kids)
+
+
+# Which tab holder each row of the player's settings sits in.
+TAB_OF = {"LookX": "Controls", "LookY": "Controls", "InvertLook": "Controls", "AimAssist": "Controls",
+          "LeftHanded": "Hud", "FrameTime": "Hud", "Music": "Sound", "Effects": "Sound", "Haptics": "Sound"}
+
+
+def tab_bar():
+    """GAME, CONTROLS, HUD and SOUND under the title; a tab shows its rows and lights itself alone."""
+    tabs = []
+    for k, (name, caption, icon) in enumerate(TABS):
+        acts = []
+        for j, rows in enumerate(TAB_PAGES):
+            acts += [call("SetActive", j == k, target=SP + r) for r in rows]
+            acts.append(call("SetActive", j == k, target=SP + "Tabs/%s/Selected" % TABS[j][0]))
+        # The lit face of the tab, laid out like the button's own icon and caption, over them.
+        lit = obj("Selected", active=(k == 0), comps=[full(), image(ACCENT, "RoundedRectangle", cornerRadius=18)], children=[
+            icon_at(icon, (0, 0.5), (88 * 0.55, 0), (88 * 0.56, 88 * 0.56), ACCENT_DARK),
+            label(caption, 24, "MiddleLeft", ACCENT_DARK, inset=(88 * 1.05, 12, 0, 0))])
+        tabs.append(button(name, (0, 0.5), (k * 270, 0), (250, 88), acts, caption, PANEL_LIGHT, TEXT, icon=icon, font=24,
+                           pivot=(0, 0.5), extra=[lit]))
+    return obj("Tabs", comps=[rect((0.5, 0.5), (-530, 156), (1060, 88), (0, 0.5))], children=tabs)
+
+
+def tab_holder(name, rows):
+    return obj(name, active=False, comps=[full()], children=rows)
+
+
 def settings_menu():
+    half = (HALF_W + 16) / 2
+    controls = tab_holder("Controls", [
+        stepper_row("LookX", ROW_Y[0], "LOOK SENSITIVITY X", "Turning left and right", "lookSensitivityX", 0.1),
+        stepper_row("LookY", ROW_Y[1], "LOOK SENSITIVITY Y", "Looking up and down", "lookSensitivityY", 0.1),
+        switch_row("InvertLook", -half, ROW_Y[2], "INVERT LOOK", "Drag up to look down", "invertLook"),
+        switch_row("AimAssist", half, ROW_Y[2], "AIM ASSIST", "Steadier sights on a zombie", "aimAssist"),
+    ])
+    hud = tab_holder("Hud", [
+        switch_row("LeftHanded", -half, ROW_Y[0], "LEFT-HANDED", "Fire and aim on the left", "leftHanded"),
+        switch_row("FrameTime", half, ROW_Y[0], "FRAME TIME", "Milliseconds per frame", "showFrameTime"),
+        button("EditHudLayout", (0.5, 0.5), (-half, ROW_Y[1]), (HALF_W, ROW_H), [call("OpenHudLayoutEditor")], "EDIT HUD LAYOUT",
+               ACCENT, ACCENT_DARK, icon="switch", font=30, radius=22),
+        button("ResetHudLayout", (0.5, 0.5), (half, ROW_Y[1]), (HALF_W, ROW_H), [call("ResetHudLayout")], "RESET HUD LAYOUT",
+               PANEL_LIGHT, TEXT, icon="reload", font=30, radius=22),
+        obj("Note", comps=[rect((0.5, 0.5), (0, ROW_Y[2] + 20), (1000, 34)),
+                           text("Drag the fire button, the stick and the rest where your thumbs want them", 22, color=MUTED, bold=False)]),
+    ])
+    sound = tab_holder("Sound", [
+        stepper_row("Music", ROW_Y[0], "MUSIC", "Menu and level music", "musicVolume", 0.1),
+        stepper_row("Effects", ROW_Y[1], "EFFECTS", "Shots, zombies and the rest", "effectsVolume", 0.1),
+        stepper_row("Haptics", ROW_Y[2], "HAPTICS", "Strength of the vibration", "hapticsVolume", 0.1),
+    ])
     kids = header("SETTINGS", [call("ActivateMainMenu")]) + [
-        choice_row("BLOOD EFFECTS", 90, [("BloodOn", "ON", "BloodEffects", True), ("BloodOff", "OFF", "BloodEffects", False)]),
-        choice_row("GRAPHICS", -70, [("QualityLow", "LOW", "SetQuality", 0), ("QualityMedium", "MEDIUM", "SetQuality", 1),
-                                     ("QualityHigh", "HIGH", "SetQuality", 2)]),
-        obj("Note", comps=[rect((0.5, 0.5), (0, -180), (1000, 34)),
+        tab_bar(),
+        choice_row("BLOOD EFFECTS", 30, [("BloodOn", "ON", "BloodEffects", True), ("BloodOff", "OFF", "BloodEffects", False)]),
+        choice_row("GRAPHICS", -115, [("QualityLow", "LOW", "SetQuality", 0), ("QualityMedium", "MEDIUM", "SetQuality", 1),
+                                      ("QualityHigh", "HIGH", "SetQuality", 2)]),
+        obj("Note", comps=[rect((0.5, 0.5), (0, -225), (1000, 34)),
                            text("Higher quality adds shadows, effects and reflections; lower runs cooler", 22, color=MUTED, bold=False)]),
+        controls, hud, sound,
     ]
     return page("SettingsMenu", kids)
 
@@ -405,6 +516,7 @@ def canvas():
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
         {"type": "RectTransform", **FULL},
         {"type": "MenuButtons", **menus},
+        {"type": "ControlSettings"},
         {"type": "AudioSource", "spatial": False, "ignoreTimeScale": True, "volume": 0.8}],
         # The pages lie on the screen panel, so hiding it outside the menu hides them all; the cash
         # counter comes last to stay on top of every page.
