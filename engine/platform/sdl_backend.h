@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/platform/backend.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -23,6 +26,13 @@ public:
     bool PollEvents() override;
     void Present() override;
     bool hasGraphics() const override { return true; }
+    uint64_t graphicsGeneration() const override { return graphicsGeneration_; }
+    bool inBackground() const { return background_; }
+
+    // Throws the GL context away and makes a new one for the same window, as a phone does when it
+    // loses the context in the background (every GL object is gone). Done on return when the old
+    // context cannot be made current again; tests call it directly.
+    bool RecreateContext();
 
     Mode mode() const { return mode_; }
     // Size of the window's GL surface in pixels (the renderer stretches its frame onto it).
@@ -32,6 +42,10 @@ public:
 
 private:
     SdlBackend() = default;
+    // The lifecycle (window and application events): the application goes or comes back.
+    void EnterBackground();
+    void EnterForeground();
+    static int WatchEvent(void* self, SDL_Event* event);  // SDL's event watch, as events are sent
     void ApplyResolutionRequest();
     void FollowWindowSize();
     struct Vec {
@@ -47,6 +61,9 @@ private:
     std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> finger index from 0
     std::unordered_map<int, void*> pads_;       // joystick instance id -> SDL_GameController
     double presentSeconds_ = 0;
+    bool background_ = false;
+    uint64_t graphicsGeneration_ = 0;
+    std::thread::id gameThread_;
 };
 
 }  // namespace engine

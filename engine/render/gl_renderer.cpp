@@ -221,8 +221,10 @@ struct GlRenderer::State {
     uint64_t atlasVersion = 0;
 
     GLuint skyVao = 0;
+    bool abandoned = false;  // the context went with its objects
 
     ~State() {
+        if (abandoned) return;
         for (auto& m : meshes) DeleteMesh(m);
         for (auto& m : batches) DeleteMesh(m);
         for (GLuint p : {lit, depth, sky, particle, ui, water, bright, blur, composite, smooth})
@@ -258,6 +260,7 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 GlRenderer::~GlRenderer() = default;
+void GlRenderer::Abandon() { s_->abandoned = true; }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
