@@ -25,6 +25,10 @@ bool StartVideo(SdlBackend::Mode mode, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");   // GL ES through EGL on X11 as well
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");    // a touch is a touch, not also the mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // and the mouse is the mouse
+    // A phone: the game is laid out for landscape only, and its Back button is the game's Escape
+    // (pause in a level, back in the menu, quit from the main menu) instead of closing the app.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == SdlBackend::Mode::Offscreen ? "offscreen" : "");
     const Uint32 systems = mode == SdlBackend::Mode::Window ? (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(systems) != 0) {

@@ -170,4 +170,24 @@ TEST_F(AppLifecycle, ALostContextIsMadeAnewAndTheRendererDrawsInIt) {
     EXPECT_NEAR(after, before, before * 0.05) << "the same yard, drawn with GL objects built again";
 }
 
+// A phone's Back button (SDL's AC_BACK key) is the game's Escape: in a level it pauses.
+TEST_F(AppLifecycle, BackPausesTheLevelAndTheScreenStaysLandscape) {
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_FALSE));
+    auto key = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    key(SDL_KEYDOWN);
+    world.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(pauseMenu->paused);
+    key(SDL_KEYUP);
+    world.Step();
+    EXPECT_TRUE(pausePanel->activeSelf());
+}
+
 }  // namespace
