@@ -21,6 +21,9 @@ public:
     // Bumps whenever the GL context was made anew (a phone may lose it in the background): every
     // GL object of the old one is gone and must be built again.
     virtual uint64_t graphicsGeneration() const { return 0; }
+    // The GL framebuffer that is the screen: 0, except on iOS, where SDL's view draws into a
+    // framebuffer object of its own.
+    virtual unsigned windowFramebuffer() const { return 0; }
 
     // Where the back end reports the application going to the background (true) and coming back
     // (false). The engine installs it; it is called on the game thread, inside PollEvents or

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl_backend.h"
 
 #include <SDL2/SDL.h>
+#if defined(__IPHONEOS__)
+#include <SDL2/SDL_syswm.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +143,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
     b->window_ = window;
     b->context_ = context;
     b->gameThread_ = std::this_thread::get_id();
+    b->FindWindowFramebuffer();
     SDL_AddEventWatch(&SdlBackend::WatchEvent, b.get());
     if (mode == Mode::Window) {
         int dw = width, dh = height;
@@ -241,6 +245,16 @@ void SdlBackend::EnterForeground() {
     ReportLifecycle(false);
 }
 
+void SdlBackend::FindWindowFramebuffer() {
+    windowFramebuffer_ = 0;
+#if defined(__IPHONEOS__)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window_), &info) && info.subsystem == SDL_SYSWM_UIKIT)
+        windowFramebuffer_ = info.info.uikit.framebuffer;
+#endif
+}
+
 bool SdlBackend::RecreateContext() {
     auto* window = static_cast<SDL_Window*>(window_);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -255,6 +269,7 @@ bool SdlBackend::RecreateContext() {
     context_ = context;
     SDL_GL_MakeCurrent(window, context);
     if (mode_ == Mode::Window) SDL_GL_SetSwapInterval(1);
+    FindWindowFramebuffer();
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
     void Present() override;
     bool hasGraphics() const override { return true; }
     uint64_t graphicsGeneration() const override { return graphicsGeneration_; }
+    unsigned windowFramebuffer() const override { return windowFramebuffer_; }
     bool inBackground() const { return background_; }
 
     // Throws the GL context away and makes a new one for the same window, as a phone does when it
@@ -45,6 +46,7 @@ private:
     // The lifecycle (window and application events): the application goes or comes back.
     void EnterBackground();
     void EnterForeground();
+    void FindWindowFramebuffer();
     static int WatchEvent(void* self, SDL_Event* event);  // SDL's event watch, as events are sent
     void ApplyResolutionRequest();
     void FollowWindowSize();
@@ -63,6 +65,7 @@ private:
     double presentSeconds_ = 0;
     bool background_ = false;
     uint64_t graphicsGeneration_ = 0;
+    unsigned windowFramebuffer_ = 0;
     std::thread::id gameThread_;
 };
 

@@ -635,6 +635,7 @@ void RenderSystem::OnRender() {
         if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
         const bool capture = captureRequested_;
         captureRequested_ = false;
+        gl_->SetWindowFramebuffer(engine_.backend()->windowFramebuffer());
         gl_->Draw(frame_, dw, dh, stats_, capture ? &capture_ : nullptr);
         if (capture) hasCapture_ = true;
     }
