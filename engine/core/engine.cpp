@@ -492,7 +492,6 @@ void Engine::SetApplicationPaused(bool paused) {
         systems();
         components();
     }
-    Log::Info("engine", paused ? "in the background: the game is held" : "back from the background");
 }
 
 void Engine::HeldFrame(double realDelta) {
