@@ -5,6 +5,11 @@
 //           [--navmesh-png FILE] [--bake-navmesh DIR] [--autoplay [--arena N | --mission N] [--record new|veteran]
 //           [--autoplay-limit SECONDS]] [--no-ads | --ads]
 //   shamble --save-dump FILE | --save-write JSON FILE
+//
+// On phones SDL owns the real entry point and calls ours as SDL_main (SDL_main.h renames main
+// where that is so; on the desktop main stays main).
+#include <SDL2/SDL_main.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +33,7 @@
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_image.h"
 #include "engine/platform/application.h"
+#include "engine/platform/platform_log.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/fly_camera.h"
@@ -408,6 +414,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::RouteLogThroughSdl();
     if (auto rc = game::RunSaveTool(argc, argv)) return *rc;
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;

@@ -35,6 +35,9 @@ public:
     virtual void StopVoice(Voice v) = 0;
     // Once per frame after all updates (a device may batch them).
     virtual void EndFrame() {}
+    // The application is in the background (true): the device stops its output stream, so a
+    // phone's audio hardware is let go; false starts it again. Voices keep their own state.
+    virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 class SilentAudioBackend final : public AudioBackend {

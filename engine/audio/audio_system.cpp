@@ -44,6 +44,15 @@ void AudioSystem::OnSceneActivated(const std::string&) { warnedNoListener_ = fal
 
 void AudioSystem::OnHoldChanged(bool held) {
     if (!held) return;
+    PauseAllVoices();
+}
+
+void AudioSystem::OnApplicationPause(bool paused) {
+    if (paused) PauseAllVoices();
+    backend_->SetSuspended(paused);
+}
+
+void AudioSystem::PauseAllVoices() {
     for (auto& [id, voice] : device_) {
         voice.params.paused = true;
         backend_->UpdateVoice(voice.handle, voice.params);

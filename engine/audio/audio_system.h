@@ -33,6 +33,9 @@ public:
     // A held game (a full-screen ad over it) is silent, as in the background; the next audio step
     // after it lets go brings every voice back where its clip stands.
     void OnHoldChanged(bool held) override;
+    // In the background the device itself stops as well; back again it runs, and the voices come
+    // back with the first audio step the game is not held.
+    void OnApplicationPause(bool paused) override;
 
     // As of the last audio step:
     AudioListener* listener() const;            // the one heard through, null when none is enabled
@@ -44,6 +47,8 @@ public:
     AudioBackend& backend() { return *backend_; }
 
 private:
+    void PauseAllVoices();
+
     struct DeviceVoice {
         AudioBackend::Voice handle;
         VoiceParams params;

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -101,6 +102,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const char* deviceName) {
     Log::Info("audio", std::string("OpenAL device '") + (openedName ? openedName : "?") + "' with " +
                            std::to_string(impl->slots.size()) + " voices");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+}
+
+void OpenAlBackend::SetSuspended(bool suspended) {
+    // OpenAL Soft's device pause stops the mixer and the output stream (Android's and iOS's
+    // audio session included); without it the paused voices at least make no sound.
+    if (!alcIsExtensionPresent(impl_->device, "ALC_SOFT_pause_device")) return;
+    const char* name = suspended ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(impl_->device, name));
+    if (call) call(impl_->device);
 }
 
 OpenAlBackend::~OpenAlBackend() {

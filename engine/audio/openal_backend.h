@@ -21,6 +21,7 @@ public:
     Voice StartVoice(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds, const VoiceParams& p) override;
     void UpdateVoice(Voice v, const VoiceParams& p) override;
     void StopVoice(Voice v) override;
+    void SetSuspended(bool suspended) override;
 
     // For tests and diagnostics: the device's own view of a voice.
     bool IsVoiceAudible(Voice v) const;  // the OpenAL source is playing (not paused or stopped)

@@ -40,6 +40,10 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnDestroy() {}
+    // The application goes to the background (true: minimised, another app in front, the phone
+    // locked) or comes back (false). Sent at once, outside the frame order, to every awake
+    // component on an active object, switched off or not. The game is held while away.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -23,7 +23,7 @@ Engine::Engine() : previous_(g_current) {
     Input::Reset();
     Application::ResetQuit();
     scenes_ = std::make_unique<SceneManager>(*this);
-    backend_ = std::make_unique<NullBackend>();
+    SetBackend(nullptr);
 }
 
 Engine::Engine(Inert) : previous_(g_current) {
@@ -57,6 +57,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 void Engine::SetBackend(std::unique_ptr<PlatformBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    backend_->SetLifecycleHandler([this](bool background) { SetApplicationPaused(background); });
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -471,12 +472,35 @@ void Engine::RunStarts() {
         std::erase_if(unstarted_, [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == background_) return;
+    background_ = paused;
+    if (paused) Input::ReleaseAll();
+    // Components before systems on the way out (the record is saved while everything still
+    // works), systems first on the way back (sound and GL are there again for the game).
+    auto components = [this, paused] {
+        const std::vector<Component*> list = components_;  // a copy: handlers may create objects
+        for (Component* c : list)
+            if (c->awoken_ && !c->destroyed_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy_)
+                c->OnApplicationPause(paused);
+    };
+    auto systems = [this, paused] { ForEachSystem([paused](EngineSystem& s) { s.OnApplicationPause(paused); }); };
+    if (paused) {
+        components();
+        systems();
+    } else {
+        systems();
+        components();
+    }
+}
+
 void Engine::HeldFrame(double realDelta) {
     // The game sees no time pass; its frame count stands too, so per-frame caches stay valid.
     Time::deltaTime = 0;
     Time::unscaledDeltaTime = 0;
     if (!backend_->PollEvents()) Application::Quit();
     Input::BeginFrame();
+    if (background_) return;  // nothing to draw on, nobody to see it
     ForEachSystem([realDelta](EngineSystem& s) { s.OnHeldFrame(realDelta); });
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
     backend_->Present();
@@ -484,12 +508,19 @@ void Engine::HeldFrame(double realDelta) {
 
 void Engine::Frame(double realDelta) {
     realDelta = std::clamp(realDelta, 0.0, kMaximumDeltaTime);
-    if (holdRequested_ != held_) {
-        held_ = holdRequested_;
+    if ((holdRequested_ || background_) != held_) {
+        held_ = holdRequested_ || background_;
         ForEachSystem([this](EngineSystem& s) { s.OnHoldChanged(held_); });
     }
     if (held_) {
         HeldFrame(realDelta);
+        return;
+    }
+
+    // The platform first: if the application has just gone to the background, this frame is over.
+    if (!backend_->PollEvents()) Application::Quit();
+    if (background_) {
+        Input::BeginFrame();
         return;
     }
 
@@ -505,7 +536,6 @@ void Engine::Frame(double realDelta) {
     Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
 
     // 1. Input.
-    if (!backend_->PollEvents()) Application::Quit();
     Input::BeginFrame();
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
     mainThreadQueue_.Drain();

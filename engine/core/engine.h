@@ -19,6 +19,15 @@
 // time, no frame count), no component is called, no routine resumes and the main-thread queue
 // waits. Only the platform's events are polled, systems get OnHeldFrame with the real frame time
 // (the one holding the game takes its own input there), and the frame is rendered and shown.
+//
+// The background. When the application goes to the background (the back end says so, or a test
+// calls SetApplicationPaused), at once: every touch, key and button is let go in Input, every
+// awake component gets OnApplicationPause(true) (the game pauses its level and saves its record),
+// then every system (audio goes quiet). From then on the game is held, and a frame only polls
+// the platform: nothing is drawn, presented or heard. Coming back, systems get
+// OnApplicationPause(false) first (audio resumes; the renderer rebuilds its GL objects if the
+// context was made anew), then components; the next frame lets the game go, unless an ad still
+// holds it. Presses the UI held when the application left end in that first frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +87,9 @@ public:
     // Holds the game from the next frame on, or lets it go on (see "Held frames" above).
     void SetHeld(bool held) { holdRequested_ = held; }
     bool held() const { return held_; }
+    // The application goes to the background or comes back (see "The background" above).
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return background_; }
 
     // Work for the game thread from any thread, run in step 1 of the next frame that is not held.
     MainThreadQueue& mainThreadQueue() { return mainThreadQueue_; }
@@ -182,6 +194,7 @@ private:
     MainThreadQueue mainThreadQueue_;
     bool held_ = false;
     bool holdRequested_ = false;
+    bool background_ = false;
 };
 
 // The game's view of the engine (Unity-style free functions on the current engine).

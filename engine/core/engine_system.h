@@ -21,6 +21,9 @@ public:
     // The game is held (a full-screen ad) or let go again; called at the start of the first frame
     // of the new state.
     virtual void OnHoldChanged(bool /*held*/) {}
+    // The application goes to the background (true) or comes back (false), at once when the
+    // platform says so. While away the game is held and nothing is drawn or heard; see Engine.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // A held frame, after the platform's events were polled: real seconds since the last frame.
     virtual void OnHeldFrame(double /*realDeltaSeconds*/) {}
 

@@ -178,4 +178,12 @@ void Input::BeginFrame() {
 
 void Input::Reset() { S() = State{}; }
 
+void Input::ReleaseAll() {
+    // Whatever was held when the application left is let go without a word: the events that
+    // would have ended it never come, and the pointer may be anywhere on return.
+    const Vector2 mouse = S().mouse;
+    S() = State{};
+    S().mouse = mouse;
+}
+
 }  // namespace engine

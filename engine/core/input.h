@@ -67,6 +67,9 @@ public:
     // Engine: apply queued events for a new frame.
     static void BeginFrame();
     static void Reset();
+    // Engine: the application left; nothing is touched, held or pressed any more, and events
+    // still queued are dropped. Widgets holding a press end it in the next frame's UI step.
+    static void ReleaseAll();
 };
 
 }  // namespace engine

@@ -63,15 +63,21 @@ Vector3 MoveTowards(const Vector3& cur, const Vector3& target, float maxDelta) {
     return cur + d / len * maxDelta;
 }
 
+// Both angles come from atan2 of a sine part and a cosine part. acos of a dot product near 1 is
+// ill-conditioned: one rounding step in the dot is already 0.04 degrees, and CPUs that fuse
+// multiply-adds round it differently. The sine part keeps small angles to float precision.
 float Angle(const Quaternion& a, const Quaternion& b) {
-    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
-    return 2.f * std::acos(d) * kRad2Deg;
+    // The rotation from a to b; its vector part is sin(angle / 2), its real part cos(angle / 2).
+    const Quaternion r = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    const float s = glm::length(Vector3(r.x, r.y, r.z));
+    return 2.f * std::atan2(s, std::abs(r.w)) * kRad2Deg;  // q and -q are the same rotation
 }
 
 float Angle(const Vector3& a, const Vector3& b) {
     const float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-9f || lb < 1e-9f) return 0;
-    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)) * kRad2Deg;
+    const Vector3 na = a / la, nb = b / lb;
+    return std::atan2(glm::length(glm::cross(na, nb)), glm::dot(na, nb)) * kRad2Deg;
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

@@ -63,7 +63,7 @@ bool Get(const std::vector<unsigned char>& in, size_t& at, T& v) {
 }  // namespace
 
 std::string NavMeshCache::DefaultFolder() {
-    return (std::filesystem::path(Application::persistentDataPath()) / "navmesh-cache").string();
+    return (std::filesystem::path(Application::cachePath()) / "navmesh-cache").string();
 }
 
 namespace {

@@ -12,7 +12,8 @@ namespace engine {
 
 class NavMeshCache {
 public:
-    // The default folder: "navmesh-cache" in the per-user data folder (never the assets folder).
+    // The default folder: "navmesh-cache" in the per-user cache folder (Application::cachePath;
+    // never the assets folder, and apart from the save).
     static std::string DefaultFolder();
     static std::string FileFor(const std::string& folder, const std::string& sceneName);
     // Where the meshes baked with the game's build lie (`shamble --bake-navmesh`, run by the build

@@ -7,9 +7,15 @@ namespace engine {
 
 class Application {
 public:
-    // Per-user folder for the save file. Order: --data-dir, SHAMBLE_DATA_DIR, $XDG_DATA_HOME/shamble,
-    // ~/.local/share/shamble. Created on first use.
+    // Per-user folder for the save file. Order: --data-dir, SHAMBLE_DATA_DIR, the platform's folder
+    // for the app (SDL's pref path: $XDG_DATA_HOME/shamble or ~/.local/share/shamble on Linux, the
+    // internal storage on Android, Application Support on Apple's). Created on first use.
     static std::string persistentDataPath();
+    // Per-user folder for data the game can make again (the baked navigation meshes), apart from
+    // the save: --data-dir or SHAMBLE_DATA_DIR when given, else $XDG_CACHE_HOME/shamble or
+    // ~/.cache/shamble on Linux, the app's cache folder on Android, Library/Caches/shamble on
+    // Apple's. Created on first use.
+    static std::string cachePath();
     static void SetDataDirOverride(const std::string& dir);  // --data-dir; "" clears
 
     // Folder of the authored content (assets/).

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -16,6 +18,26 @@ public:
     virtual void Present() {}
     // True when there is a GL context to draw with.
     virtual bool hasGraphics() const { return false; }
+    // Bumps whenever the GL context was made anew (a phone may lose it in the background): every
+    // GL object of the old one is gone and must be built again.
+    virtual uint64_t graphicsGeneration() const { return 0; }
+    // The GL framebuffer that is the screen: 0, except on iOS, where SDL's view draws into a
+    // framebuffer object of its own.
+    virtual unsigned windowFramebuffer() const { return 0; }
+
+    // Where the back end reports the application going to the background (true) and coming back
+    // (false). The engine installs it; it is called on the game thread, inside PollEvents or
+    // while the platform delivers the event.
+    using LifecycleHandler = std::function<void(bool background)>;
+    void SetLifecycleHandler(LifecycleHandler handler) { lifecycle_ = std::move(handler); }
+
+protected:
+    void ReportLifecycle(bool background) {
+        if (lifecycle_) lifecycle_(background);
+    }
+
+private:
+    LifecycleHandler lifecycle_;
 };
 
 class NullBackend final : public PlatformBackend {

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl_backend.h"
 
 #include <SDL2/SDL.h>
+#if defined(__IPHONEOS__)
+#include <SDL2/SDL_syswm.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,10 @@ bool StartVideo(SdlBackend::Mode mode, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");   // GL ES through EGL on X11 as well
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");    // a touch is a touch, not also the mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // and the mouse is the mouse
+    // A phone: the game is laid out for landscape only, and its Back button is the game's Escape
+    // (pause in a level, back in the menu, quit from the main menu) instead of closing the app.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == SdlBackend::Mode::Offscreen ? "offscreen" : "");
     const Uint32 systems = mode == SdlBackend::Mode::Window ? (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(systems) != 0) {
@@ -93,13 +100,7 @@ int MouseButtonIndex(Uint8 b) {
     }
 }
 
-}  // namespace
-
-std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height, std::string& error) {
-    if (!StartVideo(mode, error)) return nullptr;
-    width = std::max(1, width);
-    height = std::max(1, height);
-
+void SetContextAttributes() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -110,6 +111,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // The renderer draws into its own framebuffers; the window's needs no depth.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+constexpr int kBackgroundWaitMs = 100;  // a window in the background sleeps this long between polls
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height, std::string& error) {
+    if (!StartVideo(mode, error)) return nullptr;
+    width = std::max(1, width);
+    height = std::max(1, height);
+
+    SetContextAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Window) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -132,6 +145,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
     b->mode_ = mode;
     b->window_ = window;
     b->context_ = context;
+    b->gameThread_ = std::this_thread::get_id();
+    b->FindWindowFramebuffer();
+    SDL_AddEventWatch(&SdlBackend::WatchEvent, b.get());
     if (mode == Mode::Window) {
         int dw = width, dh = height;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -149,6 +165,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
 }
 
 SdlBackend::~SdlBackend() {
+    SDL_DelEventWatch(&SdlBackend::WatchEvent, this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -231,17 +248,91 @@ void SdlBackend::PlayHaptics() {
     if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength, ms);
 }
 
+int SdlBackend::WatchEvent(void* self, SDL_Event* e) {
+    // Phones give an application a few seconds once it is told it goes to the background, and
+    // may then stop it without a word (SDL's Android shell blocks inside the event poll that
+    // sends these). So the game leaves as the event is sent, when that is on the game thread;
+    // from another thread the queue brings it to PollEvents.
+    auto* b = static_cast<SdlBackend*>(self);
+    if ((e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND) &&
+        std::this_thread::get_id() == b->gameThread_)
+        b->EnterBackground();
+    return 1;
+}
+
+void SdlBackend::EnterBackground() {
+    if (background_) return;
+    background_ = true;
+    fingers_.clear();  // their ends will not come
+    Log::Info("platform", "the application goes to the background");
+    ReportLifecycle(true);
+}
+
+void SdlBackend::EnterForeground() {
+    if (!background_) return;
+    background_ = false;
+    Log::Info("platform", "the application is back");
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0) {
+        Log::Warning("platform", std::string("the GL context is lost (") + SDL_GetError() + "); making a new one");
+        RecreateContext();
+    }
+    ReportLifecycle(false);
+}
+
+void SdlBackend::FindWindowFramebuffer() {
+    windowFramebuffer_ = 0;
+#if defined(__IPHONEOS__)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window_), &info) && info.subsystem == SDL_SYSWM_UIKIT)
+        windowFramebuffer_ = info.info.uikit.framebuffer;
+#endif
+}
+
+bool SdlBackend::RecreateContext() {
+    auto* window = static_cast<SDL_Window*>(window_);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    SetContextAttributes();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ++graphicsGeneration_;  // the old objects are gone whether or not a new context came
+    if (!context) {
+        Log::Error("platform", std::string("no new OpenGL ES 3.0 context: ") + SDL_GetError());
+        return false;
+    }
+    context_ = context;
+    SDL_GL_MakeCurrent(window, context);
+    if (mode_ == Mode::Window) SDL_GL_SetSwapInterval(1);
+    FindWindowFramebuffer();
+    return true;
+}
+
 bool SdlBackend::PollEvents() {
     ApplyResolutionRequest();
     FollowMouseCapture();
     PlayHaptics();
     bool keepRunning = true;
+    // Away, a window waits for the platform instead of spinning through empty frames.
+    if (background_ && mode_ == Mode::Window) SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: keepRunning = false; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: EnterBackground(); break;
+            case SDL_APP_WILLENTERFOREGROUND: break;  // the surface may not be back yet
+            case SDL_APP_DIDENTERFOREGROUND: EnterForeground(); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowWindowSize(); break;
+                    // On the desktop a minimised or hidden window is the background.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: EnterBackground(); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: EnterForeground(); break;
+                    default: break;
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -337,6 +428,7 @@ bool SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
+    if (background_ || !context_) return;
     const auto t0 = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
     presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

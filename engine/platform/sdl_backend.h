@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/platform/backend.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -25,6 +28,14 @@ public:
     bool PollEvents() override;
     void Present() override;
     bool hasGraphics() const override { return true; }
+    uint64_t graphicsGeneration() const override { return graphicsGeneration_; }
+    unsigned windowFramebuffer() const override { return windowFramebuffer_; }
+    bool inBackground() const { return background_; }
+
+    // Throws the GL context away and makes a new one for the same window, as a phone does when it
+    // loses the context in the background (every GL object is gone). Done on return when the old
+    // context cannot be made current again; tests call it directly.
+    bool RecreateContext();
 
     Mode mode() const { return mode_; }
     // Size of the window's GL surface in pixels (the renderer stretches its frame onto it).
@@ -34,6 +45,11 @@ public:
 
 private:
     SdlBackend() = default;
+    // The lifecycle (window and application events): the application goes or comes back.
+    void EnterBackground();
+    void EnterForeground();
+    void FindWindowFramebuffer();
+    static int WatchEvent(void* self, SDL_Event* event);  // SDL's event watch, as events are sent
     void ApplyResolutionRequest();
     // Plays this frame's vibration request on the pads' rumble and the device's haptic (a phone's
     // vibrator), whichever there are; a window only.
@@ -57,6 +73,10 @@ private:
     double presentSeconds_ = 0;
     void* haptic_ = nullptr;        // SDL_Haptic with rumble, opened on the first pulse
     bool hapticTried_ = false;
+    bool background_ = false;
+    uint64_t graphicsGeneration_ = 0;
+    unsigned windowFramebuffer_ = 0;
+    std::thread::id gameThread_;
 };
 
 }  // namespace engine

@@ -222,8 +222,11 @@ struct GlRenderer::State {
     uint64_t atlasVersion = 0;
 
     GLuint skyVao = 0;
+    bool abandoned = false;  // the context went with its objects
+    GLuint windowFbo = 0;    // the screen's framebuffer
 
     ~State() {
+        if (abandoned) return;
         for (auto& m : meshes) DeleteMesh(m);
         for (auto& m : batches) DeleteMesh(m);
         for (GLuint p : {lit, depth, sky, particle, ui, water, bright, blur, composite, smooth})
@@ -259,6 +262,8 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 GlRenderer::~GlRenderer() = default;
+void GlRenderer::Abandon() { s_->abandoned = true; }
+void GlRenderer::SetWindowFramebuffer(unsigned framebuffer) { s_->windowFbo = framebuffer; }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
@@ -976,10 +981,10 @@ void GlRenderer::Draw(const RenderFrame& f, int drawableWidth, int drawableHeigh
 
     // Onto the window (stretched when the game renders at another size than the window has).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.windowFbo);
     glBlitFramebuffer(0, 0, s.frameW, s.frameH, 0, 0, std::max(1, drawableWidth), std::max(1, drawableHeight),
                       GL_COLOR_BUFFER_BIT, (drawableWidth == s.frameW && drawableHeight == s.frameH) ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.windowFbo);
     glBindVertexArray(0);
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {

@@ -21,6 +21,10 @@ public:
     // full size), reads it back into `capture` when given, and stretches it onto the window's
     // surface of drawable size.
     void Draw(const RenderFrame& frame, int drawableWidth, int drawableHeight, FrameStats& stats, Bitmap* capture);
+    // The context is gone: the destructor forgets the GL objects instead of deleting them.
+    void Abandon();
+    // The framebuffer the finished frame is stretched onto (0 but on iOS).
+    void SetWindowFramebuffer(unsigned framebuffer);
 
     struct State;
 

@@ -112,10 +112,26 @@ private:
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
     PlatformBackend* b = engine.backend();
     if (b && b->hasGraphics()) {
+        graphicsGeneration_ = b->graphicsGeneration();
         std::string error;
         gl_ = GlRenderer::Create(error);
         if (!gl_) Log::Error("render", "cannot draw: " + error);
     }
+}
+
+void RenderSystem::FollowGraphicsContext() {
+    PlatformBackend* b = engine_.backend();
+    if (!b || !b->hasGraphics() || b->graphicsGeneration() == graphicsGeneration_) return;
+    graphicsGeneration_ = b->graphicsGeneration();
+    // The context our GL objects lived in is gone: forget them without deleting (their names may
+    // already mean objects of the new context) and build everything again. Meshes, batches and
+    // the font atlas are uploaded anew as they are drawn.
+    if (gl_) gl_->Abandon();
+    gl_.reset();
+    std::string error;
+    gl_ = GlRenderer::Create(error);
+    if (gl_) Log::Info("render", "GL objects rebuilt for a new context");
+    else Log::Error("render", "cannot draw after the GL context was lost: " + error);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -609,6 +625,7 @@ void RenderSystem::BuildFrame() {
 
 void RenderSystem::OnRender() {
     const auto t0 = std::chrono::steady_clock::now();
+    FollowGraphicsContext();
     ApplyQuality();
     SimulateParticles();
     BuildFrame();
@@ -626,6 +643,7 @@ void RenderSystem::OnRender() {
         if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
         const bool capture = captureRequested_;
         captureRequested_ = false;
+        gl_->SetWindowFramebuffer(engine_.backend()->windowFramebuffer());
         gl_->Draw(frame_, dw, dh, stats_, capture ? &capture_ : nullptr);
         if (capture) hasCapture_ = true;
     }

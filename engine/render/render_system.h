@@ -73,7 +73,11 @@ public:
     // The frame prepared last (for tests and benchmarks of the CPU side).
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // The back end's context generation the GL objects were made in (see graphicsGeneration).
+    uint64_t graphicsGeneration() const { return graphicsGeneration_; }
+
 private:
+    void FollowGraphicsContext();
     void ApplyQuality();
     void SimulateParticles();
     void BuildFrame();
@@ -89,6 +93,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<GlRenderer> gl_;
+    uint64_t graphicsGeneration_ = 0;
     RenderSettings settings_;
     std::mutex preparedMutex_;
     bool hasPrepared_ = false;

@@ -77,16 +77,21 @@ void PauseMenu::ShowPlayPanels(bool on) {
 
 void PauseMenu::Update() {
     if (inTutorial || gameEnded) return;
-    if (paused) {
-        Show(pauseMenu, true);
-        ShowPlayPanels(false);
-        engine::Time::timeScale = 0;
-    } else {
-        Show(pauseMenu, false);
-        ShowPlayPanels(true);
-        engine::Time::timeScale = 1;
-    }
+    ShowPauseState();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PauseGame();
+}
+
+void PauseMenu::ShowPauseState() {
+    Show(pauseMenu, paused);
+    ShowPlayPanels(!paused);
+    engine::Time::timeScale = paused ? 0.f : 1.f;
+}
+
+void PauseMenu::OnApplicationPause(bool away) {
+    // The tutorial runs its own clock and an ended game is frozen already; neither has a pause.
+    if (!away || paused || inTutorial || gameEnded) return;
+    PauseGame();
+    if (paused) ShowPauseState();
 }
 
 void PauseMenu::PauseGame() {

@@ -55,6 +55,9 @@ public:
     static void Describe(engine::Schema<PauseMenu>& s);
     void Start() override;
     void Update() override;
+    // Going to the background pauses a level in play, as the pause button does, and stops its
+    // clock at once; the pause panel is up when the player comes back.
+    void OnApplicationPause(bool paused) override;
 
     void PauseGame();
     void GameEndArena();
@@ -74,6 +77,7 @@ private:
     engine::Routine GameEndMissionTimer(bool isVictory);
     void ShowResult(const std::string& headline, bool offerNextMission);
     void ShowPlayPanels(bool on);
+    void ShowPauseState();
 };
 
 }  // namespace game

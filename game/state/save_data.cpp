@@ -80,6 +80,10 @@ PlayerData SaveData::ToPlayerData() const {
     return d;
 }
 
+void SaveData::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
 bool SaveData::Save() {
     const std::vector<uint8_t> bytes = EncodePlayerData(ToPlayerData());
     std::string error;

@@ -43,6 +43,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Going to the background saves the record: a phone may end the game there without a word.
+    void OnApplicationPause(bool paused) override;
 
     // Writes the whole record; false (the old file kept whole) when it cannot be written.
     bool Save();

@@ -216,3 +216,20 @@ TEST_F(Hearing, AHeldGameIsSilentAndItsVoicesGoOnWhereTheyStoodWhenItResumes) {
     EXPECT_FALSE(paramsOf(menu).paused);
     EXPECT_TRUE(speaker->isPlaying());
 }
+
+TEST_F(Hearing, TheBackgroundStopsTheDeviceAtOnceAndTheVoicesComeBackWithTheGame) {
+    speaker->PlayOneShot(Clip(2.0));
+    world.Step();
+    const uint64_t voice = speaker->voices().front().id;
+    world.engine().SetApplicationPaused(true);
+    EXPECT_TRUE(device->suspended);
+    EXPECT_TRUE(audio->DeviceParams(voice)->paused) << "silent before another frame";
+    world.Step(30);
+    EXPECT_TRUE(audio->DeviceParams(voice)->paused);
+    EXPECT_EQ(device->live.size(), 1u) << "held, not stopped";
+    world.engine().SetApplicationPaused(false);
+    EXPECT_FALSE(device->suspended);
+    world.Step(2);
+    EXPECT_FALSE(audio->DeviceParams(voice)->paused);
+    EXPECT_TRUE(speaker->isPlaying());
+}

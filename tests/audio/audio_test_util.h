@@ -40,6 +40,8 @@ public:
         live.erase(v);
         ++stopped;
     }
+    void SetSuspended(bool s) override { suspended = s; }
+    bool suspended = false;
     // The only live voice (tests that play one sound).
     const Entry& only() const { return live.begin()->second; }
 

@@ -45,6 +45,33 @@ TEST(Space, LookRotationFacesTheTarget) {
     EXPECT_NEAR(engine::math::ToEuler(q).y, 45, 1e-3);
 }
 
+// Angles between rotations and between directions hold to float precision down to the smallest:
+// an acos of a dot product would be 0.04 degrees off from one rounding step near 1.
+TEST(Space, AnglesAreExactFromTheSmallestToHalfATurn) {
+    struct Case {
+        float degrees;
+        Vector3 axis;
+    };
+    const Case cases[] = {{0, {0, 1, 0}},       {0.0005f, {0, 1, 0}}, {0.003f, {1, 0, 0}}, {0.04f, {0.3f, 0.9f, -0.2f}},
+                          {1, {0, 0, 1}},       {45, {1, 1, 0}},      {90, {0, 1, 0}},    {179.5f, {1, 0, 0}},
+                          {180, {0, 0, 1}}};
+    const engine::Quaternion base = engine::math::Euler(20, -35, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const engine::Quaternion turned = base * engine::math::AngleAxis(c.degrees, glm::normalize(c.axis));
+        const float tolerance = 1e-5f + c.degrees * 1e-5f;
+        EXPECT_NEAR(engine::math::Angle(base, turned), c.degrees, tolerance);
+        EXPECT_NEAR(engine::math::Angle(turned, base), c.degrees, tolerance);
+        EXPECT_NEAR(engine::math::Angle(base, -turned), c.degrees, tolerance) << "q and -q are one rotation";
+        EXPECT_NEAR(engine::math::Angle(base, turned * 3.f), c.degrees, tolerance) << "unnormalised";
+        const Vector3 forward = base * Vector3(0.2f, 0.1f, 1);
+        const Vector3 perpendicular = glm::normalize(glm::cross(forward, Vector3(0, 1, 0)));
+        const Vector3 other = engine::math::AngleAxis(c.degrees, perpendicular) * forward;
+        EXPECT_NEAR(engine::math::Angle(forward, other * 2.f), c.degrees, tolerance + 2e-5f);
+    }
+    EXPECT_EQ(engine::math::Angle(Vector3(0), Vector3(1, 0, 0)), 0.f);
+}
+
 TEST(RandomNumbers, SameSeedSameSequence) {
     Random::InitState(1234);
     std::vector<float> a;

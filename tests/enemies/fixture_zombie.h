@@ -93,7 +93,8 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
         else
             s << R"({"type": "CapsuleCollider", "center": )" << Vec(0, k.cy, 0) << R"(, "radius": )" << k.a
               << R"(, "height": )" << k.b << "}";
-        s << R"(, {"type": "Rigidbody", "mass": )" << k.mass << "}";
+        // Kinematic from creation, as in the real templates: Die lets them go for a ragdoll.
+        s << R"(, {"type": "Rigidbody", "isKinematic": true, "useGravity": false, "mass": )" << k.mass << "}";
         s << R"(, {"type": "Base", "baseParent": "."})";
         if (*k.parent)
             s << R"(, {"type": "CharacterJoint", "connectedBody": ")" << k.parent << R"(", "axis": )" << Vec(0, k.axis, 0)
