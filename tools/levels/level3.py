@@ -67,7 +67,7 @@ def piers():
                 kids.append(inst("props/bollard", f"Bollard{i * 2 + j + 1}", (px, QUAY_Y, 6 + i * 10)))
         kids.append(inst("props/crate_stack", "Crates", (w / 2 - 1.4, QUAY_Y, length * 0.6), 90))
         kids.append(inst("props/drum_blue", "Drum", (-w / 2 + 1.2, QUAY_Y, length * 0.35)))
-        kids.append(inst("props/net_heap", "Nets", (-w / 2 + 1.3, QUAY_Y, length * 0.7), 90))
+        kids.append(inst("props/net_heap", "Nets", (-w / 2 + 0.9, QUAY_Y, length * 0.25), 90))
         kids.append(inst("props/fish_boxes", "FishBoxes", (w / 2 - 0.6, QUAY_Y, length * 0.2), 90))
         kids += pier_lamps(w, length)
         # Nobody steps off the pier: invisible rails along its sides and its end.
