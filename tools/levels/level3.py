@@ -230,7 +230,7 @@ def scene():
         # A clear moonlit night: a cool sky light strong enough to pick out a figure across the quay,
         # mist that only starts past 25 m and a sky a shade lighter than the fog at the horizon, so
         # what walks out of the dark stands against it.
-        "render": {"ambient": "#56689a", "ambientGround": "#262c3a", "fogColor": "#223048", "fogStart": 26,
+        "render": {"ambient": "#56689a", "ambientGround": "#343e56", "fogColor": "#223048", "fogStart": 26,
                    "fogEnd": FOG_END, "skyTop": "#070c1e", "skyHorizon": "#2e3c5c",
                    "gradeTint": "#e8f0ff", "gradeSaturation": 0.95, "gradeContrast": 1.1},
         "navigation": common.NAV_SETTINGS,
@@ -239,7 +239,7 @@ def scene():
         {"template": "state/GameController"},
         # The moon stands low in the south-east behind the start: what comes up the quay toward the
         # player is lit from the front, and the long shadows run out toward the water.
-        obj("Moon", rot=(30, -35, 0), comps=[{"type": "Light", "color": "#a8bef0", "intensity": 1.0, "shadows": "Soft", "shadowStrength": 0.65}]),
+        obj("Moon", rot=(30, -35, 0), comps=[{"type": "Light", "color": "#a8bef0", "intensity": 1.1, "shadows": "Soft", "shadowStrength": 0.65}]),
         obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level3", "loop": True, "playOnAwake": True,
                                 "spatial": False, "volume": 0.5}]),
         land_and_water(), bounds(), *piers(), boats_and_floats(), *warehouses(), containers(), crane(), quay_props(),
