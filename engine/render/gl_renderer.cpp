@@ -653,6 +653,10 @@ void GlRenderer::State::DrawCamera(const CameraPass& c, const RenderFrame& f, Fr
     DrawWater(c, f, stats);
 
     if (!c.transparent.empty()) {
+        // The water has its own program and draws both faces: back to the meshes' state.
+        glUseProgram(lit);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

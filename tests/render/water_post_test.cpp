@@ -118,6 +118,27 @@ TEST(Water, WhatIsUnderTheWaterIsNotMirrored) {
     EXPECT_EQ(c.red, 0);
 }
 
+// A see-through pane in front of the eye, over water and without: it shows the same either way
+// (the water has a program of its own, and the see-through meshes come after it).
+TEST(Water, SeeThroughSurfacesDrawOverIt) {
+    for (const bool withWater : {false, true}) {
+        RenderWorld rw(kOffscreen, 96, 72, 1);
+        SKIP_WITHOUT_GL(rw);
+        rw.AddCamera({0, 0.5f, 0});
+        if (withWater) {
+            auto* water = CreateObject("Pond")->AddComponent<WaterSurface>();
+            water->size = {60, 60};
+            water->color = {0, 0, 0, 1};
+            water->opacity = 1;
+            water->waveStrength = 0;
+        }
+        MeshRenderer* pane = Glowing(rw, {0, 0.5f, 5}, {3, 3, 0.1f}, {1, 0, 0, 1});
+        pane->GetMaterial().transparency = 0.5f;
+        const Colours c = Find(rw.Capture(), 0, 96, 0, 72);
+        EXPECT_GT(c.red, 200) << (withWater ? "over water" : "alone");
+    }
+}
+
 // The lamp is a small glowing box in the dark; the ring beside it stays black without the stack.
 struct LampPicture {
     double ring;    // mean brightness beside the lamp

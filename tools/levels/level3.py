@@ -2,6 +2,8 @@
 west one open, with doors north and south), rows and stacks of containers, a gantry crane and
 lamp-lit lanes; three wooden piers run out north into the water with boats moored alongside and
 barrels floating between them. The player starts on the quay looking north over the water."""
+import math
+
 import water
 from common import bound, building, inst, material, obj, open_building, solid, visual
 
@@ -16,6 +18,11 @@ material("l3_hull", "Wall", "#28323c", "metal", 0.6, comment="Boat hull")
 material("l3_hull_red", "Wall", "#6a2622", "metal", 0.6, comment="Boat hull, red")
 material("l3_window", "Wall", "#cfe0ff", emission="#6a8ad0", comment="Lit window, cold")
 material("l3_lines", "Ground", "#b8a850", comment="Quay lane markings")
+# The lamps' light on the ground: sodium-orange discs laid over the concrete, the wide one faint and
+# the narrow one brighter, so each lamp leaves a pool that fades toward its edge.
+material("l3_lamp_pool", "Ground", "#4a2c12", emission="#ff8c34", transparency=0.88, comment="Lamp light on the ground, edge")
+material("l3_lamp_pool_core", "Ground", "#5a3818", emission="#ffa048", transparency=0.84, comment="Lamp light on the ground, centre")
+material("l3_lamp_beam", "Wall", "#2a1a0a", emission="#ff9c48", transparency=0.965, comment="Lamp light in the night mist")
 
 QUAY_Y = 17.5
 WATER_Y = 15.5
@@ -60,6 +67,9 @@ def piers():
                 kids.append(inst("props/bollard", f"Bollard{i * 2 + j + 1}", (px, QUAY_Y, 6 + i * 10)))
         kids.append(inst("props/crate_stack", "Crates", (w / 2 - 1.4, QUAY_Y, length * 0.6), 90))
         kids.append(inst("props/drum_blue", "Drum", (-w / 2 + 1.2, QUAY_Y, length * 0.35)))
+        kids.append(inst("props/net_heap", "Nets", (-w / 2 + 0.9, QUAY_Y, length * 0.25), 90))
+        kids.append(inst("props/fish_boxes", "FishBoxes", (w / 2 - 0.6, QUAY_Y, length * 0.2), 90))
+        kids += pier_lamps(w, length)
         # Nobody steps off the pier: invisible rails along its sides and its end.
         kids += [bound("EdgeWest", (-w / 2, 0), (-w / 2, length), height=1.4, base=QUAY_Y, thickness=0.3),
                  bound("EdgeEast", (w / 2, 0), (w / 2, length), height=1.4, base=QUAY_Y, thickness=0.3),
@@ -134,18 +144,63 @@ def crane():
     return obj("Crane", (-20, y, 1), children=kids)
 
 
+# Lamp posts: (x, z, yaw of the arm). The head hangs 1 m out along the arm, and the pool of light
+# lies under it. Along the quay front the arms reach back over the quay; out on the piers they
+# reach in over the deck.
+LAMPS = [(-52, 4, 180), (-22, 4, 180), (-2, 6.5, 180), (20, 4, 180), (31, 5, 180), (54, 4, 180),
+         (-6, -8, 0), (-30, -20, 0), (12, -30, 0), (40, -30, 0), (-6, -52, 0), (46, -6, 0), (-46, -40, 0),
+         (22, -48, 0)]
+POOL_RADIUS = 6.0
+
+
+def lamp(name, x, z, yaw, y=QUAY_Y):
+    """A lamp post with its light: the pool on the ground and a faint cone through the mist."""
+    hx, hz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    return obj(name, (x, y, z), children=[
+        inst("props/lamp_post_warm", "Post", (0, 0, 0), yaw),
+        visual("Pool", (hx, 0.02, hz), (POOL_RADIUS * 2, 0.02, POOL_RADIUS * 2), "l3_lamp_pool", shape="cylinder",
+               segments=20, shadows=False, static=False),
+        visual("PoolCore", (hx, 0.035, hz), (POOL_RADIUS, 0.02, POOL_RADIUS), "l3_lamp_pool_core", shape="cylinder",
+               segments=16, shadows=False, static=False),
+        visual("Beam", (hx, 2.36, hz), (2.6, 4.6, 2.6), "l3_lamp_beam", shape="taperedBox", taper=(0.12, 0.12),
+               shadows=False, static=False)])
+
+
+def pier_lamps(w, length):
+    # Alternate sides, the arm reaching in over the deck.
+    out = []
+    for i, z in enumerate((length * 0.4, length - 4)):
+        side = 1 if i % 2 == 0 else -1
+        out.append(lamp(f"Lamp{i + 1}", side * (w / 2 - 0.25), z, -90 * side))
+    return out
+
+
+# What a working quay leaves lying about: (template, x, z, yaw). The row along the water stands
+# between the bollards and the kerb, clear of the pier mouths; the rest keeps to walls and corners
+# so the lanes between the containers stay open.
+QUAY_CLUTTER = [
+    # Along the water, west to east.
+    ("props/net_heap", -57, 5.2, 10), ("props/fish_boxes", -47.5, 5.6, 0), ("props/drum_blue", -46, 5.8, 0),
+    ("props/crate", -11.2, 6.4, 10),
+    ("props/fish_boxes", -13, 6.2, -8), ("props/drum_rust", 13.2, 6.5, 0), ("props/crate_stack", 15, 6.0, 0),
+    ("props/net_heap", 24, 5.4, 5), ("props/fish_boxes", 33.5, 6.2, 3), ("props/pallets", 47, 6.0, -10),
+    ("props/drum_rust", 49.5, 6.0, 0), ("props/drum_blue", 50.3, 5.3, 0),
+    # By the warehouses, the office and the south fence.
+    ("props/pallets", -53, -17, 0), ("props/fish_boxes", -50, -14, 0), ("props/crate_stack", -4, -36, 90),
+    ("props/pallets", 21, -39, 15), ("props/drum_blue", 45, -46, 0), ("props/drum_rust", 45.8, -46.9, 0),
+    ("props/crate", 18, -56, 30), ("props/net_heap", -56, -46, 90), ("props/container_green", 50, -52, 0),
+]
+
+
 def quay_props():
     y = QUAY_Y
-    items = []
-    lamps = [(-52, 4), (-22, 4), (-6, -8), (20, 4), (54, 4), (-30, -20), (12, -30), (40, -30), (-6, -52)]
-    for i, (x, z) in enumerate(lamps):
-        items.append(inst("props/lamp_post_cold", f"Lamp{i + 1}", (x, y, z), 180 if z > 0 else 0))
+    items = [lamp(f"Lamp{i + 1}", x, z, yaw) for i, (x, z, yaw) in enumerate(LAMPS)]
     for i, x in enumerate((-50, -32, -20, -8, 20, 28, 52)):
         items.append(inst("props/bollard", f"Bollard{i + 1}", (x, y, QUAY_EDGE - 1.0)))
     stuff = [("props/crate_stack", -8, -26, 30), ("props/pallets", 8, -8, 0), ("props/drum_rust", 28, -12, 0),
              ("props/drum_blue", 29, -11, 0), ("props/crate", -44, -8, 20), ("props/pallets", 44, -12, 70),
              ("props/drum_rust", -36, -14, 0), ("props/barrier", 0, -50, 0), ("props/crate_stack", 20, -30, 80)]
-    for i, (t, x, z, yaw) in enumerate(stuff):
+    for i, (t, x, z, yaw) in enumerate(stuff + QUAY_CLUTTER):
         items.append(inst(t, f"Prop{i + 1}", (x, y, z), yaw))
     items += [inst("props/car_grey", "Van", (-34, y, -22), 90), inst("props/car_white", "Car1", (22, y, -34), 0)]
     return obj("QuayProps", children=items)
@@ -172,13 +227,19 @@ SPAWNS = [(-56, -55), (-30, -56), (0, -56), (30, -56), (56, -55), (-56, -36), (5
 def scene():
     import common
     settings = {
-        "render": {"ambient": "#3a4870", "ambientGround": "#161a22", "fogColor": "#1c2638", "fogStart": 18,
-                   "fogEnd": FOG_END, "skyTop": "#060a18", "skyHorizon": "#26324e"},
+        # A clear moonlit night: a cool sky light strong enough to pick out a figure across the quay,
+        # mist that only starts past 25 m and a sky a shade lighter than the fog at the horizon, so
+        # what walks out of the dark stands against it.
+        "render": {"ambient": "#56689a", "ambientGround": "#343e56", "fogColor": "#223048", "fogStart": 26,
+                   "fogEnd": FOG_END, "skyTop": "#070c1e", "skyHorizon": "#2e3c5c",
+                   "gradeTint": "#e8f0ff", "gradeSaturation": 0.95, "gradeContrast": 1.1},
         "navigation": common.NAV_SETTINGS,
     }
     objects = [
         {"template": "state/GameController"},
-        obj("Moon", rot=(32, -150, 0), comps=[{"type": "Light", "color": "#9fb4e8", "intensity": 0.8, "shadows": "Soft", "shadowStrength": 0.6}]),
+        # The moon stands low in the south-east behind the start: what comes up the quay toward the
+        # player is lit from the front, and the long shadows run out toward the water.
+        obj("Moon", rot=(30, -35, 0), comps=[{"type": "Light", "color": "#a8bef0", "intensity": 1.1, "shadows": "Soft", "shadowStrength": 0.65}]),
         obj("Ambience", comps=[{"type": "AudioSource", "clip": "ambience_level3", "loop": True, "playOnAwake": True,
                                 "spatial": False, "volume": 0.5}]),
         land_and_water(), bounds(), *piers(), boats_and_floats(), *warehouses(), containers(), crane(), quay_props(),

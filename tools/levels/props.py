@@ -26,6 +26,10 @@ material("prop_leaves", "Wood", "#33452b", "noise", 0.7, comment="Dark foliage")
 material("prop_leaves_dry", "Wood", "#5b5a2c", "noise", 0.7, comment="Dry foliage")
 material("prop_hay", "Wood", "#b89a52", "noise", 2.0, comment="Hay bale")
 material("prop_dumpster", "Wall", "#2e5a3a", "metal", 1.0, comment="Green dumpster")
+material("prop_net", "Wood", "#3e5244", "noise", 3.0, comment="Heaped fishing net")
+material("prop_net_float", "Wall", "#d0682c", comment="Net float, orange")
+material("prop_fishbox_blue", "Wall", "#3a6c9e", "noise", 2.0, comment="Plastic fish box, blue")
+material("prop_fishbox_white", "Wall", "#b4bab6", "noise", 2.0, comment="Plastic fish box, white")
 
 CAR_COLOURS = {"red": "#8e2a24", "blue": "#2c4a78", "white": "#c9c6bd", "yellow": "#c09a2a", "grey": "#5c6066"}
 CONTAINER_COLOURS = {"red": "#8a2e24", "blue": "#2a4a78", "green": "#2f5a3a", "orange": "#b0602a", "grey": "#666b70"}
@@ -91,6 +95,22 @@ def templates():
         visual("Cap", (0, 0.75, 0), (0.55, 0.12, 0.55), "prop_metal_dark", shape="cylinder", segments=10)]))
     t["barrier"] = ("A concrete road barrier", obj("Barrier", tag="Wall", comps=[box_collider((2.4, 0.9, 0.6), (0, 0.45, 0))], children=[
         visual("Block", (0, 0.45, 0), (2.4, 0.9, 0.7), "prop_concrete", shape="taperedBox", taper=(1, 0.4))]))
+    t["net_heap"] = ("A heap of fishing net with its floats, knee high", obj("NetHeap", tag="Wood", comps=[
+        box_collider((1.9, 0.55, 1.5), (0, 0.27, 0))], children=[
+        visual("Heap", (0, 0.27, 0), (2.0, 0.55, 1.6), "prop_net", shape="taperedBox", taper=(0.6, 0.55)),
+        visual("Fold", (0.2, 0.62, 0.05), (1.0, 0.22, 0.8), "prop_net", yaw=25, shape="taperedBox", taper=(0.5, 0.5)),
+        visual("Float1", (-0.72, 0.42, 0.48), (0.24, 0.24, 0.24), "prop_net_float", shape="sphere", segments=6),
+        visual("Float2", (0.42, 0.76, -0.18), (0.24, 0.24, 0.24), "prop_net_float", shape="sphere", segments=6),
+        visual("Float3", (0.86, 0.3, 0.52), (0.24, 0.24, 0.24), "prop_net_float", shape="sphere", segments=6)]))
+    # Fish boxes: two columns, three and two high, blue and white turn about.
+    boxes = []
+    for col, (bx, high) in enumerate(((-0.4, 3), (0.4, 2))):
+        for row in range(high):
+            paint = "prop_fishbox_blue" if (row + col) % 2 == 0 else "prop_fishbox_white"
+            boxes.append(visual(f"Box{len(boxes) + 1}", (bx, 0.15 + row * 0.3, 0), (0.76, 0.28, 0.55), paint,
+                                yaw=(row * 7 - col * 5) % 11 - 5))
+    t["fish_boxes"] = ("Plastic fish boxes stacked in two columns", obj("FishBoxes", tag="Wall", comps=[
+        box_collider((1.6, 0.6, 0.6), (0, 0.3, 0)), box_collider((0.8, 0.3, 0.6), (-0.4, 0.75, 0))], children=boxes))
     for colour in CAR_COLOURS:
         paint = f"prop_car_{colour}"
         t[f"car_{colour}"] = (f"A parked saloon car ({colour}); its nose points along +z", obj("Car", tag="Wall", comps=[
