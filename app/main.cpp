@@ -1,6 +1,6 @@
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--assets DIR] [--validate] [--export-sounds DIR]
+//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--safe-area L,T,R,B] [--dpi N] [--assets DIR] [--validate] [--export-sounds DIR]
 //           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
 //           [--navmesh-png FILE] [--bake-navmesh DIR] [--autoplay [--arena N | --mission N] [--record new|veteran]
 //           [--autoplay-limit SECONDS]] [--no-ads | --ads]
@@ -83,6 +83,8 @@ struct Options {
     bool noAds = false;  // --no-ads
     bool ads = false;    // --ads: the bot meets ads too
     bool demo = false;   // no display for the window: the bot plays arena 1 as a demo instead
+    std::optional<engine::Screen::Insets> safeArea;  // --safe-area: a phone's notch and corners, for testing
+    float dpi = 0;  // --dpi: the display's density, for testing the look speed (0: the back end's)
 };
 
 // Key names for --key: the named keys, letters and digits.
@@ -117,6 +119,9 @@ void Usage() {
         "  --scene NAME      start in this scene instead of FirstScene\n"
         "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
         "  --size WxH        window or offscreen frame size in pixels (default 1280x720)\n"
+"  --safe-area L,T,R,B  keep HUD and menus clear of insets of L, T, R, B pixels from the left, top,\n"
+        "                    right and bottom edges (a phone's notch and corners; default none on a desktop)\n"
+        "  --dpi N           take the display as N pixels per inch (look speed by density; default unknown: 1)\n"
         "  --key F:NAME      key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable\n"
         "  --assets DIR      folder of the game's content\n"
         "  --validate        check every scene and template, print each error, exit 1 if any\n"
@@ -244,6 +249,24 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!numberIn(parts[0], 64, 8192, o.width, "WIDTHxHEIGHT with a width from 64 to 8192") ||
                 !numberIn(parts[1], 64, 8192, o.height, "WIDTHxHEIGHT with a height from 64 to 8192"))
                 return false;
+        } else if (a == "--safe-area") {
+            const char* v = value("L,T,R,B");
+            if (!v) return false;
+            const auto all = engine::cli::SplitAt(v, ",,,");
+            int lt[4] = {0, 0, 0, 0};
+            if (all.size() != 4) {
+                std::fprintf(stderr, "shamble: --safe-area needs L,T,R,B (four insets in pixels, 0-4096), not '%s'\n", v);
+                return false;
+            }
+            for (int k = 0; k < 4; ++k)
+                if (!numberIn(all[static_cast<size_t>(k)], 0, 4096, lt[k], "L,T,R,B insets from 0 to 4096 pixels")) return false;
+            o.safeArea = engine::Screen::Insets{lt[0], lt[1], lt[2], lt[3]};
+        } else if (a == "--dpi") {
+            const char* v = value("N");
+            if (!v) return false;
+            int dpi = 0;
+            if (!numberIn(std::string_view(v), 20, 2000, dpi)) return false;
+            o.dpi = static_cast<float>(dpi);
         } else if (a == "--key") {
             const char* v = value("FRAME:NAME");
             if (!v) return false;
@@ -492,6 +515,9 @@ int main(int argc, char** argv) {
     }
     engine::InstallSystems(world, eo);
     game::InstallGameSystems(world);
+    // Over what the back end found on the display.
+    if (opt.safeArea) engine::Screen::SetSafeAreaInsets(*opt.safeArea);
+    if (opt.dpi > 0) engine::Screen::SetDpi(opt.dpi);
     if (eo.backend != engine::EngineOptions::Backend::Null && !world.backend()->hasGraphics() && !opt.demo) {
         std::fprintf(stderr, "shamble: no graphics for %s (the lines above say why); --headless runs without\n",
                      window ? "a window" : "offscreen rendering");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -117,6 +118,35 @@ constexpr int kBackgroundWaitMs = 100;  // a window in the background sleeps thi
 
 }  // namespace
 
+namespace {
+// A phone's full-screen window: the usable bounds leave out the system bars and cut-outs SDL knows
+// of, and the display's density sets the look speed. A desktop window is neither: its usable
+// bounds are the desktop less the task bar, and the density the system reports is a font setting
+// more than the glass, so the desktop keeps zero insets and an unknown density (the feel it was
+// tuned with); --safe-area and --dpi set both for testing.
+void ReadDisplayMetrics([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int drawableW, [[maybe_unused]] int drawableH) {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0) return;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    SDL_Rect full, usable;
+    if (SDL_GetDisplayBounds(display, &full) == 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+        full.w > 0 && full.h > 0) {
+        // Bounds are in the display's points; the insets are wanted in drawable pixels.
+        const float sx = static_cast<float>(drawableW) / static_cast<float>(full.w);
+        const float sy = static_cast<float>(drawableH) / static_cast<float>(full.h);
+        Screen::Insets in;
+        in.left = static_cast<int>(std::ceil(static_cast<float>(usable.x - full.x) * sx));
+        in.right = static_cast<int>(std::ceil(static_cast<float>((full.x + full.w) - (usable.x + usable.w)) * sx));
+        in.top = static_cast<int>(std::ceil(static_cast<float>(usable.y - full.y) * sy));
+        in.bottom = static_cast<int>(std::ceil(static_cast<float>((full.y + full.h) - (usable.y + usable.h)) * sy));
+        Screen::SetSafeAreaInsets(in);
+    }
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height, std::string& error) {
     if (!StartVideo(mode, error)) return nullptr;
     width = std::max(1, width);
@@ -152,6 +182,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
         int dw = width, dh = height;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         Screen::SetActualSize(dw, dh);
+        ReadDisplayMetrics(window, dw, dh);
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_IsGameController(i))
                 if (SDL_GameController* pad = SDL_GameControllerOpen(i))

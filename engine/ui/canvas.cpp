@@ -16,7 +16,8 @@ Canvas::Canvas() : creationOrder_(g_nextCreation++) {}
 void Canvas::Describe(Schema<Canvas>& s) {
     s.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("respectSafeArea", &Canvas::respectSafeArea);
 }
 
 void Canvas::OnEnable() {

@@ -7,6 +7,13 @@
 // and 0.5 splits the difference on screens of another shape. Canvases draw in order of
 // sortingOrder (ties: the one created first draws first) and the one on top takes pointers first.
 // A Canvas below another Canvas is laid out and drawn as part of its parent's tree.
+//
+// Safe area: a canvas with respectSafeArea fits its reference layout into the screen's safe
+// rectangle (Screen::SafeArea) instead of the whole screen, so buttons and text stay clear of a
+// phone's notch and rounded corners; its scale factor comes from the safe rectangle's size. Inside
+// such a canvas, an object that carries its own Canvas with respectSafeArea off is laid out against
+// the whole screen again (its anchors span the screen), with the outer canvas's scale: the
+// full-screen backdrops, vignettes and edge arcs that belong with the controls.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +31,7 @@ public:
     Vector2 referenceResolution{1280, 720};  // reference pixels, > 0
     float matchWidthOrHeight = 0.5f;  // 0 scales with width, 1 with height, between blends
     int sortingOrder = 0;             // higher canvases draw on top and take pointers first
+    bool respectSafeArea = false;     // lay out inside the safe area (HUD and menus) or the whole screen
 
     static void Describe(Schema<Canvas>& s);
     void OnEnable() override;

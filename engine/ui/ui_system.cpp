@@ -40,25 +40,30 @@ void UiSystem::Layout() {
         return a->creationOrder() < b->creationOrder();
     });
 
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    Rect safe;
+    Screen::SafeArea(safe.x, safe.y, safe.width, safe.height);
+    screenRect_ = screen;
     for (Canvas* c : canvases_) {
+        const Rect area = c->respectSafeArea ? safe : screen;
         const Vector2 ref = c->referenceResolution;
         float scale = 1;
         if (ref.x > 0 && ref.y > 0) {
             const float match = std::clamp(c->matchWidthOrHeight, 0.f, 1.f);
-            const float logW = std::log2(w / ref.x), logH = std::log2(h / ref.y);
+            const float logW = std::log2(area.width / ref.x), logH = std::log2(area.height / ref.y);
             scale = std::exp2(logW + (logH - logW) * match);
         }
         c->scaleFactor = scale;
-        AddTree(c->gameObject(), -1, Rect{0, 0, w, h}, Vector2(scale, scale), Color{1, 1, 1, 1}, true);
+        AddTree(c->gameObject(), -1, area, Vector2(scale, scale), Color{1, 1, 1, 1}, true);
     }
     handlersRan_ = false;
 }
 
-void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, Color tint, bool canvasRoot) {
+void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Vector2 unit, Color tint, bool canvasRoot) {
     Node n;
     n.object = &obj;
     n.parent = parent;
+    bool fullScreen = false;
     for (const auto& owned : obj.components()) {
         Component* c = owned.get();
         if (c->markedForDestroy()) continue;
@@ -71,6 +76,8 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vect
             if (!n.text) n.text = static_cast<Text*>(c);
         } else if (t == typeid(Canvas) || t == typeid(Slider)) {
             // plain widget data
+            if (t == typeid(Canvas) && !canvasRoot && c->enabled() && !static_cast<const Canvas*>(c)->respectSafeArea)
+                fullScreen = true;
         } else {
             n.behaviour = true;
             if (t == typeid(Button) && !n.button) n.button = static_cast<Button*>(c);
@@ -78,10 +85,12 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRect, Vect
         }
     }
 
-    Rect r = parentRect;
+    Rect r = parentRectIn;
     Vector2 inner = unit;
     if (n.rect && !canvasRoot) {
         const RectTransform& rt = *n.rect;
+        // A nested canvas that ignores the safe area spans the whole screen again.
+        const Rect& parentRect = fullScreen ? screenRect_ : parentRectIn;
         const Vector3 lp = obj.transform().localPosition;
         const Vector3 ls = obj.transform().localScale;
         const Vector2 parentSize(parentRect.width, parentRect.height);

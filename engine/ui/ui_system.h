@@ -95,7 +95,8 @@ private:
         std::vector<Ref<Component>> receivers;
     };
 
-    void AddTree(GameObject& obj, int parent, const Rect& parentRect, Vector2 unit, Color tint, bool canvasRoot);
+    void AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Vector2 unit, Color tint, bool canvasRoot);
+    Rect screenRect_;  // the whole screen at the last layout
     int HitNode(Vector2 p) const;
     int ReceiverOf(int node) const;
     void PointerDown(int id, Vector2 p);

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "game/settings/player_settings.h"
 #include "game/player/fixed_touch_field.h"
@@ -55,7 +56,10 @@ void CameraMovement::Update() {
         sensitivityY = sensitivityYNormal;
         field = touchField.get();
     }
-    engine::Vector2 d = field ? field->TouchDist : engine::Vector2(0, 0);
+    // A finger's drag in screen pixels, as pixels of the reference density: the same swipe in
+    // millimetres turns the view as far on a dense phone as on a coarse one (1 where the density
+    // is unknown, as on a desktop window). The desktop's mouse look is its own scale.
+    engine::Vector2 d = field ? field->TouchDist * engine::Screen::densityScale() : engine::Vector2(0, 0);
     d += desktopLook;
     desktopLook = {0, 0};
     const PlayerSettings& settings = PlayerSettings::Current();

@@ -32,6 +32,16 @@ def full(inset=0):
     return c
 
 
+# The canvas fits its layout into the screen's safe area (clear of a phone's notch and corners);
+# a backdrop carries a canvas of its own that ignores it, so a menu's shade covers every edge.
+SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
+
+
+def backdrop(color):
+    """A full-screen shade that also takes the presses meant for the HUD below it."""
+    return obj("Backdrop", comps=[full(), SCREEN_WIDE, image(color, raycast=True)])
+
+
 def image(color, shape=None, icon=None, raycast=False, **kw):
     c = {"type": "Image", "color": color}
     if shape:
@@ -118,11 +128,11 @@ def canvas():
     ]
     game_menu = obj("GameMenu", comps=[full()], children=top + [briefing_panel(), kill_counter()])
 
-    pause = obj("PauseMenu", active=False, comps=[full(), image("#000000b0", raycast=True)], children=[
+    pause = obj("PauseMenu", active=False, comps=[full()], children=[backdrop("#000000b0"),
         obj("Title", comps=[rect((0.5, 0.5), (0, 130), (600, 100)), text("PAUSED", 72)]),
         panel_button("ResumeButton", (0, -10), "RESUME", "#2c6e2a", "PauseGame"),
         panel_button("MainMenuButton", (0, -130), "MAIN MENU", "#8a2e26", "GoMainMenu")])
-    end = obj("GameEndMenu", active=False, comps=[full(), image("#000000c0", raycast=True)], children=[
+    end = obj("GameEndMenu", active=False, comps=[full()], children=[backdrop("#000000c0"),
         obj("SurviveWaveText", comps=[rect((0.5, 0.5), (0, 190), (1000, 90)), text("SURVIVED FOR 1 WAVES", 60)]),
         obj("KillCountText", comps=[rect((0.5, 0.5), (0, 100), (800, 56)), text("0 ZOMBIES KILLED", 40, color="#e0e0e0")]),
         obj("CashCountText", comps=[rect((0.5, 0.5), (0, 40), (800, 56)), text("0 CASH EARNED", 40, color="#ffe28a")]),
@@ -138,7 +148,8 @@ def canvas():
                                         {"type": "Animator", "controller": "pickup_notice"}], children=[
         obj("Text", comps=[full(), hud_text("+0", 40, "MiddleRight", "#ffd84d")])])
     return obj("Canvas", tag="Canvas", comps=[
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2,
+         "respectSafeArea": True},
         {"type": "RectTransform", **FULL},
         {"type": "PickupItemText", "pickup": "PickupNotice", "pickupText": "PickupNotice/Text"},
         # The player's HUD and crosshair come with the player's own template; PauseMenu finds them

@@ -73,6 +73,15 @@ def full(inset=0):
     return c
 
 
+# The canvas fits its layout into the screen's safe area (clear of a phone's notch and corners);
+# a backdrop carries a canvas of its own that ignores it, so shading still reaches every edge.
+SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
+
+
+def backdrop(color):
+    return obj("Backdrop", comps=[full(), SCREEN_WIDE, image(color)])
+
+
 def stretch(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
@@ -143,7 +152,7 @@ def header(title, back_actions, title_name="Title"):
 
 def page(name, children):
     """A sub-menu page over a darker screen."""
-    return obj(name, active=False, comps=[full(), image(SHADE)], children=children)
+    return obj(name, active=False, comps=[full()], children=[backdrop(SHADE)] + children)
 
 
 def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, cta="PLAY"):
@@ -166,7 +175,8 @@ def card(name, pos, size, actions, title, subtitle, icon, lines, accent=ACCENT, 
 # ---- the pages ----------------------------------------------------------------------------------
 def main_menu():
     kids = [
-        obj("LeftShade", comps=[stretch((0, 0), (0, 1), (0, 0), (600, 0), (0, 0.5)), image("#06070999")])] + [
+        # Reaching past the left edge of the safe area, so a notch's inset is shaded too.
+        obj("LeftShade", comps=[stretch((0, 0), (0, 1), (-200, 0), (800, 0), (0, 0.5)), image("#06070999")])] + [
         # A soft edge: thin bands fading out.
         obj("LeftShadeFade%d" % k, comps=[stretch((0, 0), (0, 1), (600 + 16 * k, 0), (16, 0), (0, 0.5)),
                                           image("#060709%02x" % int(0x99 * (1 - (k + 1) / 17)))]) for k in range(16)] + [
@@ -513,16 +523,16 @@ def canvas():
         "totalCashText": "Screen/TopBar/CashPill/Value", "screenPanel": "Screen",
         "freeCashButton": "Screen/TopBar/FreeCashButton"})
     root = obj("CanvasMenu", tag="CanvasMenu", comps=[
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "respectSafeArea": True},
         {"type": "RectTransform", **FULL},
         {"type": "MenuButtons", **menus},
         {"type": "ControlSettings"},
         {"type": "AudioSource", "spatial": False, "ignoreTimeScale": True, "volume": 0.8}],
         # The pages lie on the screen panel, so hiding it outside the menu hides them all; the cash
         # counter comes last to stay on top of every page.
-        children=[obj("Screen", comps=[full(), image("#05060840")], children=add_tutorial([
-            main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(), settings_menu(),
-            upgrades_menu(), top_bar()]))])
+        children=[obj("Screen", comps=[full()], children=add_tutorial([
+            backdrop("#05060840"), main_menu(), mission_maps_menu(), missions_menu(), arena_menu(), items_menu(),
+            settings_menu(), upgrades_menu(), top_bar()]))])
     return with_clicks(root)
 
 

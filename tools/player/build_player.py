@@ -340,9 +340,12 @@ blood = {"name": "Blood", "components": [FILL], "children": [
     for k, (p, s) in enumerate([([0, 250], [300, 200]), ([-520, 40], [220, 300]), ([540, 60], [200, 280])])]}
 
 
+SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
+
+
 def low_health():
     """The low-health frame: a dark red vignette over the whole view, pulsing with the heartbeat."""
-    return {"name": "LowHealth", "components": [FILL,
+    return {"name": "LowHealth", "components": [FILL, SCREEN_WIDE,
         {"type": "LowHealthEffect", "playerHealth": ".", "vignette": "HUD/LowHealth/Frame", "audioSource": ".",
          "heartbeatSound": "heartbeat", "lowHealth": 25, "slowBeat": 1.0, "fastBeat": 0.55, "maxAlpha": 0.85}],
         "children": [{"name": "Frame", "active": False, "components": [
@@ -361,7 +364,7 @@ def damage_indicator():
         rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-60, -60]),
         img("#e01010d8", shape="Ring", ringThickness=0.09, fillMethod="Radial360", fillAmount=0.17, raycastTarget=False)]}
         for k in range(4)]
-    return {"name": "DamageIndicator", "components": [FILL,
+    return {"name": "DamageIndicator", "components": [FILL, SCREEN_WIDE,
         {"type": "DamageIndicator", "playerHealth": ".", "view": "Camera", "cameraKick": "Camera",
          "arcs": ["HUD/DamageIndicator/Arc%d" % (k + 1) for k in range(4)],
          "fadeTime": 1.0, "arcSpan": 60, "arcAlpha": 0.85, "searchRadius": 20, "kickDamage": 2}], "children": arcs}
@@ -395,7 +398,10 @@ fire["children"][2]["active"] = False
 
 medkit_extra = [{"name": "CoolDown", "components": [FILL, img("#000000b0", shape="Circle", fillMethod="Radial360", fillAmount=0, raycastTarget=False)]},
                 count_badge("Count")]
-hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
+# The HUD fits into the screen's safe area (clear of a phone's notch and corners); the vignette and
+# the damage arcs carry a canvas of their own that ignores it, so they still frame the whole view.
+hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1,
+                                      "respectSafeArea": True},
                                      {"type": "ButtonController"}],
        "children": [look, low_health(), blood, damage_indicator(), haptics(), stick, crosshair, health, weapon_panel, fire,
                     {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
