@@ -80,4 +80,62 @@ TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen)
     engine::Screen::SetActualSize(1280, 720);
 }
 
+// Everything pressed or read on the menu's pages and top bar, active now, with its rectangle.
+std::vector<std::pair<std::string, engine::Rect>> ShownControlsAndText(engine::GameObject& root) {
+    std::vector<std::pair<std::string, engine::Rect>> out;
+    std::vector<engine::Transform*> todo{&root.transform()};
+    while (!todo.empty()) {
+        engine::Transform* t = todo.back();
+        todo.pop_back();
+        engine::GameObject& o = t->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        if (o.GetComponent<engine::Button>() || o.GetComponent<engine::Text>() || o.GetComponent<engine::Slider>())
+            out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
+        for (engine::Transform* c : t->children()) todo.push_back(c);
+    }
+    return out;
+}
+
+// A phone with a notch: on every page nothing to press or read lies under the insets, and the
+// menu's shade still reaches the screen's edges.
+TEST_F(MenuTest, EveryPageKeepsItsButtonsAndTextInsideTheSafeArea) {
+    engine::GameObject* canvas = world.engine().Find("CanvasMenu");
+    ASSERT_NE(canvas, nullptr);
+    Widget("TopBar/FreeCashButton")->SetActive(true);
+    std::vector<std::function<void()>> pages = {
+        [&] { menu->ActivateMainMenu(); },         [&] { menu->ActivateArenaMenu(); },
+        [&] { menu->ActivateMissionMapsMenu(); },  [&] { menu->ActivateMissionsMenu(2); },
+        [&] { menu->ActivateItemsMenu(); },        [&] { menu->ActivateSettingsMenu(); },
+        [&] { menu->ActivateUpgradesMenu(); },
+    };
+    const struct Case {
+        const char* name;
+        engine::Screen::Insets insets;
+    } cases[] = {{"notch on the right", {0, 0, 90, 0}}, {"notch on the left", {90, 0, 0, 0}},
+                 {"both sides and a home bar", {90, 0, 90, 40}}};
+    engine::Screen::SetActualSize(2400, 1080);
+    for (const Case& c : cases) {
+        engine::Screen::SetSafeAreaInsets(c.insets);
+        engine::Rect safe;
+        engine::Screen::SafeArea(safe.x, safe.y, safe.width, safe.height);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            pages[p]();
+            ui->Layout();
+            const auto shown = ShownControlsAndText(*canvas);
+            ASSERT_GT(shown.size(), 3u);
+            for (const auto& [name, r] : shown) {
+                SCOPED_TRACE(std::string(c.name) + " page " + std::to_string(p) + " " + name);
+                EXPECT_GE(r.x, safe.x - 0.01f);
+                EXPECT_GE(r.y, safe.y - 0.01f);
+                EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.01f);
+                EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.01f);
+            }
+            EXPECT_EQ(Widget("Backdrop")->GetComponent<engine::RectTransform>()->screenRect, (engine::Rect{0, 0, 2400, 1080}))
+                << c.name;
+        }
+    }
+    engine::Screen::SetSafeAreaInsets({});
+    engine::Screen::SetActualSize(1280, 720);
+}
+
 }  // namespace
