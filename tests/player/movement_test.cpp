@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/data/component_registry.h"
+#include "engine/platform/application.h"
 #include "game/player/camera_movement.h"
 #include "game/player/fixed_touch_field.h"
 #include "game/player/player_movement.h"
@@ -207,6 +208,33 @@ TEST(CameraMovement, TheDefaultSensitivitiesAreFiveWhileFiringAndTenOtherwise) {
     wc->fireButton = true;
     cam->Update();
     EXPECT_NEAR(Signed(ToEuler(body->transform().rotation()).y), 15, 1e-3);
+}
+
+// The same swipe in millimetres turns the view as far on a coarse screen as on a dense one; where the
+// density is unknown (a desktop window) a drag's pixels count as they are.
+TEST(CameraMovement, ASwipeOfTheSameLengthTurnsAlikeAtEveryDensity) {
+    test::World world;
+    auto* look = world.engine().CreateObject("Area")->AddComponent<game::FixedTouchField>();
+    GameObject* body = world.engine().CreateObject("Body");
+    auto* cam = body->AddComponent<game::CameraMovement>();
+    cam->axes = game::RotationAxes::MouseX;
+    cam->touchField = look;
+    auto turnFor = [&](float dpi, float pixels) {
+        engine::Screen::SetDpi(dpi);
+        body->transform().SetRotation(engine::Quaternion(1, 0, 0, 0));
+        look->TouchDist = {pixels, 0};
+        cam->Update();
+        return Signed(ToEuler(body->transform().rotation()).y);
+    };
+    const float unknown = turnFor(0, 2);  // the desktop's feel: 2 pixels as tuned
+    const struct Case {
+        float dpi;
+    } cases[] = {{engine::Screen::kReferenceDpi}, {320}, {480}, {120}};
+    // 2 pixels at the reference density is 1/80 inch; the same length elsewhere.
+    for (const Case& c : cases)
+        EXPECT_NEAR(turnFor(c.dpi, 2 * c.dpi / engine::Screen::kReferenceDpi), unknown, 1e-3) << c.dpi;
+    EXPECT_LT(turnFor(480, 2), unknown / 2) << "a dense screen's pixel is a shorter swipe";
+    engine::Screen::SetDpi(0);
 }
 
 class AlternativeFire : public PlayerWorld {
