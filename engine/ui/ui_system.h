@@ -96,7 +96,6 @@ private:
     };
 
     void AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Vector2 unit, Color tint, bool canvasRoot);
-    Rect screenRect_;  // the whole screen at the last layout
     int HitNode(Vector2 p) const;
     int ReceiverOf(int node) const;
     void PointerDown(int id, Vector2 p);
@@ -107,6 +106,7 @@ private:
     Engine& engine_;
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
+    Rect screenRect_;  // the whole screen at the last layout (nested canvases off the safe area span it)
     std::vector<Press> presses_;
     std::vector<Touch> touches_;
     bool handlersRan_ = false;  // the layout may be out of date
