@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"--size 4294967360x720", "--size needs WIDTHxHEIGHT with a width from 64 to 8192"},
                       BadOption{"--size 1280x-720", "--size needs WIDTHxHEIGHT with a height from 64 to 8192, not '-720'"},
                       BadOption{"--size 1280", "--size needs WIDTHxHEIGHT"},
+                      BadOption{"--safe-area 1,2,3", "--safe-area needs L,T,R,B"},
+                      BadOption{"--safe-area 1,2,3,-4", "--safe-area needs L,T,R,B insets from 0 to 4096 pixels, not '-4'"},
+                      BadOption{"--safe-area 1,2,3,4,5", "--safe-area needs L,T,R,B"},
+                      BadOption{"--dpi 5", "--dpi needs a whole number from 20 to 2000"},
                       BadOption{"--fly-pose 1,2,1e39", "--fly-pose needs"},
                       BadOption{"--fly-pose 1,2,3,4", "--fly-pose needs"},
                       BadOption{"--bogus", "unknown option '--bogus'"}),
@@ -84,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CommandLine, GoodNumbersRun) {
-    const Outcome r = Shamble("--frames 2 --seed 18446744073709551615 --scene RenderDemo --data-dir " + ::testing::TempDir());
+    const Outcome r = Shamble("--frames 2 --seed 18446744073709551615 --scene RenderDemo --safe-area 0,0,90,0 --dpi 401 --data-dir " +
+                              ::testing::TempDir());
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
