@@ -40,38 +40,11 @@ class LastShot : public ::testing::Test, protected test::RealGame {
 protected:
     LastShot() : RealGame(5) {}
 
-    engine::Vector2 Centre(const char* path) {
-        GameObject* o = world.engine().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? o->GetComponent<engine::RectTransform>()->screenRect.center() : engine::Vector2(0);
-    }
-    // Frames (with a little real time for the loader's thread) until `done`, at most ~20 s.
-    template <class F>
-    bool StepUntil(F done) {
-        for (int i = 0; i < 4000 && !done(); ++i) {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
-    }
     std::string Text(const char* path) { return world.engine().Find(path)->GetComponent<engine::Text>()->text; }
 };
 
 TEST_F(LastShot, TheLastKillOfWaveTwentyEndsTheArenaWithAllWavesCompletedAndPays882) {
-    ASSERT_TRUE(world.LoadScene("FirstScene"));
-    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }));
-    world.Step(2);
-    const auto arenaPage = Centre("CanvasMenu/Screen/MainMenu/ArenaButton");
-    engine::Input::QueueTouchDown(0, arenaPage);
-    world.Step();
-    engine::Input::QueueTouchUp(0, arenaPage);
-    world.Step(2);
-    const auto arena1 = Centre("CanvasMenu/Screen/ArenaMenu/ArenaButton1");
-    engine::Input::QueueTouchDown(0, arena1);
-    world.Step();
-    engine::Input::QueueTouchUp(0, arena1);
-    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "Level1"; }));
-    world.Step(3);
+    ASSERT_TRUE(StartArenaFromMenu(1));
 
     GameObject* player = engine::FindWithTag("Player");
     ASSERT_NE(player, nullptr);

@@ -30,36 +30,10 @@ class GrenadeInALevel : public ::testing::Test, protected test::RealGame {
 protected:
     GrenadeInALevel() : RealGame(9) {}
 
-    engine::Vector2 Centre(const char* path) {
-        GameObject* o = world.engine().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? o->GetComponent<engine::RectTransform>()->screenRect.center() : engine::Vector2(0);
-    }
-    template <class F>
-    bool StepUntil(F done) {
-        for (int i = 0; i < 4000 && !done(); ++i) {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
-    }
 };
 
 TEST_F(GrenadeInALevel, AThrowKillsAGroupOfWalkersAndSparesThePlayer) {
-    ASSERT_TRUE(world.LoadScene("FirstScene"));
-    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }));
-    world.Step(2);
-    const auto arenaPage = Centre("CanvasMenu/Screen/MainMenu/ArenaButton");
-    engine::Input::QueueTouchDown(0, arenaPage);
-    world.Step();
-    engine::Input::QueueTouchUp(0, arenaPage);
-    world.Step(2);
-    const auto arena1 = Centre("CanvasMenu/Screen/ArenaMenu/ArenaButton1");
-    engine::Input::QueueTouchDown(0, arena1);
-    world.Step();
-    engine::Input::QueueTouchUp(0, arena1);
-    ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "Level1"; }));
-    world.Step(3);
+    ASSERT_TRUE(StartArenaFromMenu(1));
 
     GameObject* player = engine::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
