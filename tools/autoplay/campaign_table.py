@@ -95,8 +95,9 @@ def table(rows):
     print(f"\n{wins} of {len(rows)} won")
 
 
-def missions(spec):
-    a, _, b = spec.partition("-")
+def missions(span):
+    """The mission numbers of "N" or "N-M"."""
+    a, _, b = span.partition("-")
     return list(range(int(a), int(b or a) + 1))
 
 
