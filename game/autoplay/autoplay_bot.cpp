@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/bot_geometry.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/modes/arena_spawner.h"
@@ -51,7 +52,11 @@ constexpr int kNotLevel = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12
 constexpr int kLevelMask = ~kNotLevel;
 constexpr int kZombieMask = (1 << 11) | (1 << 12);
 
-constexpr float kPi = 3.14159265358979f;
+using bot::Flat;
+using bot::kPi;
+using bot::PathHeading;
+using bot::RotateY;
+using bot::ThrowPitch;
 float Degrees(float radians) { return radians * 180.f / kPi; }
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.f, 360.f);
@@ -60,15 +65,6 @@ float WrapDegrees(float a) {
 }
 float YawOf(const Vector3& d) { return Degrees(std::atan2(d.x, d.z)); }
 float PitchOf(const Vector3& d) { return Degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))); }
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    const float l = glm::length(v);
-    return l > 1e-5f ? v / l : Vector3(0, 0, 0);
-}
-Vector3 RotateY(const Vector3& v, float degrees) {
-    const float r = degrees * kPi / 180.f, c = std::cos(r), s = std::sin(r);
-    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};  // positive turns right (left-handed)
-}
 
 // The living zombie a collider belongs to, or null.
 GameObject* LivingZombieOf(const engine::Collider* c) {
@@ -92,39 +88,6 @@ bool SolidHit(const Vector3& from, const Vector3& dir, float dist, int mask, eng
         return true;
     }
     return false;
-}
-
-// The view's tilt (degrees, negative down) at which a thrown grenade comes to rest `distance` metres
-// ahead on flat ground, from throws measured with the shipped grenade. Farther than a level throw
-// goes, the bot throws level: the strong drag leaves little to gain by looking up.
-float ThrowPitch(float distance) {
-    static constexpr std::pair<float, float> kByDistance[] = {
-        {5.5f, -55.5f}, {8.7f, -42.f}, {11.3f, -30.f}, {12.9f, -21.f}, {14.35f, -10.5f}, {14.9f, -5.3f}, {15.3f, 0.f}};
-    if (distance <= kByDistance[0].first) return kByDistance[0].second;
-    for (size_t i = 1; i < std::size(kByDistance); ++i)
-        if (distance <= kByDistance[i].first) {
-            const auto [d0, p0] = kByDistance[i - 1];
-            const auto [d1, p1] = kByDistance[i];
-            return p0 + (p1 - p0) * (distance - d0) / (d1 - d0);
-        }
-    return 0;
-}
-
-// The first step along the walkable ground from `from` to `goal` (onPath set), or straight at it
-// where there is no mesh (the wall checks steer round what is there).
-Vector3 PathHeading(const Vector3& from, const Vector3& goal, bool& onPath) {
-    engine::NavMeshPath path;
-    onPath = false;
-    const bool ok = engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path);
-    // Every corner is walked to, even a near one: cutting one that turns round a building's edge
-    // runs the body into the edge.
-    if (ok)
-        for (const Vector3& c : path.corners)
-            if (glm::length(Vector3(c.x - from.x, 0, c.z - from.z)) > 0.3f) {
-                onPath = true;
-                return Flat(c - from);
-            }
-    return Flat(goal - from);
 }
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); }

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/bot_geometry.h"
 #include "game/modes/enemy_spawner.h"
 #include "game/modes/mission_controller.h"
 #include "game/state/menu_buttons.h"
@@ -27,10 +28,6 @@ constexpr double kRoamSeconds = 5;      // a stretch of walking this long ...
 constexpr float kRoamHeadway = 2.0f;    // ... that ends nearer than this to its start is going nowhere
 constexpr double kPickupPause = 15;     // seconds without pickups then
 
-engine::Vector3 TurnY(const engine::Vector3& v, float degrees) {
-    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
-    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
 
 }  // namespace
 
@@ -108,7 +105,7 @@ engine::Vector3 AutoplayBot::Unstuck(const engine::Vector3& want, bool& onPath) 
         detours_ = sameSpot ? detours_ + 1 : 1;
         stuckAt_ = pos;
         detourSide_ = -detourSide_;
-        detour_ = TurnY(want, (detours_ % 4 < 2 ? 135.f : 90.f) * detourSide_);
+        detour_ = bot::RotateY(want, (detours_ % 4 < 2 ? 135.f : 90.f) * detourSide_);
         detourUntil_ = levelTime_ + kDetourSeconds * std::min(detours_, 5);
         progressTime_ = levelTime_;
         onPath = false;

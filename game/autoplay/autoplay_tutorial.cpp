@@ -17,6 +17,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/bot_geometry.h"
 #include "game/enemies/enemy.h"
 #include "game/modes/camera_controller.h"
 #include "game/modes/mission_controller.h"
@@ -31,35 +32,14 @@ namespace {
 
 constexpr int kStickFinger = 0;
 constexpr int kLookFinger = 1;
-constexpr float kPi = 3.14159265358979f;
-
-engine::Vector3 Level(engine::Vector3 v) {
-    v.y = 0;
-    const float l = glm::length(v);
-    return l > 1e-4f ? v / l : engine::Vector3(0, 0, 0);
-}
+using bot::kPi;
+using bot::ThrowPitch;
+using bot::Flat;
 
 // The first corner of the walkable path toward `goal`, or straight at it without one.
 engine::Vector3 Heading(const engine::Vector3& from, const engine::Vector3& goal) {
-    engine::NavMeshPath path;
-    if (engine::NavMesh::CalculatePath(from, goal, engine::NavMesh::AllAreas, path))
-        for (const engine::Vector3& c : path.corners)
-            if (glm::length(engine::Vector3(c.x - from.x, 0, c.z - from.z)) > 0.3f) return Level(c - from);
-    return Level(goal - from);
-}
-
-float ThrowPitchFor(float distance) {
-    // The view's tilt that carries a grenade about `distance` metres on flat ground.
-    static constexpr std::pair<float, float> kByDistance[] = {
-        {5.5f, -55.5f}, {8.7f, -42.f}, {11.3f, -30.f}, {12.9f, -21.f}, {14.35f, -10.5f}, {14.9f, -5.3f}, {15.3f, 0.f}};
-    if (distance <= kByDistance[0].first) return kByDistance[0].second;
-    for (size_t i = 1; i < std::size(kByDistance); ++i)
-        if (distance <= kByDistance[i].first) {
-            const auto [d0, p0] = kByDistance[i - 1];
-            const auto [d1, p1] = kByDistance[i];
-            return p0 + (p1 - p0) * (distance - d0) / (d1 - d0);
-        }
-    return 0;
+    bool onPath = false;
+    return bot::PathHeading(from, goal, onPath);
 }
 
 // What the current step waits for: the first marked thing not yet fired and goal not yet done
@@ -88,7 +68,7 @@ Pending FindPending(engine::GameObject& manager) {
 
 void AutoplayBot::StickTo(const engine::Vector3& want) {
     const engine::Transform& body = player_->transform();
-    const engine::Vector3 fwd = Level(body.forward()), right = Level(body.right());
+    const engine::Vector3 fwd = Flat(body.forward()), right = Flat(body.right());
     engine::Vector2 axes(glm::dot(want, right), glm::dot(want, fwd));
     engine::Vector2 offset(0, 0);
     const float mag = glm::length(axes);
@@ -189,15 +169,15 @@ bool AutoplayBot::FollowTutorial(const Zombie* nearest, const Zombie* target) {
             else StickTo({0, 0, 0});
             if (tutorialAimSince_ < 0) tutorialAimSince_ = levelTime_;
             const engine::Vector3 flat = engine::Vector3(point.x - pos.x, 0, point.z - pos.z);
-            const float pitch = ThrowPitchFor(glm::length(flat));
+            const float pitch = ThrowPitch(glm::length(flat));
             Zombie spot;
             const engine::Vector3 eye = camera_->transform().position();
-            spot.aim = eye + Level(flat) * 10.f + engine::Vector3(0, 10.f * std::tan(pitch * kPi / 180.f), 0);
+            spot.aim = eye + Flat(flat) * 10.f + engine::Vector3(0, 10.f * std::tan(pitch * kPi / 180.f), 0);
             spot.distance = glm::length(flat);
             spot.visible = true;
             Look(&spot, false);
             const float yawErr = std::abs(glm::degrees(std::acos(std::clamp(
-                glm::dot(Level(flat), Level(player_->transform().forward())), -1.f, 1.f))));
+                glm::dot(Flat(flat), Flat(player_->transform().forward())), -1.f, 1.f))));
             // Once on aim, or after a while of turning (a zombie in the way, a crowd that moves).
             if (!busy && (yawErr < 3.f || levelTime_ - tutorialAimSince_ > 3.0)) {
                 key(engine::KeyCode::G);
