@@ -337,3 +337,37 @@ def write_materials(prefix_comment="written by tools/levels/build_levels.py"):
     for name, (fields, tag, comment) in MATERIALS.items():
         write_json(os.path.join("materials", name + ".json"), fields,
                    f"{comment or name} (surface tag \"{tag}\"; {prefix_comment})")
+
+
+# UI pieces for the canvases (the HUD, the menu): rectangles in reference pixels on a 1280x720 layout.
+FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
+def rect(anchor, pos, size, pivot=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full(inset=0):
+    c = {"type": "RectTransform", **FULL}
+    if inset:
+        c["sizeDelta"] = [-inset, -inset]
+    return c
+
+
+# The canvas fits its layout into the screen's safe area (clear of a phone's notch and corners);
+# a backdrop carries a canvas of its own that ignores it, so a shade still reaches every edge.
+SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
+
+
+def image(color, shape=None, icon=None, raycast=False, **kw):
+    c = {"type": "Image", "color": color}
+    if shape:
+        c["shape"] = shape
+    if icon:
+        c["shape"] = "Icon"
+        c["icon"] = icon
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(kw)
+    return c

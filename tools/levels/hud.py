@@ -15,44 +15,11 @@ The canvas root carries PauseMenu; its buttons call it: the pause button and RES
 MENU GoMainMenu, NEXT MISSION GoNextMission (shown only after a won mission with one after it).
 PauseMenu hides the player's own HUD with GameMenu; it finds it under the object tagged "Player".
 """
-from common import obj, write_json
-
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
-
-def rect(anchor, pos, size, pivot=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full(inset=0):
-    c = {"type": "RectTransform", **FULL}
-    if inset:
-        c["sizeDelta"] = [-inset, -inset]
-    return c
-
-
-# The canvas fits its layout into the screen's safe area (clear of a phone's notch and corners);
-# a backdrop carries a canvas of its own that ignores it, so a menu's shade covers every edge.
-SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
-
+from common import FULL, SCREEN_WIDE, full, image, obj, rect, write_json
 
 def backdrop(color):
     """A full-screen shade that also takes the presses meant for the HUD below it."""
     return obj("Backdrop", comps=[full(), SCREEN_WIDE, image(color, raycast=True)])
-
-
-def image(color, shape=None, icon=None, raycast=False, **kw):
-    c = {"type": "Image", "color": color}
-    if shape:
-        c["shape"] = shape
-    if icon:
-        c["shape"] = "Icon"
-        c["icon"] = icon
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(kw)
-    return c
 
 
 def text(s, size, align="MiddleCenter", color="#ffffff", bold=True):

@@ -36,7 +36,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
-from common import obj, inst, write_json  # noqa: E402
+from common import FULL, SCREEN_WIDE, full, image, inst, obj, rect, write_json  # noqa: E402
 from weapon_table import W  # noqa: E402
 
 # The gun models of the player's arms, without running the player generator itself.
@@ -58,26 +58,6 @@ MUTED = "#a9a39c"
 GREY = "#a8a8a8"
 SHADE = "#07080ab8"
 
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
-
-def rect(anchor, pos, size, pivot=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full(inset=0):
-    c = {"type": "RectTransform", **FULL}
-    if inset:
-        c["sizeDelta"] = [-inset, -inset]
-    return c
-
-
-# The canvas fits its layout into the screen's safe area (clear of a phone's notch and corners);
-# a backdrop carries a canvas of its own that ignores it, so shading still reaches every edge.
-SCREEN_WIDE = {"type": "Canvas", "respectSafeArea": False}
-
-
 def backdrop(color):
     return obj("Backdrop", comps=[full(), SCREEN_WIDE, image(color)])
 
@@ -85,19 +65,6 @@ def backdrop(color):
 def stretch(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def image(color, shape=None, icon=None, raycast=False, **kw):
-    c = {"type": "Image", "color": color}
-    if shape:
-        c["shape"] = shape
-    if icon:
-        c["shape"] = "Icon"
-        c["icon"] = icon
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(kw)
-    return c
 
 
 def text(s, size, align="MiddleCenter", color=TEXT, bold=True, **kw):
