@@ -16,24 +16,7 @@ protected:
     // Frames until `done`, with a little real time for the loader's thread; at most ~40 s.
     template <class F>
     bool StepUntil(F done, Bot* bot = nullptr) {
-        for (int i = 0; i < 8000 && !done(); ++i) {
-            if (bot) bot->BeforeFrame();
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
-    // A real tap outside the menu canvas (the level's result panel).
-    void TapAt(const std::string& path) {
-        engine::GameObject* o = world.engine().Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ui->Layout();
-        const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->screenRect.center();
-        ASSERT_EQ(ui->Raycast(at), o) << path;
-        engine::Input::QueueTouchDown(0, at);
-        world.Step();
-        engine::Input::QueueTouchUp(0, at);
-        world.Step();
+        return StepWithBot(done, bot, 8000);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/state/menu_buttons.h"
 #include "game/state/player_data.h"
 #include "game/state/player_stats.h"
@@ -85,6 +86,30 @@ protected:
         engine::Input::QueueTouchUp(0, at);
         world.Step();
         world.Step();
+    }
+    // A real tap on any widget by its whole path (a level's result panel, say), checked to be the
+    // widget the finger lands on.
+    void TapAt(const std::string& path) {
+        engine::GameObject* o = world.engine().Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ui->Layout();
+        const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->screenRect.center();
+        ASSERT_EQ(ui->Raycast(at), o) << path;
+        engine::Input::QueueTouchDown(0, at);
+        world.Step();
+        engine::Input::QueueTouchUp(0, at);
+        world.Step();
+    }
+    // Frames until `done`, at most `maxFrames`, each with a little real time for the loader's
+    // thread; a bot, when given, queues its input before each.
+    template <class F>
+    bool StepWithBot(F done, game::AutoplayBot* bot, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            if (bot) bot->BeforeFrame();
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
     }
     void Escape() {
         engine::Input::QueueKey(engine::KeyCode::Escape, true);

@@ -19,23 +19,7 @@ protected:
     // Frames until `done`, with a little real time for the loader's thread; at most ~2.5 minutes of game.
     template <class F>
     bool StepUntil(F done, Bot* bot = nullptr) {
-        for (int i = 0; i < 9000 && !done(); ++i) {
-            if (bot) bot->BeforeFrame();
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
-    void TapAt(const std::string& path) {
-        engine::GameObject* o = world.engine().Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ui->Layout();
-        const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->screenRect.center();
-        ASSERT_EQ(ui->Raycast(at), o) << path;
-        engine::Input::QueueTouchDown(0, at);
-        world.Step();
-        engine::Input::QueueTouchUp(0, at);
-        world.Step();
+        return StepWithBot(done, bot, 9000);
     }
     // A menu hint on screen (its page shown and the hint switched on by its tutorial).
     bool HintShown(const std::string& tutorialPath) {
