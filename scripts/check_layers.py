@@ -55,7 +55,8 @@ def main():
     root = os.path.abspath(args.root)
     allowed = {m for m in re.split(r"[;,]", args.allowed) if m}
     allowed.add(args.module)
-    described = ", ".join(sorted(allowed - {args.module})) or "nothing else"
+    others = sorted(allowed - {args.module})
+    described = ("only " + ", ".join(others)) if others else "no other module"
 
     faults = []
     for f in args.files:
@@ -80,7 +81,7 @@ def main():
             if used == "game":
                 rule = "the engine never includes the game"
             else:
-                rule = f"engine/{args.module} may use only {described}"
+                rule = f"engine/{args.module} may use {described}"
             faults.append(f"{shown}:{number}: includes {target}: {rule}")
 
     if faults:
