@@ -14,6 +14,7 @@
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
+namespace loc = shaders::loc;
 namespace {
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
@@ -92,13 +93,13 @@ void UploadMesh(GpuMesh& g, const MeshData& m, const std::vector<uint32_t>& indi
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    for (GLuint loc = 2; loc <= 8; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribDivisor(loc, 1);
+    glEnableVertexAttribArray(loc::kPosition);
+    glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(loc::kUv);
+    glVertexAttribPointer(loc::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint l = loc::kFirstInstance; l <= loc::kLastInstance; ++l) {
+        glEnableVertexAttribArray(l);
+        glVertexAttribDivisor(l, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
@@ -268,12 +269,19 @@ void GlRenderer::SetWindowFramebuffer(unsigned framebuffer) { s_->windowFbo = fr
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
-    if (!(s.lit = Link(shaders::kLitVertex, shaders::kLitFragment, error))) return nullptr;
-    if (!(s.depth = Link(shaders::kDepthVertex, shaders::kDepthFragment, error))) return nullptr;
+    using shaders::VertexSource;
+    const std::string litVertex = VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kLitVertexBody);
+    const std::string depthVertex =
+        VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kDepthVertexBody);
+    const std::string particleVertex = VertexSource({shaders::kParticleInputs}, shaders::kParticleVertexBody);
+    const std::string uiVertex = VertexSource({shaders::kUiInputs}, shaders::kUiVertexBody);
+    const std::string waterVertex = VertexSource({shaders::kWaterInputs}, shaders::kWaterVertexBody);
+    if (!(s.lit = Link(litVertex.c_str(), shaders::kLitFragment, error))) return nullptr;
+    if (!(s.depth = Link(depthVertex.c_str(), shaders::kDepthFragment, error))) return nullptr;
     if (!(s.sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, error))) return nullptr;
-    if (!(s.particle = Link(shaders::kParticleVertex, shaders::kParticleFragment, error))) return nullptr;
-    if (!(s.ui = Link(shaders::kUiVertex, shaders::kUiFragment, error))) return nullptr;
-    if (!(s.water = Link(shaders::kWaterVertex, shaders::kWaterFragment, error))) return nullptr;
+    if (!(s.particle = Link(particleVertex.c_str(), shaders::kParticleFragment, error))) return nullptr;
+    if (!(s.ui = Link(uiVertex.c_str(), shaders::kUiFragment, error))) return nullptr;
+    if (!(s.water = Link(waterVertex.c_str(), shaders::kWaterFragment, error))) return nullptr;
     if (!(s.bright = Link(shaders::kPostVertex, shaders::kBrightFragment, error))) return nullptr;
     if (!(s.blur = Link(shaders::kPostVertex, shaders::kBlurFragment, error))) return nullptr;
     if (!(s.composite = Link(shaders::kPostVertex, shaders::kCompositeFragment, error))) return nullptr;
@@ -382,8 +390,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         glBindVertexArray(s.waterVao);
         glBindBuffer(GL_ARRAY_BUFFER, s.waterVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(loc::kPosition);
+        glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
         glBindVertexArray(0);
     }
 
@@ -417,12 +425,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.particleIbo);
     glBindVertexArray(s.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glEnableVertexAttribArray(loc::kPosition);
+    glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(loc::kParticleCorner);
+    glVertexAttribPointer(loc::kParticleCorner, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(loc::kParticleColor);
+    glVertexAttribPointer(loc::kParticleColor, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
 
     glGenVertexArrays(1, &s.uiVao);
@@ -430,14 +441,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.uiIbo);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
+    glEnableVertexAttribArray(loc::kPosition);
+    glVertexAttribPointer(loc::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(loc::kUiUv);
+    glVertexAttribPointer(loc::kUiUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(loc::kUiColor);
+    glVertexAttribPointer(loc::kUiColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(loc::kUiTextured);
+    glVertexAttribPointer(loc::kUiTextured, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
+                          reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
 
     glGenVertexArrays(1, &s.skyVao);
@@ -554,11 +568,12 @@ void GlRenderer::State::BindInstances(uint32_t firstInstance) {
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(GpuInstance);
     constexpr GLsizei stride = sizeof(GpuInstance);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(loc::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(GpuInstance, model) + c * sizeof(Vector4)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, emission)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
+    glVertexAttribPointer(loc::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(loc::kEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, emission)));
+    glVertexAttribPointer(loc::kParams, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
 }
 
 void GlRenderer::State::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderFrame& f, FrameStats& stats) {
