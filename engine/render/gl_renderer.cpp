@@ -59,6 +59,12 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
+// Switches on one float input of the bound vertex array and points it at the bound vertex buffer.
+void VertexInput(GLuint location, GLint components, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -93,10 +99,8 @@ void UploadMesh(GpuMesh& g, const MeshData& m, const std::vector<uint32_t>& indi
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(loc::kPosition);
-    glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(loc::kUv);
-    glVertexAttribPointer(loc::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    VertexInput(loc::kPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+    VertexInput(loc::kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
     for (GLuint l = loc::kFirstInstance; l <= loc::kLastInstance; ++l) {
         glEnableVertexAttribArray(l);
         glVertexAttribDivisor(l, 1);
@@ -390,8 +394,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         glBindVertexArray(s.waterVao);
         glBindBuffer(GL_ARRAY_BUFFER, s.waterVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(loc::kPosition);
-        glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        VertexInput(loc::kPosition, 3, 3 * sizeof(float), 0);
         glBindVertexArray(0);
     }
 
@@ -425,15 +428,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.particleIbo);
     glBindVertexArray(s.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-    glEnableVertexAttribArray(loc::kPosition);
-    glVertexAttribPointer(loc::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-    glEnableVertexAttribArray(loc::kParticleCorner);
-    glVertexAttribPointer(loc::kParticleCorner, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-    glEnableVertexAttribArray(loc::kParticleColor);
-    glVertexAttribPointer(loc::kParticleColor, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    VertexInput(loc::kPosition, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+    VertexInput(loc::kParticleCorner, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
+    VertexInput(loc::kParticleColor, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
 
     glGenVertexArrays(1, &s.uiVao);
@@ -441,17 +438,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.uiIbo);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glEnableVertexAttribArray(loc::kPosition);
-    glVertexAttribPointer(loc::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(loc::kUiUv);
-    glVertexAttribPointer(loc::kUiUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(loc::kUiColor);
-    glVertexAttribPointer(loc::kUiColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(loc::kUiTextured);
-    glVertexAttribPointer(loc::kUiTextured, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex),
-                          reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
+    VertexInput(loc::kPosition, 2, sizeof(UiGpuVertex), offsetof(UiVertex, position));
+    VertexInput(loc::kUiUv, 2, sizeof(UiGpuVertex), offsetof(UiVertex, uv));
+    VertexInput(loc::kUiColor, 4, sizeof(UiGpuVertex), offsetof(UiVertex, color));
+    VertexInput(loc::kUiTextured, 1, sizeof(UiGpuVertex), offsetof(UiGpuVertex, textured));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
 
     glGenVertexArrays(1, &s.skyVao);
