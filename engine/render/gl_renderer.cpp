@@ -1,3 +1,12 @@
+// Contents:
+//   shaders compiled and linked, vertex inputs, mesh buffers
+//   render targets, extensions
+//   the GL state: programs, textures, vertex arrays (Create)
+//   targets and the shadow map sized to the frame; static batches and meshes on the GPU
+//   drawing: instanced meshes, a camera's view, water, the reflection, post-processing,
+//   particles, the UI
+//   the frame (Draw) and its capture
+
 #include "engine/render/gl_renderer.h"
 
 #include <GLES3/gl3.h>
