@@ -1,3 +1,11 @@
+// Contents:
+//   the command line: options, key names, usage, parsing (ParseArgs)
+//   one-off jobs: exporting the sounds, baking the navigation meshes
+//   run reports: frame statistics, render scale
+//   the demo on a machine without a display, and its busiest-moment picture
+//   main: the engine and its back end, sounds, ads, the display's insets, the free camera, the bot,
+//   the frame loop (taps, keys, screenshots, statistics) and what is printed at the end
+
 // shamble: the game. Command line:
 //   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
 //           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--safe-area L,T,R,B] [--dpi N] [--assets DIR] [--validate] [--export-sounds DIR]
