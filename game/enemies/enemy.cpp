@@ -322,6 +322,11 @@ engine::Routine Enemy::PlaySound() {
     StartRoutine(PlaySound());
 }
 
+void Enemy::TakeDamage(int amount, Reaction reaction) {
+    curHealth -= amount;
+    if (reaction == Reaction::Now) TakeHit();
+}
+
 void Enemy::TakeHit() {
     ++hitsTaken_;
     if (engine::AudioSource* b = bloodSource.get()) {

@@ -102,6 +102,15 @@ public:
     // An idle voice every 6 to 15 seconds.
     engine::Routine PlaySound();
 
+    // When a blow's hit reaction comes: a shot or a blade reacts at once; a blast (grenade, burst)
+    // takes the health of every zombie in range first, one a frame, and reacts afterwards, once
+    // for each body part inside its sphere (TakeHit then).
+    enum class Reaction { Now, AfterBlast };
+    // Every blow a zombie takes, from shots, blades, grenades and bursts: the health goes down by
+    // `amount` first (the dead are hit too: a ragdoll bleeds and jerks), then the hit reaction
+    // unless it comes after a blast. Die sees the loss in its next update and counts the kill.
+    void TakeDamage(int amount, Reaction reaction = Reaction::Now);
+
     // Called after the health was lowered: blood, waking up, the hit reaction.
     void TakeHit();
 

@@ -417,10 +417,7 @@ void WeaponController::ResolveShot() {
     const int dealt = ShotDamage(base, bulletSpread, d, weaponRange);
     // A dead zombie takes the damage and the reaction too: its ragdoll still bleeds and jerks.
     if (Base* b = target.GetComponent<Base>())
-        if (Enemy* e = b->enemy()) {
-            e->curHealth -= dealt;
-            e->TakeHit();
-        }
+        if (Enemy* e = b->enemy()) e->TakeDamage(dealt);
 
     hittedPart = &target;
     StartRoutine(AddForceToEnemy());
