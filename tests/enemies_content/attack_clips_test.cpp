@@ -15,6 +15,7 @@
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/platform/application.h"
+#include "support/clip_event_recorder.h"
 #include "support/world.h"
 
 namespace {
@@ -23,17 +24,13 @@ using Calls = std::vector<std::string>;
 
 // Takes the zombie's place on the clips' timelines: every event method, recorded by name. Like the
 // zombie, the end of an attack or a hit puts "state" back to idle.
-class ClipListener : public engine::Component {
+class ClipListener : public test::ClipEventRecorder<ClipListener> {
 public:
-    static Calls& calls() {
-        static Calls c;
-        return c;
-    }
 #define RECORD(name) \
-    void name() { calls().push_back(#name); }
+    void name() { Record(#name); }
 #define RECORD_ENDING(name)                                                          \
     void name() {                                                                    \
-        calls().push_back(#name);                                                    \
+        Record(#name);                                                               \
         if (auto* a = GetComponent<engine::Animator>()) a->SetInteger("state", 0);   \
     }
     RECORD_ENDING(EndAttack)
@@ -68,16 +65,9 @@ public:
     }
 };
 
-long At(const Calls& c, const char* m) {
-    auto it = std::find(c.begin(), c.end(), m);
-    return it == c.end() ? -1 : it - c.begin();
-}
+long At(const Calls& c, const char* m) { return test::IndexOfCall(c, m); }
 bool Has(const Calls& c, const char* m) { return At(c, m) >= 0; }
-std::string Joined(const Calls& c) {
-    std::string s;
-    for (auto& x : c) s += x + " ";
-    return s;
-}
+std::string Joined(const Calls& c) { return test::JoinedCalls(c); }
 
 class ZombieAttackClips : public ::testing::Test {
 protected:
@@ -113,9 +103,9 @@ protected:
         world.Step(1);
         const engine::AnimationClip* clip = a->CurrentClip();
         length = clip ? clip->length : 0;
-        ClipListener::calls().clear();
+        ClipListener::Clear();
         world.Step(static_cast<int>(length * 60) + 30);
-        Calls out = ClipListener::calls();
+        Calls out = ClipListener::Methods();
         engine::Destroy(root);
         world.Step();
         return out;
