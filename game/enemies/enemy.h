@@ -14,6 +14,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/schema.h"
+#include "game/enemies/zombie_animation.h"
 
 namespace engine {
 class Animator;
@@ -143,7 +144,7 @@ private:
     engine::Ref<Die> die_;  // on this object; found once instead of every frame
     float chasePhase_ = 0;  // seconds, 0..0.5: the first chase wait is this much shorter
     int hitsTaken_ = 0;
-    void SetState(int value);
+    void SetState(ZombieState value);
     void SetStopped(bool stopped);
     void SetWeaponActive(const engine::Ref<engine::GameObject>& volume, bool active);
 };
