@@ -43,7 +43,7 @@ TEST_F(Death, AKillCountsOnceHoweverManyHits) {
     }
     EXPECT_EQ(pause().totalKillCount, 1);
     EXPECT_EQ(spawner()->curKillCount, 1);
-    EXPECT_EQ(State(z.get()), 5) << "a dead zombie still reacts to hits";
+    EXPECT_EQ(State(z.get()), ZombieState::HitReaction) << "a dead zombie still reacts to hits";
 }
 
 TEST_F(Death, AMissionCountsTheTotalOnly) {
@@ -76,7 +76,7 @@ TEST_F(Death, HitsWakeTheZombieAndToughOnesNeverFlinch) {
         EXPECT_EQ(enemy(z.get()).target.get(), player()) << "a hit wakes the zombie";
         EXPECT_EQ(enemy(z.get()).takeHit, !isTough);
         if (!isTough) {
-            EXPECT_EQ(State(z.get()), 5);
+            EXPECT_EQ(State(z.get()), ZombieState::HitReaction);
             EXPECT_TRUE(agent(z.get()).isStopped);
             // The hit clip ends with EndTakeHit, and the chase goes on.
             ASSERT_GE(StepUntil([&] { return !enemy(z.get()).takeHit; }, 120), 0);
