@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
