@@ -22,7 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/platform/application.h"
+#include "engine/core/screen.h"
 #include "game/settings/player_settings.h"
 
 namespace engine {
