@@ -263,4 +263,42 @@ TEST_F(HudSafeArea, TheAmmunitionCountsReadOnTheBrightestSky) {
     }
 }
 
+// The tutorial's rings stand round the buttons they name beside a notch too: its canvas lays out
+// in the same safe area as the HUD.
+TEST_F(HudSafeArea, TheTutorialsRingsStandRoundTheirButtonsBesideANotch) {
+    ASSERT_TRUE(world.LoadScene("Level1"));
+    world.Step(2);
+    engine::GameObject* canvas = world.engine().Find("Tutorial/TutorialCanvas");
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetActive(true);
+    auto* ui = world.engine().GetSystem<engine::UiSystem>();
+    const std::pair<const char*, const char*> rings[] = {{"Step3", "FireButton"},
+                                                         {"Step4", "Firearm/ReloadButton"},
+                                                         {"Step5", "SwitchButton"},
+                                                         {"Step6", "GrenadeButton"},
+                                                         {"Step7", "MedkitButton"}};
+    for (const engine::Screen::Insets insets : {engine::Screen::Insets{0, 0, 90, 0}, engine::Screen::Insets{90, 0, 0, 0},
+                                                engine::Screen::Insets{}}) {
+        engine::Screen::SetActualSize(2400, 1080);
+        engine::Screen::SetSafeAreaInsets(insets);
+        for (const auto& [step, button] : rings) {
+            SCOPED_TRACE(std::string(step) + " with insets " + std::to_string(insets.left) + "," + std::to_string(insets.right));
+            engine::GameObject* hint = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step);
+            ASSERT_NE(hint, nullptr);
+            hint->SetActive(true);
+            ui->Layout();
+            const engine::Rect ring = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step + "/Ring")
+                                          ->GetComponent<engine::RectTransform>()
+                                          ->screenRect;
+            const engine::Rect b =
+                world.engine().Find(std::string("Player/HUD/") + button)->GetComponent<engine::RectTransform>()->screenRect;
+            EXPECT_NEAR(ring.center().x, b.center().x, 0.5);
+            EXPECT_NEAR(ring.center().y, b.center().y, 0.5);
+            EXPECT_GT(ring.width, b.width) << "round it, not inside it";
+            hint->SetActive(false);
+        }
+    }
+    canvas->SetActive(false);
+}
+
 }  // namespace
