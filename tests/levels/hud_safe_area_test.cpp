@@ -21,6 +21,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/fixed_touch_field.h"
+#include "game/player/player_controls.h"
+#include "game/settings/player_settings.h"
 #include "support/real_game.h"
 
 namespace {
@@ -191,13 +193,21 @@ TEST_F(HudSafeArea, RoundButtonsKeepAThumbsWidthApartAndEverythingDrawnKeepsClea
         engine::Screen::SetSafeAreaInsets(c.insets);
         engine::Rect safe;
         engine::Screen::SafeArea(safe.x, safe.y, safe.width, safe.height);
-        for (const auto& [hand, gun] : hands) {
+        for (const auto& [held, gun] : hands)
+        for (const bool leftHanded : {false, true}) {
+            game::PlayerSettings settings;
+            settings.leftHanded = leftHanded;
+            game::PlayerSettings::Current() = settings;
+            game::PlayerControls::ApplySettings();
+            const std::string hand = std::string(held) + (leftHanded ? ", left-handed" : "");
             firearm->SetActive(gun);
             charge->SetActive(!gun);
             ui->Layout();
             const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
             const std::vector<Circle> buttons = RoundButtons(*hud);
             EXPECT_EQ(buttons.size(), 6u) << c.name << ", " << hand << ": fire, reload or charge, melee, switch, grenade, medkit";
+            for (const Circle& b : buttons)
+                EXPECT_EQ(b.centre.x < safe.center().x, leftHanded) << c.name << ", " << hand << ": " << b.name << " on the thumb's side";
             for (size_t i = 0; i < buttons.size(); ++i)
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
                     const Circle &a = buttons[i], &b = buttons[j];
@@ -220,8 +230,17 @@ TEST_F(HudSafeArea, RoundButtonsKeepAThumbsWidthApartAndEverythingDrawnKeepsClea
             for (const char* edge : {"MedkitButton", "Count", "HealthBar", "Heart", "WeaponName", "FireButton", "PauseButton",
                                      "CashText", gun ? "ClipText" : "ChargeButton", gun ? "AmmoText" : "MeleeButton"})
                 EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end()) << c.name << ", " << hand << ": " << edge;
+            // The buttons (mirrored to the left for the left hand) clear of the panels that stay top left.
+            for (const char* panel : {"HealthBar", "WeaponPanel", "Firearm/AmmoPlate"})
+                for (const Circle& b : buttons) {
+                    const engine::Rect p = world.engine().Find(std::string("Player/HUD/") + panel)->GetComponent<engine::RectTransform>()->screenRect;
+                    const engine::Rect r{b.centre.x - b.radius, b.centre.y - b.radius, 2 * b.radius, 2 * b.radius};
+                    EXPECT_FALSE(r.Overlaps(p)) << c.name << ", " << hand << ": " << b.name << " on " << panel;
+                }
         }
     }
+    game::PlayerSettings::Current() = {};
+    game::PlayerControls::ApplySettings();
     firearm->SetActive(true);
     charge->SetActive(false);
 }
