@@ -1,3 +1,10 @@
+// Contents:
+//   construction, the current engine, the back end
+//   objects: creation, awake, destruction (marked and immediate), persistence, finding by tag,
+//   name and path
+//   routines: start, stop, resuming those whose wait is over, compaction
+//   frame: fixed steps, the component passes, starts, pause, the frame itself, end of frame
+
 #include "engine/core/engine.h"
 
 #include <algorithm>

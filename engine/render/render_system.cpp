@@ -1,3 +1,13 @@
+// Contents:
+//   quality profiles, instances, the frame's lists
+//   world matrices along parent chains
+//   the system: graphics context, scenes, quality and the frame-time governor
+//   static batches of level geometry
+//   particles
+//   culling a camera's view, the shadow pass, particles and water of a view
+//   the water reflection's camera (oblique projection), post-processing settings
+//   building the whole frame, rendering it
+
 #include "engine/render/render_system.h"
 
 #include <algorithm>
