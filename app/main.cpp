@@ -15,6 +15,7 @@
 
 #include "app/command_line_options.h"
 #include "engine/audio/sound_library.h"
+#include "engine/core/backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -258,8 +259,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* render = world.GetSystem<engine::RenderSystem>();
-    auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
-    if (!world.scenes().LoadNow(opt.scene)) {
+    const engine::PlatformBackend* platform = world.backend();
+    if (!engine::SceneManager::Of(world).LoadNow(opt.scene)) {
         std::fprintf(stderr, "shamble: cannot load the scene '%s'\n", opt.scene.c_str());
         return 1;
     }
@@ -334,7 +335,7 @@ int main(int argc, char** argv) {
         const auto end = Clock::now();
         if (opt.stats) {
             frameTimes.push_back(std::chrono::duration<double>(end - start).count());
-            renderTimes.push_back((render ? render->lastRenderSeconds() : 0) + (sdl ? sdl->lastPresentSeconds() : 0));
+            renderTimes.push_back((render ? render->lastRenderSeconds() : 0) + platform->lastPresentSeconds());
             if (render) {
                 drawCalls += render->lastFrameStats().drawCalls;
                 triangles += static_cast<double>(render->lastFrameStats().triangles);
@@ -343,7 +344,7 @@ int main(int argc, char** argv) {
         if (governed) {
             const double length = std::chrono::duration<double>(start - lastStart).count();
             lastStart = start;
-            const double work = std::chrono::duration<double>(end - start).count() - (sdl ? sdl->lastPresentSeconds() : 0);
+            const double work = std::chrono::duration<double>(end - start).count() - platform->lastPresentSeconds();
             if (frame > 1) render->GovernFrame(length, std::max(0.0, work));
         }
         if (window && engine::Application::targetFrameRate > 0) {

@@ -1,3 +1,12 @@
+// Contents:
+//   helpers: angles, zombies of colliders, solid ray hits
+//   the bot: time, messages, failure, the step before each frame
+//   menus and the loading screen
+//   playing: finding the player, observing zombies, the per-frame decision (StepPlaying), traces
+//   aiming and firing, looking, keys, ammunition, melee, grenades (planning, aiming, throwing)
+//   walking (clear ways ahead), fingers and keys, letting everything go
+//   pickups
+
 #include "game/autoplay/autoplay_bot.h"
 
 #include <algorithm>

@@ -1,3 +1,15 @@
+// Contents:
+//   authored fields and callable methods (Describe)
+//   weapon stats and loaded state, sounds, the hit marker, Start
+//   Update, in numbered steps: crosshair, limits, the weapon in hand and its icons, HUD texts,
+//   cool-downs, death, attack, medkit, switches (out of ammunition, manual, melee), grenade,
+//   reloads
+//   switching weapons (BeginSwitch, WeaponChange)
+//   firing: cartridges, bullets and shells, resolving a shot (surfaces, damage over distance),
+//   the push on a zombie hit, the end of a shot
+//   reloading (whole magazines, shell by shell)
+//   taking hits, being tossed, melee, grenades (throw, spawn, end)
+
 #include "game/weapons/weapon_controller.h"
 
 #include <algorithm>
