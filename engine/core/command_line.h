@@ -131,11 +131,11 @@ struct Option {
     bool takesArgument() const { return !argument.empty(); }
 };
 
-enum class ParseStatus { Ok, Help, Refused };
+enum class ParseStatus { Ok, Help, Unknown, Refused };
 
 // Parses `args` (without the program's name) into `settings` by the table: each option's parser in
-// the order given. --help or -h stops with Help. An unknown option, a missing argument or a refused
-// one stops with Refused and `error` saying why, naming the option.
+// the order given. --help or -h stops with Help; an option not in the table with Unknown; a missing
+// argument or a refused one with Refused. `error` then says why, naming the option.
 template <class Settings>
 ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<const char* const> args,
                          Settings& settings, std::string& error) {
@@ -147,7 +147,7 @@ ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<cons
             if (o.name == a) option = &o;
         if (!option) {
             error = "unknown option '" + std::string(a) + "'";
-            return ParseStatus::Refused;
+            return ParseStatus::Unknown;
         }
         Argument argument{option->name, {}, {}};
         if (option->takesArgument()) {
