@@ -15,11 +15,11 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/scene_manager.h"
 #include "engine/platform/application.h"
-#include "engine/platform/sdl_backend.h"
 #include "engine/render/component_list.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_renderer.h"
@@ -650,7 +650,7 @@ void RenderSystem::OnRender() {
 
     if (gl_ && (captureRequested_ || !drawOnlyCaptures_)) {
         int dw = frame_.width, dh = frame_.height;
-        if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
+        engine_.backend()->DrawableSize(dw, dh);
         const bool capture = captureRequested_;
         captureRequested_ = false;
         gl_->SetWindowFramebuffer(engine_.backend()->windowFramebuffer());

@@ -33,6 +33,7 @@
 #include "game/player/the_crosshair.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
+#include "game/weapons/player_animation.h"
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
 
@@ -242,8 +243,8 @@ void WeaponController::Update() {
     PlayerHealth* h = health();
     if (h && h->death) {
         if (a) {
-            a->SetInteger("state", 3);
-            a->SetLayerWeight(1, 0);
+            SetPlayerState(*a, PlayerState::Dead);
+            SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 0);
         }
         return;
     }
@@ -313,8 +314,8 @@ void WeaponController::BeginSwitch(SwitchKind kind) {
     if (kind == SwitchKind::Firearm) changeWeapon = true;
     else changeWeaponToMelee = true;
     if (engine::Animator* a = anim.get()) {
-        a->SetLayerWeight(2, 1);
-        a->SetInteger("state", 0);
+        SetPlayerLayerWeight(*a, PlayerLayer::WeaponSwitch, 1);
+        SetPlayerState(*a, PlayerState::Ready);
         a->SetBool("weaponChange", true);
     }
 }
@@ -328,18 +329,18 @@ engine::Routine WeaponController::WeaponChange() {
     fireing = false;
     if (engine::Animator* a = anim.get()) {
         a->SetBool("weaponChange", false);
-        a->SetInteger("state", 0);
+        SetPlayerState(*a, PlayerState::Ready);
     }
     co_await engine::WaitSeconds(0.25);
     changeWeapon = false;
     changeWeaponToMelee = false;
-    if (engine::Animator* a = anim.get()) a->SetLayerWeight(2, 0);
+    if (engine::Animator* a = anim.get()) SetPlayerLayerWeight(*a, PlayerLayer::WeaponSwitch, 0);
 }
 
 void WeaponController::Fire() {
     fireing = true;
     if (engine::Animator* a = anim.get()) {
-        a->SetInteger("state", 1);
+        SetPlayerState(*a, PlayerState::Fire);
         a->SetFloat("fireRate", fireSpeedMultiplier);
     }
 }
@@ -429,10 +430,7 @@ void WeaponController::ResolveShot() {
     const int dealt = ShotDamage(base, bulletSpread, d, weaponRange);
     // A dead zombie takes the damage and the reaction too: its ragdoll still bleeds and jerks.
     if (Base* b = target.GetComponent<Base>())
-        if (Enemy* e = b->enemy()) {
-            e->curHealth -= dealt;
-            e->TakeHit();
-        }
+        if (Enemy* e = b->enemy()) e->TakeDamage(dealt);
 
     hittedPart = &target;
     StartRoutine(AddForceToEnemy());
@@ -450,7 +448,7 @@ engine::Routine WeaponController::AddForceToEnemy() {
 }
 
 void WeaponController::EndFire() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     StartRoutine(CheckFireing());
 }
 
@@ -470,7 +468,7 @@ engine::Routine WeaponController::CheckFireing() {
 
 void WeaponController::Reload() {
     reloading = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 2);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Reload);
 }
 
 void WeaponController::ReloadShell() {
@@ -488,7 +486,7 @@ void WeaponController::ReloadShell() {
 void WeaponController::EndReload() {
     // Only a reload under way ends here: a switch has cancelled it, and the clip keeps its rounds.
     if (!reloading) return;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     const int need = maxClipAmmo - curClipAmmo;
     reloading = false;
     WeaponStats* s = StatsOf(curWeapon);
@@ -513,7 +511,7 @@ void WeaponController::TakeHit() {
     takeHit = true;
     if (engine::Animator* a = anim.get()) {
         a->SetInteger("takeHit", 1);
-        a->SetLayerWeight(1, 1);
+        SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 1);
     }
     StartRoutine(StopTakeHit());
 }
@@ -524,7 +522,7 @@ engine::Routine WeaponController::StopTakeHit() {
     takeHit = false;
     if (engine::Animator* a = anim.get()) {
         a->SetInteger("takeHit", 0);
-        a->SetLayerWeight(1, 0);
+        SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 0);
     }
 }
 
@@ -538,11 +536,11 @@ void WeaponController::Tossed() {
 
 void WeaponController::MeleeAttack() {
     meleeAttacking = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", meleeChargeAttacking ? 6 : 5);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, meleeChargeAttacking ? PlayerState::MeleeChargeAttack : PlayerState::MeleeAttack);
 }
 
 engine::Routine WeaponController::EndMeleeAttack() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     co_await engine::WaitSeconds(0.01);
     meleeAttacking = false;
     meleeChargeAttacking = false;
@@ -552,7 +550,7 @@ void WeaponController::MeleeWeaponSwingSoundPlay() { PlayOnce(meleeWeaponSwingSo
 
 void WeaponController::ThrowingGrenade() {
     throwGrenade = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 4);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::ThrowGrenade);
     Show(grenade, true);
     Show(curWeapon, false);
 }
@@ -571,7 +569,7 @@ void WeaponController::InstantiateGrenade() {
 }
 
 engine::Routine WeaponController::EndThrowingGrenade() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     co_await engine::WaitSeconds(0.4);
     throwGrenade = false;
     Show(grenade, false);
