@@ -124,8 +124,8 @@ void NavMeshInstance::Impl::Reach(int si, int ei, const Vector3& startPos, const
 }
 
 const std::vector<int>& NavMeshInstance::Impl::Islands(unsigned short include) {
-    for (auto& [flags, labels] : islands)
-        if (flags == include) return labels;
+    for (auto& [islandFlags, labels] : islands)
+        if (islandFlags == include) return labels;
     std::vector<int> labels(refs.size(), -1);
     std::vector<int> stack;
     int next = 0;

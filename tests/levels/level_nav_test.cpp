@@ -238,6 +238,6 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 }  // namespace

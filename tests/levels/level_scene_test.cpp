@@ -190,7 +190,7 @@ TEST(LevelContent, TheHarbourWaterLiesAtItsHeightWithBarrelsAfloat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 // The shot effects pick the impact by the tag of the collider's object: every static level collider
 // (no body on it or above it) is a wall, ground or wood.

@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
                       ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
                       ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
         for (const auto& [name, shape] : engine::EnumNames<MeshShape>::values)
-            if (shape == info.param.shape) return std::string(name);
+            if (shape == testInfo.param.shape) return std::string(name);
         return std::string("shape");
     });
 
