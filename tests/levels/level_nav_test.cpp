@@ -101,6 +101,7 @@ TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
 
 TEST_P(NavLevel, TheStartReachesEverySpawnPointAndThePlacesBeyondDoorsAndBridges) {
     std::vector<Vector3> targets = Spawns();
+    ASSERT_FALSE(targets.empty()) << GetParam().scene << " has no spawn points";
     targets.insert(targets.end(), GetParam().behind.begin(), GetParam().behind.end());
     for (const Vector3& t : targets) {
         NavMeshPath path;

@@ -154,6 +154,7 @@ TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {
     const float fogEnd = lw.world.engine().GetSystem<engine::RenderSystem>()
                              ? lw.world.engine().GetSystem<engine::RenderSystem>()->settings().fogEnd
                              : 1e9f;
+    ASSERT_FALSE(SpawnerRoot()->transform().children().empty()) << GetParam() << " has no spawn points";
     for (engine::Transform* t : SpawnerRoot()->transform().children()) {
         const engine::Vector3 to = Flat(t->position() - eye);
         const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), forward)));

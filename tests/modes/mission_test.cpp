@@ -357,6 +357,7 @@ TEST_F(Missions, EveryZombieOfAMissionTakesTheMissionsLevelWhateverTheStartOrder
         s.level[5] = 7;
         s.spawnerLevel = 2;
         Load(6, s);
+        ASSERT_FALSE(zombies().empty()) << "mission 6 places its zombies";
         for (GameObject* z : zombies()) {
             EXPECT_EQ(z->GetComponent<game::EnemyLevel>()->zombieLevel, 7);
             EXPECT_EQ(z->GetComponent<game::Enemy>()->curHealth, 1070);

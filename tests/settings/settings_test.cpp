@@ -86,6 +86,7 @@ TEST_F(SettingsWorld, AMarkerHidesItsOwnMeshesAndKeepsTheRest) {
     GameObject* marker = world.engine().Find("Marker");
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->activeInHierarchy());
+    ASSERT_FALSE(marker->GetComponents<engine::MeshRenderer>().empty());
     for (auto* r : marker->GetComponents<engine::MeshRenderer>()) EXPECT_FALSE(r->enabled());
     EXPECT_TRUE(world.engine().Find("Marker/Flag")->GetComponent<engine::MeshRenderer>()->enabled());
     // Switched back on by someone else, it stays on: the marker acts only at start.
