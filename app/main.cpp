@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -68,16 +69,16 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
     const size_t n = frames.size();
     std::printf("stats: %zu frames\n", n);
     if (n == 0) return;
-    std::vector<double> sim(n), ren(render);
+    std::vector<double> sim(n);
     for (size_t i = 0; i < n; ++i) sim[i] = std::max(0.0, frames[i] - render[i]);
     auto line = [](const char* what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]; };
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))]; };
         std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3, v.back() * 1e3);
     };
     line("frame", frames);
     line("simulation", sim);
-    line("rendering", ren);
+    line("rendering", render);
     std::printf("stats: average frame: %.1f draw calls, %.0f triangles\n", drawCalls / static_cast<double>(n),
                 triangles / static_cast<double>(n));
 }

@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"--fly-pose 1,2,1e39", "--fly-pose needs"},
                       BadOption{"--fly-pose 1,2,3,4", "--fly-pose needs"},
                       BadOption{"--bogus", "unknown option '--bogus'"}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
         std::string name;
-        for (const char* p = info.param.args; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name + "_" + std::to_string(info.index);
+        for (const char* p = testInfo.param.args; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name + "_" + std::to_string(testInfo.index);
     });
 
 TEST(CommandLine, GoodNumbersRun) {
