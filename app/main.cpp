@@ -26,6 +26,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
@@ -193,7 +194,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--assets") {
             const char* v = value("a folder");
             if (!v) return false;
-            engine::Application::SetAssetsPath(v);
+            engine::AssetFolders::Set({v});
         } else if (a == "--scene") {
             const char* v = value("a scene name");
             if (!v) return false;
@@ -439,6 +440,7 @@ private:
 int main(int argc, char** argv) {
     engine::RouteLogThroughSdl();
     if (auto rc = game::RunSaveTool(argc, argv)) return *rc;
+    engine::UseShippedAssets();
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
 

@@ -46,7 +46,7 @@ const fs::path& BenchAssets() {
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(BenchAssets().string());
+    bench::UseOwnAssets(BenchAssets().string());
     engine::Assets::ClearCache();
 }
 

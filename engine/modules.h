@@ -23,5 +23,10 @@ struct EngineOptions {
 void RegisterEngine(ComponentRegistry& registry);
 // Systems (physics, animation, audio, rendering, UI...) and the back end of a running game.
 void InstallSystems(Engine& engine, const EngineOptions& options);
+// The program's content: read through SDL_RWops, from the folder shipped with the program where
+// there is one (a phone's package, assets/ beside an installed game) unless SHAMBLE_ASSETS_DIR
+// says otherwise, else as AssetFolders::DefaultFolders says. Before anything is read; --assets
+// sets the folders after it.
+void UseShippedAssets();
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/data/object_builder.h"
 #include "engine/platform/application.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ std::string Joined(const Calls& c) {
 class ZombieAttackClips : public ::testing::Test {
 protected:
     ZombieAttackClips() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::ComponentRegistry::Global().Register<ClipListener>("ClipListener");
         engine::AnimationSystem::Of(world.engine());
