@@ -8,12 +8,15 @@
 namespace engine {
 
 AssetReader::Status SdlAssetReader::Read(const std::string& path, std::string& bytes, std::string& why) const {
+#if !defined(__ANDROID__)
     // stdio opens a folder for reading on Linux and fails only at the read: a folder is no asset.
+    // (On Android a relative name is the package's, not the working folder's.)
     std::error_code ec;
-    if (!path.empty() && path.front() == '/' && std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(path, ec)) {
         why = path + " is a folder";
         return Status::NotFound;
     }
+#endif
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         why = "no file " + path + " (" + SDL_GetError() + ")";

@@ -40,7 +40,9 @@ TEST(SdlAssetReader, ReadsAndListsAsThePlainReaderDoes) {
         const char* what;
         fs::path path;
     };
-    for (const Missing& m : {Missing{"no such file", folder / "scenes/None.json"}, Missing{"a folder", folder / "scenes"}}) {
+    const fs::path relativeFolder = fs::relative(folder / "scenes");  // as --assets with a relative folder names it
+    for (const Missing& m : {Missing{"no such file", folder / "scenes/None.json"}, Missing{"a folder", folder / "scenes"},
+                             Missing{"a folder named relatively", relativeFolder}}) {
         std::string bytes, why;
         EXPECT_EQ(sdl.Read(m.path.string(), bytes, why), Status::NotFound) << m.what;
         EXPECT_EQ(plain.Read(m.path.string(), bytes, why), Status::NotFound) << m.what;
