@@ -93,7 +93,7 @@ void BM_LoadScene2000(benchmark::State& state) {
     bench::UseOwnAssets(dir.string());
     engine::Engine world;
     for (auto _ : state) {
-        if (!world.scenes().LoadNow("Big")) state.SkipWithError("load failed");
+        if (!engine::SceneManager::Of(world).LoadNow("Big")) state.SkipWithError("load failed");
     }
     engine::AssetFolders::Set({});
     fs::remove_all(dir);
