@@ -21,6 +21,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.dataDir) engine::Application::SetDataDirOverride(*opt.dataDir);
-    if (opt.assetsDir) engine::Application::SetAssetsPath(*opt.assetsDir);
+    engine::UseShippedAssets();
+    if (opt.assetsDir) engine::AssetFolders::Set({*opt.assetsDir});
 
     auto& registry = engine::ComponentRegistry::Global();
     engine::RegisterEngine(registry);

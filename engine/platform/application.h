@@ -22,10 +22,6 @@ public:
     static std::string cachePath();
     static void SetDataDirOverride(const std::string& dir);  // --data-dir; "" clears
 
-    // Folder of the authored content (assets/).
-    static std::string assetsPath();
-    static void SetAssetsPath(const std::string& dir);
-
     // Megabytes of system memory; tests may pretend to be another device.
     static int systemMemorySize();
     static void SetSystemMemoryOverride(int megabytes);  // < 0 clears
