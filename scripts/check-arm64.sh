@@ -98,7 +98,7 @@ make_sysroot() {
 cross_build() {
   cmake -S "$root" -B "$cache/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
-    -DSHAMBLE_ARM64_SYSROOT="$cache/sysroot" "${launcher[@]}"
+    -DSHAMBLE_ARM64_SYSROOT="$cache/sysroot" -DSHAMBLE_TEST_TIMEOUT=3000 "${launcher[@]}"
   cmake --build "$cache/build" -j "$jobs"
 }
 
