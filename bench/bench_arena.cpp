@@ -94,7 +94,7 @@ void BM_ArenaGame(benchmark::State& state) {
         o.arena = 1;
         o.gameTimeLimit = brief ? 8 : 3600;
         game::AutoplayBot bot(world, o);
-        if (!world.scenes().LoadNow("FirstScene")) {
+        if (!engine::SceneManager::Of(world).LoadNow("FirstScene")) {
             state.SkipWithError("no FirstScene");
             return;
         }

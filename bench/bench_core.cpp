@@ -93,7 +93,7 @@ void BM_LoadScene2000(benchmark::State& state) {
     engine::Application::SetAssetsPath(dir.string());
     engine::Engine world;
     for (auto _ : state) {
-        if (!world.scenes().LoadNow("Big")) state.SkipWithError("load failed");
+        if (!engine::SceneManager::Of(world).LoadNow("Big")) state.SkipWithError("load failed");
     }
     engine::Application::SetAssetsPath("");
     fs::remove_all(dir);

@@ -204,7 +204,7 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL");
         return;
     }
-    if (!world.scenes().LoadNow(level)) {
+    if (!engine::SceneManager::Of(world).LoadNow(level)) {
         state.SkipWithError("level does not load");
         return;
     }
@@ -261,7 +261,7 @@ void BM_ExtraPasses(benchmark::State& state) {
     o.backend = EngineOptions::Backend::Offscreen;
     InstallSystems(world, o);
     auto* render = world.GetSystem<RenderSystem>();
-    if (!render->drawing() || !world.scenes().LoadNow("Level3")) {
+    if (!render->drawing() || !engine::SceneManager::Of(world).LoadNow("Level3")) {
         state.SkipWithError("no offscreen GL or no level");
         return;
     }

@@ -1,11 +1,19 @@
 #pragma once
-// Strict numbers for command-line options. The whole text must be the number: no spaces, no sign
-// where the option takes none, nothing after it, nothing that does not fit the option's type, and
-// the value within the option's range. Each failure names the option:
+// A program's command line as one table of options (name, argument, help, parser) that drives
+// both the parsing and the usage text, and strict numbers for the options' values. A number's whole
+// text must be the number: no spaces, no sign where the option takes none, nothing after it,
+// nothing that does not fit the option's type, and the value within the option's range. Each
+// failure names the option:
 //
 //     shamble: --frames needs a whole number from 0 to 9223372036854775807, not '-1'
 //
-// In app/main.cpp:  if (!v || !numberIn(v, 1, 60, o.mission)) return false;
+// A table (app/command_line_options.cpp has the game's):
+//
+//     const Option<Settings> kOptions[] = {
+//         {"--mission", "N", "a mission number, 1-60", "play mission N (1-60)",
+//          [](Settings& s, Argument& a) { return a.Number(a.text, 1, 60, s.mission); }},
+//     };
+//     ParseOptions<Settings>(kOptions, args, settings, error);   UsageText<Settings>(kOptions, ...);
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +21,7 @@
 #include <cstddef>
 #include <limits>
 #include <locale>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -167,6 +176,95 @@ inline std::vector<std::string_view> SplitAt(std::string_view text, std::string_
         if (text.find(sep) != std::string_view::npos) return {};
     parts.push_back(text);
     return parts;
+}
+
+// What an option's parser is handed: its own name (for messages), the text after it (empty for a
+// switch), and where to say why it refuses it.
+struct Argument {
+    std::string_view option;
+    std::string_view text;
+    std::string error;
+
+    // ParseNumber for this option: `part` is the text or a piece of it.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    bool Number(std::string_view part, T min, T max, T& out, std::string_view expected = {}) {
+        return ParseNumber(option, part, min, max, out, error, expected);
+    }
+    // Refuses the text: "<option> needs <what>, not '<text>'".
+    bool Refuse(std::string_view what) {
+        error = std::string(option) + " needs " + std::string(what) + ", not '" + std::string(text) + "'";
+        return false;
+    }
+};
+
+// One option: `--name ARGUMENT` in the usage text with its help (lines apart by '\n'). `needs` is
+// what the message says when the argument is missing ("--frames needs a count"); a switch has
+// neither. Options given more than once are parsed each time: the last value stands, unless the
+// parser collects them (--tap).
+template <class Settings>
+struct Option {
+    std::string_view name;
+    std::string_view argument;
+    std::string_view needs;
+    std::string_view help;
+    bool (*parse)(Settings& settings, Argument& argument);
+
+    bool takesArgument() const { return !argument.empty(); }
+};
+
+enum class ParseStatus { Ok, Help, Refused };
+
+// Parses `args` (without the program's name) into `settings` by the table: each option's parser in
+// the order given. --help or -h stops with Help. An unknown option, a missing argument or a refused
+// one stops with Refused and `error` saying why, naming the option.
+template <class Settings>
+ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<const char* const> args,
+                         Settings& settings, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") return ParseStatus::Help;
+        const Option<Settings>* option = nullptr;
+        for (const Option<Settings>& o : table)
+            if (o.name == a) option = &o;
+        if (!option) {
+            error = "unknown option '" + std::string(a) + "'";
+            return ParseStatus::Refused;
+        }
+        Argument argument{option->name, {}, {}};
+        if (option->takesArgument()) {
+            if (i + 1 >= args.size()) {
+                error = std::string(a) + " needs " + std::string(option->needs);
+                return ParseStatus::Refused;
+            }
+            argument.text = args[++i];
+        }
+        if (!option->parse(settings, argument)) {
+            error = argument.error.empty() ? std::string(a) + " needs " + std::string(option->needs) : argument.error;
+            return ParseStatus::Refused;
+        }
+    }
+    return ParseStatus::Ok;
+}
+
+// The usage text: `header`, a line per option (its help in a column of its own, continued lines
+// under it), --help, then `footer`.
+template <class Settings>
+std::string UsageText(std::span<const Option<Settings>> table, std::string_view header, std::string_view footer = {}) {
+    constexpr size_t kHelpColumn = 20;
+    std::string out = std::string(header) + "\n";
+    auto add = [&](std::string left, std::string_view help) {
+        left = "  " + left;
+        left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : std::string("  ");
+        out += left;
+        for (const char c : help) out += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+        out += "\n";
+    };
+    for (const Option<Settings>& o : table)
+        add(std::string(o.name) + (o.takesArgument() ? " " + std::string(o.argument) : ""), o.help);
+    add("--help, -h", "print this and exit");
+    out += footer;
+    return out;
 }
 
 }  // namespace engine::cli

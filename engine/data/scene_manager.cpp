@@ -32,18 +32,27 @@ AsyncOperation::~AsyncOperation() {
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() { Shutdown(); }
 
+SceneManager& SceneManager::Of(Engine& engine) {
+    // The engine's only kind of scene hook; anything else there would be replaced.
+    if (auto* installed = dynamic_cast<SceneManager*>(engine.sceneHook())) return *installed;
+    auto made = std::make_unique<SceneManager>(engine);
+    SceneManager& sm = *made;
+    engine.SetSceneHook(std::move(made));
+    return sm;
+}
+
 void SceneManager::Shutdown() {
     for (auto& op : async_)
         if (op->worker_.joinable()) op->worker_.join();
     async_.clear();
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::current().scenes().pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) { Of(Engine::current()).pending_ = name; }
 
-const std::string& SceneManager::ActiveSceneName() { return Engine::current().scenes().active_; }
+const std::string& SceneManager::ActiveSceneName() { return Of(Engine::current()).active_; }
 
 void SceneManager::AddSceneLoaded(const Object* owner, std::function<void(const std::string&)> fn) {
-    auto& sm = Engine::current().scenes();
+    auto& sm = Of(Engine::current());
     sm.listeners_.push_back({owner ? owner->id() : ObjectId{}, owner != nullptr, std::move(fn)});
 }
 
@@ -71,7 +80,7 @@ bool SceneManager::ReadDocument(const std::string& name, SceneDocument& doc, std
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto& sm = Engine::current().scenes();
+    auto& sm = Of(Engine::current());
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     // The worker reads and prepares; it only touches the operation and the systems' PrepareScene,

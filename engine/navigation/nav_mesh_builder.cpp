@@ -1,3 +1,8 @@
+// Contents:
+//   scene geometry: a scene's static colliders as one triangle mesh (CollectSceneGeometry)
+//   Recast: the bake key, one tile's pipeline (BakeTile), the tiled bake (Bake), a scene's bake
+//   through the cache (BakeScene), the levels baked into a folder (BakeLevels)
+
 #include "engine/navigation/nav_mesh_builder.h"
 
 #include <DetourAlloc.h>

@@ -140,42 +140,29 @@ bool NavMeshImage::Write(const NavMeshInstance& mesh, const std::string& file, s
     }
 
     // The walkable polygons over it, and their edges.
-    NavMeshInstance& m = const_cast<NavMeshInstance&>(mesh);
-    const dtNavMesh& nav = *m.impl().mesh;
+    const dtNavMesh& nav = *mesh.impl().mesh;
     const float slack = std::max(0.5f, mesh.data().settings.agentClimb + 0.2f);
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
-            const dtPolyDetail& pd = tile->detailMeshes[i];
-            auto vert = [&](unsigned char k) {
-                return nav::Vec(k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
-                                                   : &tile->detailVerts[(pd.vertBase + k - poly.vertCount) * 3]);
-            };
+    nav::ForEachTile(nav, [&](const dtMeshTile& tile) {
+        nav::ForEachGroundPolygon(tile, [&](int i, const dtPoly& poly) {
             float y = 0;
-            for (int k = 0; k < poly.vertCount; ++k) y += tile->verts[poly.verts[k] * 3 + 1];
+            for (int k = 0; k < poly.vertCount; ++k) y += tile.verts[poly.verts[k] * 3 + 1];
             y /= poly.vertCount;
             const Rgb col = Hsv(0.55f + 0.618034f * static_cast<float>(i), 0.45f, shade(y));
-            for (int j = 0; j < pd.triCount; ++j) {
-                const unsigned char* tri = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
-                canvas.Triangle(vert(tri[0]), vert(tri[1]), vert(tri[2]), col, 0.85f, slack);
-            }
-        }
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            nav::ForEachDetailTriangle(tile, i, [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+                canvas.Triangle(a, b, c, col, 0.85f, slack);
+            });
+        });
+        nav::ForEachGroundPolygon(tile, [&](int, const dtPoly& poly) {
             for (int k = 0; k < poly.vertCount; ++k) {
-                const Vector3 a = nav::Vec(&tile->verts[poly.verts[k] * 3]);
-                const Vector3 b = nav::Vec(&tile->verts[poly.verts[(k + 1) % poly.vertCount] * 3]);
+                const Vector3 a = nav::Vec(&tile.verts[poly.verts[k] * 3]);
+                const Vector3 b = nav::Vec(&tile.verts[poly.verts[(k + 1) % poly.vertCount] * 3]);
                 if (poly.neis[k] == 0)
                     canvas.Line(a, b, {1, 1, 1}, 1);
                 else
                     canvas.Line(a, b, {0.05f, 0.08f, 0.12f}, 0.6f);
             }
-        }
-    }
+        });
+    });
     if (!stbi_write_png(file.c_str(), canvas.width(), canvas.height(), 3, canvas.pixels(), canvas.width() * 3)) {
         error = "cannot write " + file;
         return false;

@@ -1,3 +1,10 @@
+// Contents:
+//   crowd parameters of an agent
+//   scenes: the mesh baked or loaded for a scene, made live with its crowd
+//   agents: registration, placing, destinations, paths, warps
+//   the crowd step: planning, following objects, the Detour crowd update, write-back, separation
+//   registration of the navigation components
+
 #include "engine/navigation/navigation_system.h"
 
 #include <DetourCommon.h>

@@ -12,7 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 
 namespace engine {
 namespace {

@@ -141,8 +141,8 @@ void Enemy::TakeMissionLevel() {
     level->SetValues();
 }
 
-void Enemy::SetState(int value) {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", value);
+void Enemy::SetState(ZombieState value) {
+    if (engine::Animator* a = anim.get()) a->SetInteger(kZombieStateParameter, static_cast<int>(value));
 }
 
 void Enemy::SetStopped(bool stopped) {
@@ -173,13 +173,13 @@ void Enemy::Update() {
         if (attacking) {
             SetStopped(true);
         } else if (charging) {
-            SetState(6);
+            SetState(ZombieState::Charge);
             SetStopped(false);
         } else if (walking) {
-            SetState(1);
+            SetState(ZombieState::Walk);
             SetStopped(false);
         } else {
-            SetState(0);
+            SetState(ZombieState::Idle);
         }
     }
 
@@ -259,18 +259,18 @@ void Enemy::Update() {
         const float d = nav->remainingDistance();
         if (hasJumpAttack) {
             if (d >= kJumpMin && d <= kJumpMax && canJumpAttack) {
-                SetState(3);
+                SetState(ZombieState::AttackA);
                 attacking = true;
                 if (engine::Animator* a = anim.get()) a->applyRootMotion = true;
                 StartRoutine(JumpAttackDelay());
                 StartRoutine(JumpForward());
             } else {
-                SetState(4);
+                SetState(ZombieState::AttackB);
                 attacking = true;
             }
         } else if (d <= attackDistance) {
             attacking = true;
-            SetState(combo != 0 ? 4 : 3);
+            SetState(combo != 0 ? ZombieState::AttackB : ZombieState::AttackA);
         }
     }
 }
@@ -324,6 +324,11 @@ engine::Routine Enemy::PlaySound() {
     }
 }
 
+void Enemy::TakeDamage(int amount, Reaction reaction) {
+    curHealth -= amount;
+    if (reaction == Reaction::Now) TakeHit();
+}
+
 void Enemy::TakeHit() {
     ++hitsTaken_;
     if (engine::AudioSource* b = bloodSource.get()) {
@@ -334,7 +339,7 @@ void Enemy::TakeHit() {
         if (engine::GameObject* player = engine::FindWithTag("Player")) target = player;
     if (toughForBullets) return;
     takeHit = true;
-    SetState(5);
+    SetState(ZombieState::HitReaction);
     SetStopped(true);
     EndAttack();
 }

@@ -41,6 +41,7 @@ namespace enemytest {
 
 using engine::GameObject;
 using engine::Vector3;
+using game::ZombieState;
 
 inline std::string YardScene(const std::string& extra = "") {
     std::string s = R"({"settings": {"navigation": {"agentRadius": 0.4}}, "objects": [
@@ -103,7 +104,9 @@ protected:
     static game::Die& die(GameObject* z) { return *z->GetComponent<game::Die>(); }
     static engine::NavMeshAgent& agent(GameObject* z) { return *z->GetComponent<engine::NavMeshAgent>(); }
     static engine::Animator& anim(GameObject* z) { return *z->GetComponent<engine::Animator>(); }
-    static int State(GameObject* z) { return anim(z).GetInteger("state"); }
+    static game::ZombieState State(GameObject* z) {
+        return static_cast<game::ZombieState>(anim(z).GetInteger(game::kZombieStateParameter));
+    }
     static GameObject* Hips(GameObject* z) { return z->transform().Find("Hips") ? &z->transform().Find("Hips")->gameObject() : nullptr; }
     static game::EnemyWeapon& weapon(GameObject* z, int n) {
         GameObject* v = (n == 1 ? enemy(z).weapon1 : enemy(z).weapon2).get();

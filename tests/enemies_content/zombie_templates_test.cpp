@@ -32,6 +32,7 @@
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_hear_detection.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
 #include "support/world.h"
@@ -408,7 +409,7 @@ TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
 TEST_F(ZombieTemplates, LevelShotsFromHipsToCrownHitABodyPartFromEveryDirection) {
     engine::PhysicsSystem::Of(world.engine());
     const engine::Vector3 directions[] = {{0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};  // from the front, side, behind
-    const int parts = 1 << 12;
+    const int parts = game::LayerBit(game::kLayerEnemyParts);
     float x = 0;
     for (const std::string& kind : kKinds) {
         SCOPED_TRACE(kind);

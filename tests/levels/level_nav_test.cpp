@@ -22,6 +22,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
 #include "support/world.h"
@@ -153,7 +154,9 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 // leave out what shots leave out: the player's body and aim volume, the volumes that look for the
 // player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
-    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11));
+    using game::LayerBit;
+    const int notPlayer = engine::Physics::kAllLayers & ~(LayerBit(game::kLayerPlayer) | LayerBit(game::kLayerAim) |
+                                                          LayerBit(game::kLayerEnemySenses) | LayerBit(game::kLayerEnemyBody));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {

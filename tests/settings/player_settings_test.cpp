@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "game/settings/control_settings.h"
 #include "game/settings/fps_display.h"
 #include "game/settings/player_settings.h"

@@ -6,7 +6,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/validate.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "engine/platform/application.h"
 #include "game/settings/player_settings.h"
 
@@ -41,6 +41,8 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
     engine::AudioListener::volume = 1;
     engine::AudioListener::musicVolume = 1;
     engine::Haptics::enabled = true;
+    // Scenes by name, as the game's start-up installs them (the back end stays the null one).
+    engine::SceneManager::Of(engine_);
 }
 
 World::~World() {
