@@ -106,8 +106,16 @@ cross_test() {
   local qemu
   qemu=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
   "$qemu" -L "$cache/sysroot" "$cache/build/app/shamble" --validate
-  # Tests a machine cannot run (no offscreen GL, no OpenAL null driver) show as skipped.
+  # Tests a machine cannot run (no offscreen GL, no OpenAL null driver) skip themselves.
   ctest --test-dir "$cache/build" --output-on-failure -j "$jobs"
+  # GoogleTest's skips pass in CTest's eyes unless the tests say otherwise: list them here.
+  local skipped
+  skipped=$(grep -hE '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$' "$cache/build/Testing/Temporary/LastTest.log" |
+            sed -E 's/^\[  SKIPPED \] ([^ ]+) .*/\1/' | sort -u || true)
+  if [ -n "$skipped" ]; then
+    say "$(echo "$skipped" | wc -l) GoogleTest cases skipped themselves under qemu:"
+    echo "$skipped" | sed 's/^/  /'
+  fi
 }
 
 if wants cross; then
