@@ -35,7 +35,7 @@ namespace {
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // The ordinary kinds, in turn.

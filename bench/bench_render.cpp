@@ -188,7 +188,7 @@ void BM_RenderFrameHeadless(benchmark::State& state) { RunFrames(state, EngineOp
 // times the draw calls of medium, prepare_ms under 2 ms.
 void BM_LevelFrame(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     const std::string dataDir = (std::filesystem::temp_directory_path() / "bench-render-data").string();
     Application::SetDataDirOverride(dataDir);
     const char* const levels[] = {"Level1", "Level2", "Level3"};
@@ -251,7 +251,7 @@ BENCHMARK(BM_LevelFrame)
 // switches set directly each frame. Counters as above; the frame-time difference is the passes' cost.
 void BM_ExtraPasses(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     Application::SetDataDirOverride((std::filesystem::temp_directory_path() / "bench-render-data").string());
     const bool post = state.range(0) & 1, reflective = state.range(0) & 2;
     const int oldQuality = QualitySettings::GetQualityLevel();

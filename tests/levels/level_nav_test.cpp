@@ -26,6 +26,7 @@
 #include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::GameObject;
 using engine::NavMesh;
@@ -58,7 +59,7 @@ GameObject* SpawnerRoot() {
 class NavLevel : public ::testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::EngineOptions o;
         o.backend = engine::EngineOptions::Backend::Null;
@@ -102,6 +103,7 @@ TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
 
 TEST_P(NavLevel, TheStartReachesEverySpawnPointAndThePlacesBeyondDoorsAndBridges) {
     std::vector<Vector3> targets = Spawns();
+    ASSERT_FALSE(targets.empty()) << GetParam().scene << " has no spawn points";
     targets.insert(targets.end(), GetParam().behind.begin(), GetParam().behind.end());
     for (const Vector3& t : targets) {
         NavMeshPath path;
@@ -241,6 +243,6 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 }  // namespace
