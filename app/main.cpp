@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -69,16 +70,16 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
     const size_t n = frames.size();
     std::printf("stats: %zu frames\n", n);
     if (n == 0) return;
-    std::vector<double> sim(n), ren(render);
+    std::vector<double> sim(n);
     for (size_t i = 0; i < n; ++i) sim[i] = std::max(0.0, frames[i] - render[i]);
     auto line = [](const char* what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]; };
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))]; };
         std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3, v.back() * 1e3);
     };
     line("frame", frames);
     line("simulation", sim);
-    line("rendering", ren);
+    line("rendering", render);
     std::printf("stats: average frame: %.1f draw calls, %.0f triangles\n", drawCalls / static_cast<double>(n),
                 triangles / static_cast<double>(n));
 }
@@ -166,11 +167,12 @@ int main(int argc, char** argv) {
         std::string error;
         switch (app::ParseCommandLine({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)}, opt, error)) {
         case engine::cli::ParseStatus::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
-        case engine::cli::ParseStatus::Refused:
-            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+        case engine::cli::ParseStatus::Unknown:
             // An option the game does not know: say what it does know.
-            if (error.rfind("unknown option", 0) == 0) std::fputs(app::UsageText().c_str(), stdout);
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            std::fputs(app::UsageText().c_str(), stdout);
             return 2;
+        case engine::cli::ParseStatus::Refused: std::fprintf(stderr, "shamble: %s\n", error.c_str()); return 2;
         case engine::cli::ParseStatus::Ok: break;
         }
     }

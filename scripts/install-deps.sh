@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libglm-dev libbullet-dev librecast-dev libopenal-dev
   libgl1-mesa-dri nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy
 )
 
 missing=()

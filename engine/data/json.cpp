@@ -39,7 +39,7 @@ bool ToInt32(const Json& j, int& out) {
 }
 std::string StringOr(const Json& j, std::string_view key, std::string fallback) {
     const Json* v = Find(j, key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    return v && v->is_string() ? v->get<std::string>() : std::move(fallback);
 }
 std::vector<std::string> Keys(const Json& j) {
     std::vector<std::string> out;

@@ -47,7 +47,7 @@ public:
             rgb_[i + 1] = 26;
             rgb_[i + 2] = 30;
         }
-        depth_.assign(static_cast<size_t>(w_ * h_), -std::numeric_limits<float>::infinity());
+        depth_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), -std::numeric_limits<float>::infinity());
     }
     int width() const { return w_; }
     int height() const { return h_; }
@@ -74,7 +74,7 @@ public:
                 const float w2 = 1 - w0 - w1;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const float z = w0 * a.y + w1 * b.y + w2 * c.y;
-                float& d = depth_[static_cast<size_t>(y * w_ + x)];
+                float& d = depth_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
                 if (z + slack < d) continue;
                 d = std::max(d, z);
                 Blend(x, y, col, alpha);

@@ -189,6 +189,7 @@ bool NavigationSystem::Place(NavMeshAgent* a, const Vector3& where) {
         for (NavMeshAgent* b : crowd_->bySlot)
             if (b) inside.push_back(b);
         std::vector<Vector3> where2;
+        where2.reserve(inside.size());
         for (NavMeshAgent* b : inside) where2.push_back(nav::Vec(crowd_->Agent(b->slot_)->npos));
         auto bigger = std::make_unique<Crowd>();
         if (!bigger->Init(mesh_->impl().mesh.get(), crowd_->capacity * 2)) return false;

@@ -1,9 +1,11 @@
 #pragma once
-// Platform services: data folder, device memory, quitting, screen, frame rate, quality level.
+// Platform services: data folder, device memory, quitting, frame rate, quality level; and the
+// screen, whose state sits with the back-end interface in core (engine/core/screen.h) and comes
+// with this header for the game.
 #include <cstdint>
 #include <string>
 
-#include "engine/core/screen.h"  // the screen is the game's view of the device too
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ public:
     static int systemMemorySize();
     static void SetSystemMemoryOverride(int megabytes);  // < 0 clears
 
+    // The game's side of the quit request (engine/core/quit_request.h), which the platform's close
+    // raises too.
     static void Quit();
     static bool isQuitting();
     static void ResetQuit();

@@ -99,7 +99,7 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 FontCache::FontCache() : asciiKern_(2 * 128 * 128, kUnknownKern) {
     atlas_.width = kAtlasWidth;
     atlas_.height = kAtlasStartHeight;
-    atlas_.pixels.assign(static_cast<size_t>(atlas_.width * atlas_.height), 0);
+    atlas_.pixels.assign(static_cast<size_t>(atlas_.width) * static_cast<size_t>(atlas_.height), 0);
     atlas_.version = 1;
 }
 
@@ -167,7 +167,7 @@ bool FontCache::Place(int w, int h, int& x, int& y) {
 bool FontCache::Grow() {
     if (atlas_.height >= kAtlasMaxHeight) return false;
     atlas_.height *= 2;
-    atlas_.pixels.assign(static_cast<size_t>(atlas_.width * atlas_.height), 0);
+    atlas_.pixels.assign(static_cast<size_t>(atlas_.width) * static_cast<size_t>(atlas_.height), 0);
     Clear();
     return true;
 }
@@ -194,7 +194,7 @@ const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
         g.w = g.h = 0;
         g.placed = true;  // nothing to draw (a space)
     } else if (Place(g.w, g.h, g.ax, g.ay)) {
-        stbtt_MakeGlyphBitmap(&f.info, &atlas_.pixels[static_cast<size_t>(g.ay * atlas_.width + g.ax)], g.w, g.h,
+        stbtt_MakeGlyphBitmap(&f.info, &atlas_.pixels[static_cast<size_t>(g.ay) * static_cast<size_t>(atlas_.width) + static_cast<size_t>(g.ax)], g.w, g.h,
                               atlas_.width, scale, scale, glyphIndex);
         ++atlas_.version;
         g.placed = true;

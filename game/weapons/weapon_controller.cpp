@@ -301,9 +301,10 @@ void WeaponController::Update() {
 
     const bool busy = reloading || fireing || changeWeapon || changeWeaponToMelee || throwGrenade;
     // 16. Manual reload.
-    if (curClipAmmo < maxClipAmmo && curAmmo >= 1 && (Input::GetKeyDown(KeyCode::R) || reloadButton) && !busy) Reload();
+    const bool manual = curClipAmmo < maxClipAmmo && curAmmo >= 1 && (Input::GetKeyDown(KeyCode::R) || reloadButton);
     // 17. Automatic reload of an empty clip.
-    else if (curClipAmmo == 0 && maxClipAmmo >= 1 && curAmmo >= 1 && !busy) Reload();
+    const bool emptyClip = curClipAmmo == 0 && maxClipAmmo >= 1 && curAmmo >= 1;
+    if ((manual || emptyClip) && !busy) Reload();
 }
 
 void WeaponController::BeginSwitch(SwitchKind kind) {

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                  engine::AssetFolders::Set({(a / "nowhere").string()});
                  return std::vector<std::string>{"nowhere: the assets folder does not exist"};
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ShippedContent, AsksForEveryRequiredSceneAndPasses) {
     test::World world;

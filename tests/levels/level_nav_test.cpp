@@ -103,6 +103,7 @@ TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
 
 TEST_P(NavLevel, TheStartReachesEverySpawnPointAndThePlacesBeyondDoorsAndBridges) {
     std::vector<Vector3> targets = Spawns();
+    ASSERT_FALSE(targets.empty()) << GetParam().scene << " has no spawn points";
     targets.insert(targets.end(), GetParam().behind.begin(), GetParam().behind.end());
     for (const Vector3& t : targets) {
         NavMeshPath path;
@@ -242,6 +243,6 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 }  // namespace

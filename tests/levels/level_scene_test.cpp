@@ -155,6 +155,7 @@ TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {
     const float fogEnd = lw.world.engine().GetSystem<engine::RenderSystem>()
                              ? lw.world.engine().GetSystem<engine::RenderSystem>()->settings().fogEnd
                              : 1e9f;
+    ASSERT_FALSE(SpawnerRoot()->transform().children().empty()) << GetParam() << " has no spawn points";
     for (engine::Transform* t : SpawnerRoot()->transform().children()) {
         const engine::Vector3 to = Flat(t->position() - eye);
         const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), forward)));
@@ -191,7 +192,7 @@ TEST(LevelContent, TheHarbourWaterLiesAtItsHeightWithBarrelsAfloat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 // The shot effects pick the impact by the tag of the collider's object: every static level collider
 // (no body on it or above it) is a wall, ground or wood.

@@ -69,7 +69,7 @@ TEST_P(ShotOnAZombie, HitsAPartThroughTheSenseVolumesAndTheLivingBody) {
 INSTANTIATE_TEST_SUITE_P(Shots, ShotOnAZombie,
                          ::testing::Values(ZombieCase{"Chest", 1.1f + 0.26f, false},
                                            ZombieCase{"Head", 1.1f + 0.62f + 0.12f, true}),
-                         [](const ::testing::TestParamInfo<ZombieCase>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<ZombieCase>& testInfo) { return std::string(testInfo.param.what); });
 
 }  // namespace
 }  // namespace playertest
