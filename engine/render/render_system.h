@@ -121,13 +121,6 @@ private:
     double prepareSeconds_ = 0;
 
     // Scratch, kept between frames to avoid allocations.
-    struct RendererInfo {
-        MeshRenderer* renderer;
-        Matrix4 model;
-        Bounds bounds;
-        int layer;  // its object's, read once for every camera
-    };
-    std::vector<RendererInfo> renderers_;
     std::vector<std::vector<GpuInstance>> byMesh_;  // per mesh id, this camera's opaque instances
     std::vector<int> touchedMeshes_;
     struct WaterInfo {

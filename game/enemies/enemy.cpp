@@ -396,7 +396,7 @@ engine::Routine Enemy::VomitAttack() {
     if (engine::GameObject* s = stream.get()) {
         // It follows the mouth while the zombie spits, then stays where it fell.
         s->transform().SetParent(&mouth->transform(), true);
-        s->transform().localRotation = engine::math::Euler(0, 180, 0);
+        s->transform().SetLocalRotation(engine::math::Euler(0, 180, 0));
     }
     co_await engine::WaitSeconds(3);
     if (engine::GameObject* s = stream.get()) s->transform().SetParent(nullptr, true);
