@@ -15,6 +15,16 @@ Vector3 UndoLevel(const Transform& t, const Vector3& p) {
     const Vector3& s = t.localScale();
     return {s.x != 0 ? r.x / s.x : r.x, s.y != 0 ? r.y / s.y : r.y, s.z != 0 ? r.z / s.z : r.z};
 }
+
+// parent * local for two affine matrices (last rows 0 0 0 1): the sums glm's product makes, in its
+// order, without the terms that multiply by the last row's zeros and one. The same numbers but for
+// the sign of a zero.
+Matrix4 AffineProduct(const Matrix4& p, const Matrix4& l) {
+    Matrix4 r;
+    for (int j = 0; j < 3; ++j) r[j] = p[0] * l[j][0] + p[1] * l[j][1] + p[2] * l[j][2];
+    r[3] = p[0] * l[3][0] + p[1] * l[3][1] + p[2] * l[3][2] + p[3];
+    return r;
+}
 }  // namespace
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -75,7 +85,7 @@ void Transform::Recompute() const {
             w = c.parent_->world_;
         } else {
             const WorldPose& p = c.parent_->world_;
-            w.matrix = p.matrix * c.localMatrix();
+            w.matrix = AffineProduct(p.matrix, c.localMatrix());
             w.rotation = p.rotation * c.localRotation_;
             w.scale = p.scale * c.localScale_;
         }

@@ -505,6 +505,20 @@ void RenderSystem::BuildPost(const Camera& cam) {
     p.antiAliasing = stack->antiAliasing;
 }
 
+// Camera::main() searches the whole scene for the tag; the drawn cameras are a short list. When
+// exactly one of them is a "MainCamera" object's camera, that is the one the search would find
+// (every camera it could return is active and enabled, so among them); otherwise the search decides.
+Camera* RenderSystem::MainAmong(const std::vector<Camera*>& cams) {
+    Camera* found = nullptr;
+    for (Camera* c : cams) {
+        GameObject& o = c->gameObject();
+        if (o.markedForDestroy() || !o.CompareTag("MainCamera") || o.GetComponent<Camera>() != c) continue;
+        if (found) return Camera::main();
+        found = c;
+    }
+    return found ? found : Camera::main();
+}
+
 void RenderSystem::BuildFrame() {
     frame_.Clear();
     frame_.width = Screen::width();
@@ -524,6 +538,7 @@ void RenderSystem::BuildFrame() {
     for (Camera* c : ComponentList<Camera>::Get().items())
         if (Mine(c, engine_) && c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Camera* const mainCam = MainAmong(cams);
 
     // Fog is pulled in to end where drawing ends, so the edge of the world is never seen.
     RenderSettings s = settings_;
@@ -548,7 +563,7 @@ void RenderSystem::BuildFrame() {
         frame_.lightColor = Vector3(light->color.r, light->color.g, light->color.b) * k;
         frame_.shadowStrength = math::Clamp01(light->shadowStrength);
         if (collect && quality_.shadowMapSize > 0 && light->shadows != LightShadows::None && !cams.empty()) {
-            Camera* main = Camera::main();
+            Camera* main = mainCam;
             if (!main || !Mine(main, engine_)) main = cams.front();
             frame_.shadow.soft = light->shadows == LightShadows::Soft;
             BuildShadowPass(*main);
@@ -556,7 +571,6 @@ void RenderSystem::BuildFrame() {
     }
 
     const float aspect = static_cast<float>(frame_.width) / static_cast<float>(std::max(1, frame_.height));
-    Camera* mainCam = Camera::main();
     int mainPass = -1;
     for (Camera* cam : cams) {
         CameraPass pass;

@@ -81,6 +81,7 @@ private:
     void ApplyQuality();
     void SimulateParticles();
     void BuildFrame();
+    static Camera* MainAmong(const std::vector<Camera*>& cams);
     void UpdateBatchMembership();
     // minSize: renderers whose world box is smaller on every side are not drawn (0: all are).
     void CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible = true, float minSize = 0);
