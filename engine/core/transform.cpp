@@ -55,6 +55,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 void Transform::MarkStale() {
     if (stale_) return;
     stale_ = true;
+    walkStale_ = true;
     for (TransformWatcher* w : watchers_) w->OnTransformChanged(*this);
     for (Transform* c : children_) c->MarkStale();
 }
@@ -93,6 +94,27 @@ void Transform::Recompute() const {
     }
 }
 
+void Transform::Walk() const {
+    World();
+    Vector3 p = localPosition_;
+    Quaternion q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+        q = t->localRotation_ * q;
+    }
+    walked_.position = p;
+    walked_.rotation = q;
+    walkStale_ = false;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    // Each level's scale, rotation and translation applied in turn up the chain: the same affine
+    // map as the matrix, the numbers the game has always had.
+    Vector3 r = p;
+    for (const Transform* t = this; t; t = t->parent_) r = t->localPosition_ + t->localRotation_ * (t->localScale_ * r);
+    return r;
+}
+
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -100,8 +122,8 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::GetPositionAndRotation(Vector3& p, Quaternion& q) const {
-    const WorldPose& w = World();
-    p = Vector3(w.matrix[3]);
+    const WalkedPose& w = Walked();
+    p = w.position;
     q = w.rotation;
 }
 

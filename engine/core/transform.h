@@ -25,6 +25,10 @@ protected:
 // below it stale, and the next read of a world value computes it once from the parent's (itself
 // brought up to date first), so a pose read in the middle of a frame after a change is the new one
 // and a pose nobody changed is never computed again.
+//
+// The world position (and the rotation GetPositionAndRotation gives) is worked out level by level
+// up the parents, the way the game has always computed it, and kept the same way: the game's
+// numbers do not move by a rounding because a pose came from the keep.
 class Transform {
 public:
     GameObject& gameObject() const { return *owner_; }
@@ -37,9 +41,9 @@ public:
     void SetLocalScale(const Vector3& s);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-    Vector3 position() const { return Vector3(World().matrix[3]); }
+    Vector3 position() const { return Walked().position; }
     void SetPosition(const Vector3& p);
-    const Quaternion& rotation() const { return World().rotation; }
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& q);
     void GetPositionAndRotation(Vector3& position, Quaternion& rotation) const;
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
@@ -48,7 +52,7 @@ public:
     Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
     // The parents' scales times this one's, axis by axis (exact without rotated non-uniform scales).
-    const Vector3& lossyScale() const { return World().scale; }
+    Vector3 lossyScale() const { return World().scale; }
 
     Vector3 forward() const { return rotation() * math::kForward; }
     Vector3 right() const { return rotation() * math::kRight; }
@@ -58,7 +62,7 @@ public:
     Matrix4 localMatrix() const;
     const Matrix4& localToWorldMatrix() const { return World().matrix; }
     Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-    Vector3 TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
+    Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
@@ -103,6 +107,16 @@ private:
         return world_;
     }
     void Recompute() const;
+    // The position and rotation walked up the parents (see above).
+    struct WalkedPose {
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+    };
+    const WalkedPose& Walked() const {
+        if (walkStale_) Walk();
+        return walked_;
+    }
+    void Walk() const;
     // Marks this subtree stale. Stale transforms only have stale children (a read brings the
     // whole parent chain up to date), so the walk stops at one already stale.
     void MarkStale();
@@ -115,7 +129,11 @@ private:
     std::vector<Transform*> children_;
     std::vector<TransformWatcher*> watchers_;
     mutable WorldPose world_;
+    mutable WalkedPose walked_;
     mutable bool stale_ = true;
+    // Only ever fresh where stale_ is too (Walk brings the matrices up to date first), so a stale
+    // transform always has a stale walk and MarkStale may stop there.
+    mutable bool walkStale_ = true;
 };
 
 }  // namespace engine
