@@ -1,10 +1,5 @@
-// shamble: the game. Command line:
-//   shamble [--headless | --offscreen] [--frames N] [--screenshot FILE] [--stats [--governor]] [--seed S]
-//           [--data-dir DIR] [--scene NAME] [--tap F:X,Y] [--key F:NAME] [--size WxH] [--safe-area L,T,R,B] [--dpi N] [--assets DIR] [--validate] [--export-sounds DIR]
-//           [--fly] [--fly-pose X,Y,Z,PITCH,YAW]
-//           [--navmesh-png FILE] [--bake-navmesh DIR] [--autoplay [--arena N | --mission N] [--record new|veteran]
-//           [--autoplay-limit SECONDS]] [--no-ads | --ads]
-//   shamble --save-dump FILE | --save-write JSON FILE
+// shamble: the game. Its command line is the table in app/command_line_options.cpp (`shamble
+// --help` prints it); the save tool's forms (--save-dump, --save-write) are read first.
 //
 // On phones SDL owns the real entry point and calls ours as SDL_main (SDL_main.h renames main
 // where that is so; on the desktop main stays main).
@@ -12,20 +7,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/command_line_options.h"
 #include "engine/audio/sound_library.h"
-#include "engine/core/command_line.h"
+#include "engine/core/backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
@@ -45,279 +41,6 @@
 #include "game/state/save_tool.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    bool offscreen = false;
-    bool stats = false;
-    bool governor = false;  // the frame-time governor off the window too (real frame times)
-    std::string screenshot;  // PNG of the last frame (offscreen)
-    struct Tap {
-        long frame;
-        float x, y;  // screen pixels, origin bottom-left
-    };
-    std::vector<Tap> taps;  // a finger down before this frame and up before the next
-    struct Key {
-        long frame;
-        engine::KeyCode key;
-    };
-    std::vector<Key> keys;  // a key down before this frame and up before the next
-    int width = 1280, height = 720;  // window or offscreen frame, pixels
-    bool validate = false;
-    long frames = -1;  // run until quit
-    uint64_t seed = 0;
-    bool seeded = false;
-    std::string scene = "FirstScene";
-    std::string exportSoundsDir;
-    bool fly = false;
-    std::optional<engine::FlyPose> flyPose;
-    std::string navmeshPng;  // write the scene's navigation mesh as a picture and exit
-    std::string bakeNavmeshDir;  // bake the levels' navigation meshes into this folder and exit
-    bool autoplay = false;
-    int arena = 1;
-    int mission = 0;  // 1..60: the bot plays that mission instead of an arena
-    std::string record;  // --record: the save record a bot game starts from
-    double autoplayLimit = 0;  // game seconds in the level; 0: none
-    bool sceneGiven = false;
-    bool autoplayTrace = false;
-    bool noAds = false;  // --no-ads
-    bool ads = false;    // --ads: the bot meets ads too
-    bool demo = false;   // no display for the window: the bot plays arena 1 as a demo instead
-    std::optional<engine::Screen::Insets> safeArea;  // --safe-area: a phone's notch and corners, for testing
-    float dpi = 0;  // --dpi: the display's density, for testing the look speed (0: the back end's)
-};
-
-// Key names for --key: the named keys, letters and digits.
-engine::KeyCode KeyFromName(const std::string& name) {
-    using engine::KeyCode;
-    static const std::pair<const char*, KeyCode> named[] = {
-        {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},         {"Return", KeyCode::Return},
-        {"Tab", KeyCode::Tab},       {"Backspace", KeyCode::Backspace}, {"LeftShift", KeyCode::LeftShift},
-    };
-    for (const auto& [n, k] : named)
-        if (name == n) return k;
-    if (name.size() == 1) {
-        const char c = name[0];
-        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
-        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
-        if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
-    }
-    return KeyCode::None;
-}
-
-void Usage() {
-    std::puts(
-        "usage: shamble [options]\n"
-        "  --headless        run without a window, sound or GPU, at a fixed 1/60 s per frame\n"
-        "  --offscreen       render with GL but without a window, at a fixed 1/60 s per frame\n"
-        "  --screenshot FILE write a PNG of the last frame (of --frames N; renders offscreen)\n"
-        "  --stats           print frame count, frame times, draw calls and the render scale at exit\n"
-        "  --governor        let the frame-time governor judge real frame times off the window too\n"
-        "  --frames N        stop after N frames\n"
-        "  --seed S          seed the game's random numbers (repeatable runs)\n"
-        "  --data-dir DIR    folder of the save file (else SHAMBLE_DATA_DIR or ~/.local/share/shamble)\n"
-        "  --scene NAME      start in this scene instead of FirstScene\n"
-        "  --tap F:X,Y       a finger taps screen pixel (X, Y) (from the bottom left) at frame F; repeatable\n"
-        "  --size WxH        window or offscreen frame size in pixels (default 1280x720)\n"
-"  --safe-area L,T,R,B  keep HUD and menus clear of insets of L, T, R, B pixels from the left, top,\n"
-        "                    right and bottom edges (a phone's notch and corners; default none on a desktop)\n"
-        "  --dpi N           take the display as N pixels per inch (look speed by density; default unknown: 1)\n"
-        "  --key F:NAME      key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable\n"
-        "  --assets DIR      folder of the game's content\n"
-        "  --validate        check every scene and template, print each error, exit 1 if any\n"
-        "  --export-sounds DIR  write every synthesised sound as DIR/<name>.wav and exit\n"
-        "  --fly             look round the scene with a free camera (WASD/arrows, E/Q, Shift, drag)\n"
-        "  --fly-pose X,Y,Z,PITCH,YAW  start the free camera there (implies --fly)\n"
-        "  --navmesh-png F   load the scene, write a top-down picture of its navigation mesh to F, exit\n"
-        "  --bake-navmesh DIR  bake the navigation meshes of the levels into DIR (the build does this) and exit\n"
-        "  --autoplay        a bot plays an arena from the main menu to the result panel and exits\n"
-        "  --arena N         the arena the bot plays (1-3, default 1)\n"
-        "  --mission N       the bot plays mission N (1-60) instead, from the menu to the result panel\n"
-        "  --record new|veteran  with --autoplay: write that save record into the data folder first\n"
-        "                    (veteran: every weapon bought at level 3, 5 grenades, 5 medkits)\n"
-        "  --autoplay-limit S  give up (exit 1) after S seconds of game time in the level\n"
-        "  --autoplay-trace  --autoplay, and a line of the bot's state every second of play\n"
-        "  --no-ads          no ads (SHAMBLE_NO_ADS=1 too, over any option); a bot's game and a screenshot have\n"
-        "                    none unless --ads\n"
-        "  --ads             ads in a bot's game (it closes them) and in a screenshot too\n"
-        "  --save-dump FILE          print a save file's record as JSON\n"
-        "  --save-write JSON FILE    write a save file from a record in JSON (- reads standard input)");
-}
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "shamble: %s needs %s\n", a.c_str(), what);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        // Strict numbers (engine/core/command_line.h): the whole text, within [min, max] of the
-        // option's type, else a message naming the option. `number` takes any long long.
-        auto numberIn = [&]<class T>(std::string_view v, T min, T max, T& out, std::string_view expected = {}) {
-            std::string error;
-            if (engine::cli::ParseNumber(a, v, min, max, out, error, expected)) return true;
-            std::fprintf(stderr, "shamble: %s\n", error.c_str());
-            return false;
-        };
-        [[maybe_unused]] auto number = [&](const char* v, long long& out) {
-            return numberIn(v, std::numeric_limits<long long>::lowest(), std::numeric_limits<long long>::max(), out);
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--offscreen") {
-            o.offscreen = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--governor") {
-            o.governor = true;
-        } else if (a == "--screenshot") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--validate") {
-            o.validate = true;
-        } else if (a == "--frames") {
-            const char* v = value("a count");
-            if (!v || !numberIn(v, 0L, std::numeric_limits<long>::max(), o.frames)) return false;
-        } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v || !numberIn(v, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed)) return false;
-            o.seeded = true;
-        } else if (a == "--data-dir") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            engine::Application::SetDataDirOverride(v);
-        } else if (a == "--assets") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            engine::Application::SetAssetsPath(v);
-        } else if (a == "--scene") {
-            const char* v = value("a scene name");
-            if (!v) return false;
-            o.scene = v;
-            o.sceneGiven = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--autoplay-trace") {
-            o.autoplay = o.autoplayTrace = true;
-        } else if (a == "--arena") {
-            const char* v = value("1, 2 or 3");
-            if (!v || !numberIn(v, 1, 3, o.arena)) return false;
-        } else if (a == "--mission") {
-            const char* v = value("a mission number, 1-60");
-            if (!v || !numberIn(v, 1, 60, o.mission)) return false;
-        } else if (a == "--record") {
-            const char* v = value("new or veteran");
-            if (!v) return false;
-            if (std::string(v) != "new" && std::string(v) != "veteran") {
-                std::fprintf(stderr, "shamble: --record needs new or veteran, not '%s'\n", v);
-                return false;
-            }
-            o.record = v;
-        } else if (a == "--autoplay-limit") {
-            const char* v = value("seconds");
-            // Above 0: the smallest positive double stands in for "more than nothing".
-            if (!v || !numberIn(v, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
-                                o.autoplayLimit, "a number of seconds above 0"))
-                return false;
-        } else if (a == "--tap") {
-            const char* v = value("FRAME:X,Y");
-            if (!v) return false;
-            const auto parts = engine::cli::SplitAt(v, ":,");
-            Options::Tap t{};
-            constexpr float kFar = std::numeric_limits<float>::max();
-            if (parts.empty()) {
-                std::fprintf(stderr, "shamble: --tap needs FRAME:X,Y, not '%s'\n", v);
-                return false;
-            }
-            if (!numberIn(parts[0], 0L, std::numeric_limits<long>::max(), t.frame, "FRAME:X,Y with a frame number of at least 0") ||
-                !numberIn(parts[1], -kFar, kFar, t.x, "FRAME:X,Y with X a pixel position") ||
-                !numberIn(parts[2], -kFar, kFar, t.y, "FRAME:X,Y with Y a pixel position"))
-                return false;
-            o.taps.push_back(t);
-        } else if (a == "--size") {
-            const char* v = value("WxH");
-            if (!v) return false;
-            const auto parts = engine::cli::SplitAt(v, "x");
-            if (parts.empty()) {
-                std::fprintf(stderr, "shamble: --size needs WIDTHxHEIGHT (64-8192 each), not '%s'\n", v);
-                return false;
-            }
-            if (!numberIn(parts[0], 64, 8192, o.width, "WIDTHxHEIGHT with a width from 64 to 8192") ||
-                !numberIn(parts[1], 64, 8192, o.height, "WIDTHxHEIGHT with a height from 64 to 8192"))
-                return false;
-        } else if (a == "--safe-area") {
-            const char* v = value("L,T,R,B");
-            if (!v) return false;
-            const auto all = engine::cli::SplitAt(v, ",,,");
-            int lt[4] = {0, 0, 0, 0};
-            if (all.size() != 4) {
-                std::fprintf(stderr, "shamble: --safe-area needs L,T,R,B (four insets in pixels, 0-4096), not '%s'\n", v);
-                return false;
-            }
-            for (int k = 0; k < 4; ++k)
-                if (!numberIn(all[static_cast<size_t>(k)], 0, 4096, lt[k], "L,T,R,B insets from 0 to 4096 pixels")) return false;
-            o.safeArea = engine::Screen::Insets{lt[0], lt[1], lt[2], lt[3]};
-        } else if (a == "--dpi") {
-            const char* v = value("N");
-            if (!v) return false;
-            int dpi = 0;
-            if (!numberIn(std::string_view(v), 20, 2000, dpi)) return false;
-            o.dpi = static_cast<float>(dpi);
-        } else if (a == "--key") {
-            const char* v = value("FRAME:NAME");
-            if (!v) return false;
-            const auto parts = engine::cli::SplitAt(v, ":");
-            const engine::KeyCode key = parts.empty() ? engine::KeyCode::None : KeyFromName(std::string(parts[1]));
-            if (key == engine::KeyCode::None) {
-                std::fprintf(stderr, "shamble: --key needs FRAME:NAME with a known key name, not '%s'\n", v);
-                return false;
-            }
-            long f = 0;
-            if (!numberIn(parts[0], 0L, std::numeric_limits<long>::max(), f, "FRAME:NAME with a frame number of at least 0"))
-                return false;
-            o.keys.push_back({f, key});
-        } else if (a == "--export-sounds") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            o.exportSoundsDir = v;
-        } else if (a == "--fly") {
-            o.fly = true;
-        } else if (a == "--fly-pose") {
-            const char* v = value("x,y,z,pitch,yaw");
-            engine::FlyPose pose;
-            if (!v || !engine::FlyPose::Parse(v, pose)) {
-                std::fprintf(stderr, "shamble: --fly-pose needs x,y,z,pitch,yaw in numbers\n");
-                return false;
-            }
-            o.fly = true;
-            o.flyPose = pose;
-        } else if (a == "--navmesh-png") {
-            const char* v = value("a file");
-            if (!v) return false;
-            o.navmeshPng = v;
-        } else if (a == "--bake-navmesh") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            o.bakeNavmeshDir = v;
-        } else if (a == "--no-ads") {
-            o.noAds = true;
-        } else if (a == "--ads") {
-            o.ads = true;
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "shamble: unknown option '%s'\n", a.c_str());
-            Usage();
-            return false;
-        }
-    }
-    return true;
-}
 
 int ExportSounds(const std::string& dir) {
     std::string error;
@@ -347,16 +70,16 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
     const size_t n = frames.size();
     std::printf("stats: %zu frames\n", n);
     if (n == 0) return;
-    std::vector<double> sim(n), ren(render);
+    std::vector<double> sim(n);
     for (size_t i = 0; i < n; ++i) sim[i] = std::max(0.0, frames[i] - render[i]);
     auto line = [](const char* what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]; };
+        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))]; };
         std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3, v.back() * 1e3);
     };
     line("frame", frames);
     line("simulation", sim);
-    line("rendering", ren);
+    line("rendering", render);
     std::printf("stats: average frame: %.1f draw calls, %.0f triangles\n", drawCalls / static_cast<double>(n),
                 triangles / static_cast<double>(n));
 }
@@ -374,7 +97,7 @@ void PrintRenderScale(const engine::RenderSystem& render) {
 
 // A window was asked for (a plain `make run`) on a machine with no display: one line to say so,
 // then the bot plays arena 1 as a demo (offscreen, so that a picture of it can be kept).
-void StartDemoWithoutDisplay(Options& opt) {
+void StartDemoWithoutDisplay(app::CommandLineOptions& opt) {
     std::string why;
     if (engine::SdlBackend::WindowAvailable(why)) return;
     why = why.substr(0, why.find(';'));  // its advice is what follows here
@@ -439,8 +162,23 @@ private:
 int main(int argc, char** argv) {
     engine::RouteLogThroughSdl();
     if (auto rc = game::RunSaveTool(argc, argv)) return *rc;
-    Options opt;
-    if (!ParseArgs(argc, argv, opt)) return 2;
+    app::CommandLineOptions opt;
+    {
+        std::string error;
+        switch (app::ParseCommandLine({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)}, opt, error)) {
+        case engine::cli::ParseStatus::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
+        case engine::cli::ParseStatus::Unknown:
+            // An option the game does not know: say what it does know.
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            std::fputs(app::UsageText().c_str(), stdout);
+            return 2;
+        case engine::cli::ParseStatus::Refused: std::fprintf(stderr, "shamble: %s\n", error.c_str()); return 2;
+        case engine::cli::ParseStatus::Ok: break;
+        }
+    }
+    if (opt.dataDir) engine::Application::SetDataDirOverride(*opt.dataDir);
+    engine::UseShippedAssets();
+    if (opt.assetsDir) engine::AssetFolders::Set({*opt.assetsDir});
 
     auto& registry = engine::ComponentRegistry::Global();
     engine::RegisterEngine(registry);
@@ -524,8 +262,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* render = world.GetSystem<engine::RenderSystem>();
-    auto* sdl = dynamic_cast<engine::SdlBackend*>(world.backend());
-    if (!world.scenes().LoadNow(opt.scene)) {
+    const engine::PlatformBackend* platform = world.backend();
+    if (!engine::SceneManager::Of(world).LoadNow(opt.scene)) {
         std::fprintf(stderr, "shamble: cannot load the scene '%s'\n", opt.scene.c_str());
         return 1;
     }
@@ -600,7 +338,7 @@ int main(int argc, char** argv) {
         const auto end = Clock::now();
         if (opt.stats) {
             frameTimes.push_back(std::chrono::duration<double>(end - start).count());
-            renderTimes.push_back((render ? render->lastRenderSeconds() : 0) + (sdl ? sdl->lastPresentSeconds() : 0));
+            renderTimes.push_back((render ? render->lastRenderSeconds() : 0) + platform->lastPresentSeconds());
             if (render) {
                 drawCalls += render->lastFrameStats().drawCalls;
                 triangles += static_cast<double>(render->lastFrameStats().triangles);
@@ -609,7 +347,7 @@ int main(int argc, char** argv) {
         if (governed) {
             const double length = std::chrono::duration<double>(start - lastStart).count();
             lastStart = start;
-            const double work = std::chrono::duration<double>(end - start).count() - (sdl ? sdl->lastPresentSeconds() : 0);
+            const double work = std::chrono::duration<double>(end - start).count() - platform->lastPresentSeconds();
             if (frame > 1) render->GovernFrame(length, std::max(0.0, work));
         }
         if (window && engine::Application::targetFrameRate > 0) {

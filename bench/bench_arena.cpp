@@ -71,7 +71,7 @@ void BM_ArenaGame(benchmark::State& state) {
     const auto dataDir = std::filesystem::temp_directory_path() / "shamble-bench-arena";
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataDirOverride(dataDir.string());
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 
     using Clock = std::chrono::steady_clock;
     struct Wave {
@@ -94,7 +94,7 @@ void BM_ArenaGame(benchmark::State& state) {
         o.arena = 1;
         o.gameTimeLimit = brief ? 8 : 3600;
         game::AutoplayBot bot(world, o);
-        if (!world.scenes().LoadNow("FirstScene")) {
+        if (!engine::SceneManager::Of(world).LoadNow("FirstScene")) {
             state.SkipWithError("no FirstScene");
             return;
         }

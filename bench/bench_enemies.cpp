@@ -35,7 +35,7 @@ namespace {
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // The ordinary kinds, in turn.
@@ -58,7 +58,7 @@ void BuildHorde(Horde& h, int n) {
     engine::Random::InitState(3);
     engine::Engine& world = h.world;
     engine::InstallSystems(world, {});
-    if (!world.scenes().LoadNow("Level1")) {
+    if (!engine::SceneManager::Of(world).LoadNow("Level1")) {
         h.error = "Level1 did not load";
         return;
     }

@@ -188,7 +188,7 @@ void BM_RenderFrameHeadless(benchmark::State& state) { RunFrames(state, EngineOp
 // times the draw calls of medium, prepare_ms under 2 ms.
 void BM_LevelFrame(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     const std::string dataDir = (std::filesystem::temp_directory_path() / "bench-render-data").string();
     Application::SetDataDirOverride(dataDir);
     const char* const levels[] = {"Level1", "Level2", "Level3"};
@@ -204,7 +204,7 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL");
         return;
     }
-    if (!world.scenes().LoadNow(level)) {
+    if (!engine::SceneManager::Of(world).LoadNow(level)) {
         state.SkipWithError("level does not load");
         return;
     }
@@ -251,7 +251,7 @@ BENCHMARK(BM_LevelFrame)
 // switches set directly each frame. Counters as above; the frame-time difference is the passes' cost.
 void BM_ExtraPasses(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     Application::SetDataDirOverride((std::filesystem::temp_directory_path() / "bench-render-data").string());
     const bool post = state.range(0) & 1, reflective = state.range(0) & 2;
     const int oldQuality = QualitySettings::GetQualityLevel();
@@ -261,7 +261,7 @@ void BM_ExtraPasses(benchmark::State& state) {
     o.backend = EngineOptions::Backend::Offscreen;
     InstallSystems(world, o);
     auto* render = world.GetSystem<RenderSystem>();
-    if (!render->drawing() || !world.scenes().LoadNow("Level3")) {
+    if (!render->drawing() || !engine::SceneManager::Of(world).LoadNow("Level3")) {
         state.SkipWithError("no offscreen GL or no level");
         return;
     }

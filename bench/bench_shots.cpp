@@ -18,7 +18,7 @@ namespace {
 
 void Register() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // Level1 with the player aiming a little down at the ground ahead, so that every pellet lands.
@@ -30,7 +30,7 @@ struct Range {
         engine::Random::InitState(3);
         engine::EngineOptions o;
         engine::InstallSystems(world, o);
-        world.scenes().LoadNow("Level1");
+        engine::SceneManager::Of(world).LoadNow("Level1");
         for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60.0);
         engine::GameObject* player = world.FindWithTag("Player");
         wc = player ? player->GetComponent<game::WeaponController>() : nullptr;

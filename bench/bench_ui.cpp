@@ -185,7 +185,7 @@ void BM_DemoHudDrawList(benchmark::State& state) {
     Engine world;
     Screen::SetActualSize(2400, 1080);
     auto* ui = world.AddSystem(std::make_unique<UiSystem>(world));
-    if (!world.scenes().LoadNow("UiDemo")) {
+    if (!engine::SceneManager::Of(world).LoadNow("UiDemo")) {
         state.SkipWithError("UiDemo scene did not load");
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/modules.h"
 
+#include <cstdlib>
+
 #include "engine/ads/ads_system.h"
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
@@ -12,8 +14,10 @@
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
+#include "engine/data/scene_manager.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -22,7 +26,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/platform/backend.h"
+#include "engine/core/backend.h"
+#include "engine/platform/sdl_asset_reader.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -90,16 +95,26 @@ void RegisterEngine(ComponentRegistry& registry) {
     AddAdsContentChecks();
 }
 
+void UseShippedAssets() {
+    AssetFolders::SetReader(std::make_shared<SdlAssetReader>());
+    const char* env = std::getenv("SHAMBLE_ASSETS_DIR");
+    if (env && *env) return;  // the default list takes it
+    if (auto packaged = PackagedAssetsFolder()) AssetFolders::Set({*packaged});
+}
+
 void InstallSystems(Engine& engine, const EngineOptions& options) {
-    std::unique_ptr<PlatformBackend> backend;
-    if (options.backend != EngineOptions::Backend::Null) {
-        const auto mode = options.backend == EngineOptions::Backend::Window ? SdlBackend::Mode::Window
-                                                                            : SdlBackend::Mode::Offscreen;
-        std::string error;
-        backend = SdlBackend::Create(mode, options.width, options.height, error);
-        if (!backend) Log::Error("platform", error + "; running without graphics");
+    if (options.backend != EngineOptions::Backend::Installed) {
+        std::unique_ptr<PlatformBackend> backend;
+        if (options.backend != EngineOptions::Backend::Null) {
+            const auto mode = options.backend == EngineOptions::Backend::Window ? SdlBackend::Mode::Window
+                                                                                : SdlBackend::Mode::Offscreen;
+            std::string error;
+            backend = SdlBackend::Create(mode, options.width, options.height, error);
+            if (!backend) Log::Error("platform", error + "; running without graphics");
+        }
+        engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
     }
-    engine.SetBackend(backend ? std::move(backend) : std::make_unique<NullBackend>());
+    SceneManager::Of(engine);
     // Physics steps in the fixed step and delivers trigger callbacks.
     PhysicsSystem::Of(engine);
     // Before animation: root motion applied in the animation step is followed the next frame.

@@ -11,7 +11,8 @@ class ComponentRegistry;
 class Engine;
 
 struct EngineOptions {
-    enum class Backend { Null, Offscreen, Window };
+    // Installed: keep the back end the engine already has (a test that made its own).
+    enum class Backend { Null, Offscreen, Window, Installed };
     Backend backend = Backend::Null;
     int width = 1280;
     int height = 720;
@@ -21,7 +22,13 @@ struct EngineOptions {
 
 // Component classes and asset loaders of the engine's modules (once per process).
 void RegisterEngine(ComponentRegistry& registry);
-// Systems (physics, animation, audio, rendering, UI...) and the back end of a running game.
+// The back end, the scene manager and the systems (physics, animation, audio, rendering, UI...) of
+// a running game.
 void InstallSystems(Engine& engine, const EngineOptions& options);
+// The program's content: read through SDL_RWops, from the folder shipped with the program where
+// there is one (a phone's package, assets/ beside an installed game) unless SHAMBLE_ASSETS_DIR
+// says otherwise, else as AssetFolders::DefaultFolders says. Before anything is read; --assets
+// sets the folders after it.
+void UseShippedAssets();
 
 }  // namespace engine

@@ -1,3 +1,13 @@
+// Contents:
+//   authored fields, clip event checks, lifecycle
+//   pose buffers
+//   binding: the controller's clips to the object's bones
+//   parameters
+//   layers and queries: weights, override sets, controllers, the state being played
+//   state machine: transitions and their conditions, advancing a layer
+//   pose: sampling states and layers, blending them onto the bones
+//   frame: advancing and dispatching clip events
+
 #include "engine/animation/animator.h"
 
 #include <algorithm>

@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, f
     StartVoice(oneShot, volumeScale, /*main=*/false);
 }
 
-void AudioSource::PlayOneShotNamed(std::string soundName) {
+void AudioSource::PlayOneShotNamed(const std::string& soundName) {
     std::string error;
     auto c = Assets::Load<AudioClip>(soundName, error);
     if (!c) {

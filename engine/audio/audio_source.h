@@ -40,7 +40,7 @@ public:
     void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1);
     void PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale = 1) { PlayOneShot(oneShot.ptr, volumeScale); }
     // By sound name, for action lists (a button's click: {"method": "PlayOneShot", "arg": "ui_click"}).
-    void PlayOneShotNamed(std::string soundName);
+    void PlayOneShotNamed(const std::string& soundName);
 
     // Any of this source's sounds still playing (Play's clip or a one-shot).
     bool isPlaying() const;

@@ -80,7 +80,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class ComponentRegistry;
+    friend class ComponentTypes;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
@@ -91,7 +91,7 @@ private:
     // The per-frame calls found to be the base ones.
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char noPass_ = 0;
-    bool deafToTriggers_ = false;  // set where the class is known: GameObject::AddComponent, the registry
+    bool deafToTriggers_ = false;  // set where the class is known: GameObject::AddComponent, its record
 };
 
 // Whether a component class has trigger callbacks other than the base ones (its own, or a base

@@ -1,14 +1,20 @@
+// Contents:
+//   construction, the current engine, the back end
+//   objects: creation, awake, destruction (marked and immediate), persistence, finding by tag,
+//   name and path
+//   routines: start, stop, resuming those whose wait is over, compaction
+//   frame: fixed steps, the component passes, starts, pause, the frame itself, end of frame
+
 #include "engine/core/engine.h"
 
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/backend.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/quit_request.h"
 #include "engine/core/time.h"
-#include "engine/data/scene_manager.h"
-#include "engine/platform/application.h"
-#include "engine/platform/backend.h"
 
 namespace engine {
 namespace {
@@ -21,19 +27,17 @@ Engine::Engine() : previous_(g_current) {
     g_current = this;
     Time::Reset();
     Input::Reset();
-    Application::ResetQuit();
-    scenes_ = std::make_unique<SceneManager>(*this);
+    QuitRequest::Clear();
     SetBackend(nullptr);
 }
 
 Engine::Engine(Inert) : previous_(g_current) {
     g_current = this;
-    scenes_ = std::make_unique<SceneManager>(*this);
     backend_ = std::make_unique<NullBackend>();
 }
 
 Engine::~Engine() {
-    scenes_->Shutdown();
+    if (scenes_) scenes_->Shutdown();
     // Routines first: their frames may refer to components.
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
@@ -54,6 +58,11 @@ Engine& Engine::current() {
     return *g_current;
 }
 Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::SetSceneHook(std::unique_ptr<SceneHook> hook) {
+    if (scenes_) scenes_->Shutdown();
+    scenes_ = std::move(hook);
+}
 
 void Engine::SetBackend(std::unique_ptr<PlatformBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -501,7 +510,7 @@ void Engine::HeldFrame(double realDelta) {
     // The game sees no time pass; its frame count stands too, so per-frame caches stay valid.
     Time::deltaTime = 0;
     Time::unscaledDeltaTime = 0;
-    if (!backend_->PollEvents()) Application::Quit();
+    if (!backend_->PollEvents()) QuitRequest::Raise();
     Input::BeginFrame();
     if (background_) return;  // nothing to draw on, nobody to see it
     ForEachSystem([realDelta](EngineSystem& s) { s.OnHeldFrame(realDelta); });
@@ -521,7 +530,7 @@ void Engine::Frame(double realDelta) {
     }
 
     // The platform first: if the application has just gone to the background, this frame is over.
-    if (!backend_->PollEvents()) Application::Quit();
+    if (!backend_->PollEvents()) QuitRequest::Raise();
     if (background_) {
         Input::BeginFrame();
         return;
@@ -582,7 +591,7 @@ void Engine::EndOfFrame() {
     DeleteMarked();
     CompactRoutines();
     ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
-    scenes_->EndOfFrame();
+    if (scenes_) scenes_->EndOfFrame();
 }
 
 }  // namespace engine

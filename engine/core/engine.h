@@ -42,8 +42,18 @@
 
 namespace engine {
 
-class SceneManager;
 class PlatformBackend;
+
+// The engine's hold on the scene manager (engine/data/scene_manager.h), which sits above it: its
+// turn at the very end of each frame, after every system's, where a requested scene switch happens;
+// and its shutdown when the engine goes, before any object does (background loads are joined while
+// the systems they prepare for still exist). The engine owns it.
+class SceneHook {
+public:
+    virtual ~SceneHook() = default;
+    virtual void EndOfFrame() = 0;
+    virtual void Shutdown() {}
+};
 
 class Engine {
 public:
@@ -121,20 +131,23 @@ public:
         for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
     }
 
-    SceneManager& scenes() { return *scenes_; }
+    // The scene manager, installed by whoever builds the engine (SceneManager::Of installs one on
+    // first use); null until then.
+    void SetSceneHook(std::unique_ptr<SceneHook> hook);
+    SceneHook* sceneHook() const { return scenes_.get(); }
 
-    // Platform back end (window, offscreen or null); the engine polls it in step 1.
+    // Platform back end (window, offscreen or null); the engine polls it in step 1. Installed by
+    // whoever builds the engine; null installs the null back end, which is there from the start.
     void SetBackend(std::unique_ptr<PlatformBackend> backend);
     PlatformBackend* backend() const { return backend_.get(); }
 
-    // Called for the lifecycle of objects; used by SceneManager.
+    // Called for the lifecycle of objects; used by the scene manager.
     void DestroyAllExceptPersistent();
     void DestroyImmediate(GameObject* obj);
 
 private:
     friend class GameObject;
     friend class Component;
-    friend class SceneManager;
     friend class Transform;
 
     struct RoutineEntry {
@@ -189,7 +202,7 @@ private:
     bool routinesDirty_ = false;
     double fixedAccumulator_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneHook> scenes_;
     std::unique_ptr<PlatformBackend> backend_;
     MainThreadQueue mainThreadQueue_;
     bool held_ = false;

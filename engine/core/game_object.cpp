@@ -1,7 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
-#include "engine/data/component_registry.h"
+#include "engine/core/component_type.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ bool GameObject::hearsTriggers() const {
 Component* GameObject::AddComponentObject(std::unique_ptr<Component> c, bool awakeNow) {
     Component* raw = c.get();
     raw->owner_ = this;
-    if (!raw->type_) raw->type_ = ComponentRegistry::Global().Find(typeid(*raw));
+    if (!raw->type_) raw->type_ = ComponentTypes::Global().Find(typeid(*raw));
     if (raw->type_ && !raw->type_->hearsTriggers) raw->deafToTriggers_ = true;
     if (!raw->deafToTriggers_) ++triggerHearersAdded_;
     components_.push_back(std::move(c));

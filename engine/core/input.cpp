@@ -18,11 +18,43 @@ struct Event {
     float value;
 };
 
+// Keys or mouse buttons: held, pressed this frame, released this frame. Codes from `First` up to
+// N - 1 are real (key code 0 is KeyCode::None); any other is ignored, and asks read false.
+template <int N, int First>
+struct Buttons {
+    std::array<bool, N> held{}, down{}, up{};
+
+    static bool Valid(int code) { return code >= First && code < N; }
+    bool Held(int code) const { return Valid(code) && held[static_cast<size_t>(code)]; }
+    bool Down(int code) const { return Valid(code) && down[static_cast<size_t>(code)]; }
+    bool Up(int code) const { return Valid(code) && up[static_cast<size_t>(code)]; }
+    void NewFrame() {
+        down.fill(false);
+        up.fill(false);
+    }
+    // Applies a press or release; false when it must wait for the next frame (a release in the
+    // frame of its press, so that both are seen).
+    bool Apply(int code, bool press) {
+        if (!Valid(code)) return true;
+        const auto k = static_cast<size_t>(code);
+        if (press) {
+            if (!held[k]) down[k] = true;
+            held[k] = true;
+        } else if (down[k]) {
+            return false;
+        } else if (held[k]) {
+            held[k] = false;
+            up[k] = true;
+        }
+        return true;
+    }
+};
+
 struct State {
-    std::array<bool, kKeyCount> held{}, down{}, up{};
+    Buttons<kKeyCount, 1> keys;
     std::vector<Touch> touches;
     Vector2 mouse{0, 0};
-    std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+    Buttons<kMouseButtons, 0> mouseButtons;
     std::array<float, static_cast<int>(GamepadAxis::Count)> pad{};
     Vector2 mouseDelta{0, 0};
     bool captureWanted = false;
@@ -39,12 +71,12 @@ Touch* FindTouch(int finger) {
 }
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode k) { return S().down[static_cast<int>(k)]; }
-bool Input::GetKey(KeyCode k) { return S().held[static_cast<int>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().up[static_cast<int>(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return S().keys.Down(static_cast<int>(k)); }
+bool Input::GetKey(KeyCode k) { return S().keys.Held(static_cast<int>(k)); }
+bool Input::GetKeyUp(KeyCode k) { return S().keys.Up(static_cast<int>(k)); }
 
 float Input::GetAxis(std::string_view name) {
-    auto key = [](KeyCode k) { return S().held[static_cast<int>(k)] ? 1.f : 0.f; };
+    auto key = [](KeyCode k) { return Input::GetKey(k) ? 1.f : 0.f; };
     float v = 0, pad = 0;
     if (name == "Horizontal") {
         v = key(KeyCode::D) + key(KeyCode::RightArrow) - key(KeyCode::A) - key(KeyCode::LeftArrow);
@@ -62,12 +94,9 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
 const std::vector<Touch>& Input::touches() { return S().touches; }
 Vector2 Input::mousePosition() { return S().mouse; }
-static bool MouseFlag(const std::array<bool, kMouseButtons>& a, int b) {
-    return b >= 0 && b < kMouseButtons && a[static_cast<size_t>(b)];
-}
-bool Input::GetMouseButton(int b) { return MouseFlag(S().mouseHeld, b); }
-bool Input::GetMouseButtonDown(int b) { return MouseFlag(S().mouseDown, b); }
-bool Input::GetMouseButtonUp(int b) { return MouseFlag(S().mouseUp, b); }
+bool Input::GetMouseButton(int b) { return S().mouseButtons.Held(b); }
+bool Input::GetMouseButtonDown(int b) { return S().mouseButtons.Down(b); }
+bool Input::GetMouseButtonUp(int b) { return S().mouseButtons.Up(b); }
 float Input::gamepadAxis(GamepadAxis a) { return S().pad[static_cast<int>(a)]; }
 
 void Input::QueueKey(KeyCode k, bool down) { S().queue.push_back({EventKind::Key, static_cast<int>(k), down, {}, 0}); }
@@ -86,10 +115,8 @@ void Input::QueueGamepadAxis(GamepadAxis a, float v) {
 
 void Input::BeginFrame() {
     State& s = S();
-    s.down.fill(false);
-    s.up.fill(false);
-    s.mouseDown.fill(false);
-    s.mouseUp.fill(false);
+    s.keys.NewFrame();
+    s.mouseButtons.NewFrame();
     s.mouseDelta = {0, 0};
     // Touches that ended last frame go; the rest are stationary until an event says otherwise.
     std::erase_if(s.touches, [](const Touch& t) {
@@ -109,20 +136,9 @@ void Input::BeginFrame() {
             continue;
         }
         switch (e.kind) {
-            case EventKind::Key: {
-                if (e.code <= 0 || e.code >= kKeyCount) break;
-                const auto k = static_cast<size_t>(e.code);
-                if (e.down) {
-                    if (!s.held[k]) s.down[k] = true;
-                    s.held[k] = true;
-                } else if (s.down[k]) {
-                    deferred.push_back(e);
-                } else if (s.held[k]) {
-                    s.held[k] = false;
-                    s.up[k] = true;
-                }
+            case EventKind::Key:
+                if (!s.keys.Apply(e.code, e.down)) deferred.push_back(e);
                 break;
-            }
             case EventKind::TouchDown: {
                 if (Touch* t = FindTouch(e.code)) {
                     t->deltaPosition += e.position - t->position;
@@ -153,20 +169,9 @@ void Input::BeginFrame() {
                 break;
             }
             case EventKind::MouseMove: s.mouse = e.position; break;
-            case EventKind::MouseButton: {
-                if (e.code < 0 || e.code >= kMouseButtons) break;
-                const auto b = static_cast<size_t>(e.code);
-                if (e.down) {
-                    if (!s.mouseHeld[b]) s.mouseDown[b] = true;
-                    s.mouseHeld[b] = true;
-                } else if (s.mouseDown[b]) {
-                    deferred.push_back(e);
-                } else if (s.mouseHeld[b]) {
-                    s.mouseHeld[b] = false;
-                    s.mouseUp[b] = true;
-                }
+            case EventKind::MouseButton:
+                if (!s.mouseButtons.Apply(e.code, e.down)) deferred.push_back(e);
                 break;
-            }
             case EventKind::MouseDelta: s.mouseDelta += e.position; break;
             case EventKind::PadAxis:
                 s.pad[static_cast<size_t>(e.code)] = std::clamp(e.value, -1.f, 1.f);

@@ -37,11 +37,11 @@ void ReadValue(const Json& j, Action& v, ReadContext& c) {
         v.target = Ref<GameObject>(obj);
         // Components of the target may still be arriving (the target is later in the file):
         // check when everything is built.
-        const std::string method = v.method;
+        const std::string methodName = v.method;
         Ref<GameObject> ref(obj);
-        ctx.DeferCheck([ref, method](ReadContext& cc) {
-            if (ref && !HasMethod(*ref, method))
-                cc.Error("no method '" + method + "' on any component of '" + ref->name + "'");
+        ctx.DeferCheck([ref, methodName](ReadContext& cc) {
+            if (ref && !HasMethod(*ref, methodName))
+                cc.Error("no method '" + methodName + "' on any component of '" + ref->name + "'");
         });
     });
 }

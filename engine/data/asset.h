@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace engine {
@@ -25,9 +26,9 @@ public:
 
     // One loader per kind, registered by the kind's module at start-up. `kind` names it in messages.
     template <class T>
-    static void RegisterLoader(std::string kind,
+    static void RegisterLoader(std::string_view kind,
                                std::function<std::shared_ptr<T>(const std::string& name, std::string& error)> fn) {
-        RegisterAny(typeid(T), std::move(kind),
+        RegisterAny(typeid(T), std::string(kind),
                     [fn = std::move(fn)](const std::string& n, std::string& e) -> std::shared_ptr<void> { return fn(n, e); });
     }
     // Loads once and caches; null with `error` set when there is no such asset.

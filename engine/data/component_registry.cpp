@@ -14,31 +14,6 @@ const SchemaData& ComponentRegistry::EmptySchema() {
     return empty;
 }
 
-void ComponentRegistry::Add(ComponentType t) {
-    const std::string name = t.name;
-    auto [it, inserted] = byName_.insert_or_assign(name, std::move(t));
-    byType_[it->second.type] = &it->second;
-    (void)inserted;
-}
-
-const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &it->second;
-}
-
-const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
-}
-
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
-    const ComponentType* t = Find(name);
-    if (!t) return nullptr;
-    auto c = t->create();
-    c->type_ = t;
-    return c;
-}
-
 bool HasMethod(const GameObject& obj, std::string_view method) {
     if (method == "SetActive") return true;
     for (auto& c : obj.components())

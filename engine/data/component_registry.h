@@ -1,25 +1,18 @@
 #pragma once
 // Component classes by name, for the scene loader and for methods called by name. Every folder
 // registers its classes in one Register...(ComponentRegistry&) function; the app and the tests call
-// them all from one place.
-#include <functional>
+// them all from one place. The records themselves live in the object model's table
+// (engine/core/component_type.h); registering here adds each class's schema to its record.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
-#include <unordered_map>
 
+#include "engine/core/component_type.h"
 #include "engine/data/schema.h"
 
 namespace engine {
-
-struct ComponentType {
-    std::string name;
-    std::type_index type = typeid(void);
-    const SchemaData* schema = nullptr;
-    std::function<std::unique_ptr<Component>()> create;
-    bool hearsTriggers = true;  // the class has trigger callbacks of its own (HearsTriggers)
-};
 
 class ComponentRegistry {
 public:
@@ -38,21 +31,16 @@ public:
         }
         t.create = [] { return std::unique_ptr<Component>(new T()); };
         t.hearsTriggers = HearsTriggers<T>();
-        Add(std::move(t));
+        ComponentTypes::Global().Add(std::move(t));
     }
 
-    const ComponentType* Find(std::string_view name) const;
-    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(std::string_view name) const { return ComponentTypes::Global().Find(name); }
+    const ComponentType* Find(std::type_index type) const { return ComponentTypes::Global().Find(type); }
     // Builds a component of a registered class (type() set), or null.
-    std::unique_ptr<Component> Create(std::string_view name) const;
-    const std::map<std::string, ComponentType, std::less<>>& all() const { return byName_; }
+    std::unique_ptr<Component> Create(std::string_view name) const { return ComponentTypes::Global().Create(name); }
+    const std::map<std::string, ComponentType, std::less<>>& all() const { return ComponentTypes::Global().all(); }
 
     static const SchemaData& EmptySchema();
-
-private:
-    void Add(ComponentType t);
-    std::map<std::string, ComponentType, std::less<>> byName_;
-    std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
 
 // Calls `method` with `arg` on every component of `obj` that has it ("SetActive" on the object

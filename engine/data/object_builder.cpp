@@ -1,12 +1,11 @@
 #include "engine/data/object_builder.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/schema.h"
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 namespace {
@@ -273,20 +272,20 @@ void CheckTemplatesCarry(const Json& j, std::string_view component, ReadContext&
 
 void RegisterTemplateLoader() {
     Assets::RegisterLoader<Template>("template", [](const std::string& name, std::string& error) -> std::shared_ptr<Template> {
-        namespace fs = std::filesystem;
         if (name.find("..") != std::string::npos) {
             error = "template names stay inside the templates folder";
             return nullptr;
         }
-        const fs::path file = fs::path(Application::assetsPath()) / "templates" / (name + ".json");
+        const std::string file = "templates/" + name + ".json";
         auto json = std::make_shared<Json>();
-        std::string parseError;
-        if (!fs::exists(file)) {
-            error = "no template file " + file.string();
-            return nullptr;
+        std::string text, readError;
+        switch (AssetFolders::Read(file, text, readError)) {
+            case AssetReader::Status::Ok: break;
+            case AssetReader::Status::NotFound: error = "no template file " + file; return nullptr;
+            case AssetReader::Status::Failed: error = readError; return nullptr;
         }
-        if (!json::ParseFile(file.string(), *json, parseError)) {
-            error = "templates/" + name + ".json: " + parseError;
+        if (std::string parseError; !json::Parse(text, *json, parseError)) {
+            error = file + ": " + parseError;
             return nullptr;
         }
         auto t = std::make_shared<Template>();

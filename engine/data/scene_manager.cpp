@@ -1,13 +1,12 @@
 #include "engine/data/scene_manager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/object_builder.h"
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 
@@ -32,36 +31,45 @@ AsyncOperation::~AsyncOperation() {
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() { Shutdown(); }
 
+SceneManager& SceneManager::Of(Engine& engine) {
+    // The engine's only kind of scene hook; anything else there would be replaced.
+    if (auto* installed = dynamic_cast<SceneManager*>(engine.sceneHook())) return *installed;
+    auto made = std::make_unique<SceneManager>(engine);
+    SceneManager& sm = *made;
+    engine.SetSceneHook(std::move(made));
+    return sm;
+}
+
 void SceneManager::Shutdown() {
     for (auto& op : async_)
         if (op->worker_.joinable()) op->worker_.join();
     async_.clear();
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::current().scenes().pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) { Of(Engine::current()).pending_ = name; }
 
-const std::string& SceneManager::ActiveSceneName() { return Engine::current().scenes().active_; }
+const std::string& SceneManager::ActiveSceneName() { return Of(Engine::current()).active_; }
 
 void SceneManager::AddSceneLoaded(const Object* owner, std::function<void(const std::string&)> fn) {
-    auto& sm = Engine::current().scenes();
+    auto& sm = Of(Engine::current());
     sm.listeners_.push_back({owner ? owner->id() : ObjectId{}, owner != nullptr, std::move(fn)});
 }
 
 bool SceneManager::ReadDocument(const std::string& name, SceneDocument& doc, std::string& error) {
-    namespace fs = std::filesystem;
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         error = "'" + name + "' is not a scene name";
         return false;
     }
-    const fs::path file = fs::path(Application::assetsPath()) / "scenes" / (name + ".json");
     doc.name = name;
     doc.file = "scenes/" + name + ".json";
     auto j = std::make_shared<Json>();
-    if (!fs::exists(file)) {
-        error = "no scene file " + file.string();
-        return false;
+    std::string text;
+    switch (AssetFolders::Read(doc.file, text, error)) {
+        case AssetReader::Status::Ok: break;
+        case AssetReader::Status::NotFound: error = "no scene file " + doc.file; return false;
+        case AssetReader::Status::Failed: return false;
     }
-    if (!json::ParseFile(file.string(), *j, error)) return false;
+    if (!json::Parse(text, *j, error)) return false;
     if (!j->is_object()) {
         error = "a scene file holds an object {\"settings\", \"objects\"}";
         return false;
@@ -71,7 +79,7 @@ bool SceneManager::ReadDocument(const std::string& name, SceneDocument& doc, std
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto& sm = Engine::current().scenes();
+    auto& sm = Of(Engine::current());
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     // The worker reads and prepares; it only touches the operation and the systems' PrepareScene,

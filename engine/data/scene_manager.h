@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/data/json.h"
 
 namespace engine {
 
-class Engine;
 class GameObject;
 class ReadContext;
 
@@ -55,10 +55,15 @@ private:
     std::thread worker_;
 };
 
-class SceneManager {
+// One per engine, in the engine's scene hook: whoever builds the engine installs it (Of does so on
+// first use, so a bare engine in a test or a tool has scenes too).
+class SceneManager final : public SceneHook {
 public:
     explicit SceneManager(Engine& engine);
-    ~SceneManager();
+    ~SceneManager() override;
+
+    // The scene manager of `engine`, installed now if it has none yet.
+    static SceneManager& Of(Engine& engine);
 
     // The game's calls, on the current engine.
     static void LoadScene(const std::string& name);  // switches at the end of this frame
@@ -77,8 +82,8 @@ public:
     static std::vector<GameObject*> BuildObjects(Engine& engine, const SceneDocument& doc, ReadContext& ctx);
 
     const std::string& activeName() const { return active_; }
-    void EndOfFrame();
-    void Shutdown();
+    void EndOfFrame() override;
+    void Shutdown() override;
 
 private:
     void Activate(const SceneDocument& doc);

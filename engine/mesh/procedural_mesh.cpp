@@ -76,7 +76,7 @@ void Heightfield(MeshData& m, const MeshSpec& desc) {
     const int n = std::max(2, desc.resolution);
     const bool explicitHeights = desc.heights.size() == static_cast<size_t>(n) * static_cast<size_t>(n);
     auto height = [&](int ix, int iz) {
-        if (explicitHeights) return desc.heights[static_cast<size_t>(iz * n + ix)] * desc.size.y;
+        if (explicitHeights) return desc.heights[static_cast<size_t>(iz) * static_cast<size_t>(n) + static_cast<size_t>(ix)] * desc.size.y;
         const float fx = static_cast<float>(ix) / static_cast<float>(n - 1) * desc.frequency;
         const float fz = static_cast<float>(iz) / static_cast<float>(n - 1) * desc.frequency;
         return (ValueNoise(fx, fz, desc.seed) - 0.5f) * desc.size.y;

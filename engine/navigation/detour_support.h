@@ -41,4 +41,36 @@ bool InspectTiles(const std::vector<std::vector<unsigned char>>& tiles, int& pol
 // A Detour mesh owning copies of the data's tiles; null if Detour refuses them.
 NavMeshPtr LoadTiles(const NavMeshData& data);
 
+// Each tile that holds data, in Detour's tile order: fn(const dtMeshTile&).
+template <class Fn>
+void ForEachTile(const dtNavMesh& mesh, Fn&& fn) {
+    for (int t = 0; t < mesh.getMaxTiles(); ++t)
+        if (const dtMeshTile* tile = mesh.getTile(t); tile && tile->header) fn(*tile);
+}
+
+// Each walkable polygon of a tile (off-mesh connections are polygons too, of another type):
+// fn(index in the tile, polygon).
+template <class Fn>
+void ForEachGroundPolygon(const dtMeshTile& tile, Fn&& fn) {
+    for (int i = 0; i < tile.header->polyCount; ++i)
+        if (tile.polys[i].getType() == DT_POLYTYPE_GROUND) fn(i, tile.polys[i]);
+}
+
+// The walkable surface of a ground polygon (`i` of `tile`) as its height-detail triangles:
+// fn(a, b, c) for each. A detail triangle names its corners by index: below the polygon's own
+// vertex count one of the polygon's corners, above it one of the detail vertices added for height.
+template <class Fn>
+void ForEachDetailTriangle(const dtMeshTile& tile, int i, Fn&& fn) {
+    const dtPoly& poly = tile.polys[i];
+    const dtPolyDetail& pd = tile.detailMeshes[i];
+    const auto corner = [&](unsigned char k) {
+        return Vec(k < poly.vertCount ? &tile.verts[poly.verts[k] * 3]
+                                      : &tile.detailVerts[(pd.vertBase + k - poly.vertCount) * 3]);
+    };
+    for (int j = 0; j < pd.triCount; ++j) {
+        const unsigned char* tri = &tile.detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
+        fn(corner(tri[0]), corner(tri[1]), corner(tri[2]));
+    }
+}
+
 }  // namespace engine::nav

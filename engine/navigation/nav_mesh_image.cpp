@@ -47,7 +47,7 @@ public:
             rgb_[i + 1] = 26;
             rgb_[i + 2] = 30;
         }
-        depth_.assign(static_cast<size_t>(w_ * h_), -std::numeric_limits<float>::infinity());
+        depth_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), -std::numeric_limits<float>::infinity());
     }
     int width() const { return w_; }
     int height() const { return h_; }
@@ -74,7 +74,7 @@ public:
                 const float w2 = 1 - w0 - w1;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const float z = w0 * a.y + w1 * b.y + w2 * c.y;
-                float& d = depth_[static_cast<size_t>(y * w_ + x)];
+                float& d = depth_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
                 if (z + slack < d) continue;
                 d = std::max(d, z);
                 Blend(x, y, col, alpha);
@@ -140,42 +140,29 @@ bool NavMeshImage::Write(const NavMeshInstance& mesh, const std::string& file, s
     }
 
     // The walkable polygons over it, and their edges.
-    NavMeshInstance& m = const_cast<NavMeshInstance&>(mesh);
-    const dtNavMesh& nav = *m.impl().mesh;
+    const dtNavMesh& nav = *mesh.impl().mesh;
     const float slack = std::max(0.5f, mesh.data().settings.agentClimb + 0.2f);
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
-            const dtPolyDetail& pd = tile->detailMeshes[i];
-            auto vert = [&](unsigned char k) {
-                return nav::Vec(k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
-                                                   : &tile->detailVerts[(pd.vertBase + k - poly.vertCount) * 3]);
-            };
+    nav::ForEachTile(nav, [&](const dtMeshTile& tile) {
+        nav::ForEachGroundPolygon(tile, [&](int i, const dtPoly& poly) {
             float y = 0;
-            for (int k = 0; k < poly.vertCount; ++k) y += tile->verts[poly.verts[k] * 3 + 1];
+            for (int k = 0; k < poly.vertCount; ++k) y += tile.verts[poly.verts[k] * 3 + 1];
             y /= poly.vertCount;
             const Rgb col = Hsv(0.55f + 0.618034f * static_cast<float>(i), 0.45f, shade(y));
-            for (int j = 0; j < pd.triCount; ++j) {
-                const unsigned char* tri = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
-                canvas.Triangle(vert(tri[0]), vert(tri[1]), vert(tri[2]), col, 0.85f, slack);
-            }
-        }
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            nav::ForEachDetailTriangle(tile, i, [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+                canvas.Triangle(a, b, c, col, 0.85f, slack);
+            });
+        });
+        nav::ForEachGroundPolygon(tile, [&](int, const dtPoly& poly) {
             for (int k = 0; k < poly.vertCount; ++k) {
-                const Vector3 a = nav::Vec(&tile->verts[poly.verts[k] * 3]);
-                const Vector3 b = nav::Vec(&tile->verts[poly.verts[(k + 1) % poly.vertCount] * 3]);
+                const Vector3 a = nav::Vec(&tile.verts[poly.verts[k] * 3]);
+                const Vector3 b = nav::Vec(&tile.verts[poly.verts[(k + 1) % poly.vertCount] * 3]);
                 if (poly.neis[k] == 0)
                     canvas.Line(a, b, {1, 1, 1}, 1);
                 else
                     canvas.Line(a, b, {0.05f, 0.08f, 0.12f}, 0.6f);
             }
-        }
-    }
+        });
+    });
     if (!stbi_write_png(file.c_str(), canvas.width(), canvas.height(), 3, canvas.pixels(), canvas.width() * 3)) {
         error = "cannot write " + file;
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh_instance_impl.h"
@@ -82,8 +83,8 @@ NavMeshInstance::Impl::Corridor NavMeshInstance::Impl::FindCorridor(dtPolyRef st
     }
     Corridor c;
     c.offset = arena.size();
-    const int si = Index(start), ei = Index(end);
-    const std::vector<int>& island = Islands(include);
+    const int si = graph.Index(start), ei = graph.Index(end);
+    const std::vector<int>& island = graph.Islands(include);
     if (si < 0 || ei < 0 || island[static_cast<size_t>(si)] < 0) {
         scratch.assign(1, start);
     } else if (island[static_cast<size_t>(si)] == island[static_cast<size_t>(ei)]) {
@@ -105,48 +106,23 @@ NavMeshInstance::Impl::Corridor NavMeshInstance::Impl::FindCorridor(dtPolyRef st
 
 void NavMeshInstance::Impl::Reach(int si, int ei, const Vector3& startPos, const Vector3& endPos, unsigned short include,
                                   std::vector<dtPolyRef>& out) {
-    const dtPolyRef end = refs[static_cast<size_t>(ei)];
-    Tree* tree = nullptr;
-    for (Tree& t : trees)
+    const dtPolyRef end = graph.refs[static_cast<size_t>(ei)];
+    nav::NavGraph::Tree* tree = nullptr;
+    for (nav::NavGraph::Tree& t : trees)
         if (t.end == end && t.include == include) tree = &t;
     if (!tree && ++searchesToward[uint64_t(end) << 16 | include] > kSearchesBeforeTree) {
-        trees.push_back(Tree{end, include, endPos, {}, {}, {}});
+        trees.push_back(nav::NavGraph::Tree{end, include, endPos, {}, {}, {}});
         tree = &trees.back();
-        GrowTree(*tree, ei, endPos);
+        ++stats.trees;
+        graph.GrowTree(*tree, ei, endPos);
     }
     if (tree && tree->next[static_cast<size_t>(si)] != -2) {
         ++stats.treeAnswers;
-        TreeCorridor(*tree, si, startPos, out);
+        graph.TreeCorridor(*tree, si, startPos, out);
         return;
     }
     ++stats.searches;
-    if (!Search(si, ei, startPos, endPos, include, out)) out.assign(1, refs[static_cast<size_t>(si)]);
-}
-
-const std::vector<int>& NavMeshInstance::Impl::Islands(unsigned short include) {
-    for (auto& [flags, labels] : islands)
-        if (flags == include) return labels;
-    std::vector<int> labels(refs.size(), -1);
-    std::vector<int> stack;
-    int next = 0;
-    for (size_t s = 0; s < refs.size(); ++s) {
-        if (labels[s] >= 0 || !(flags[s] & include)) continue;
-        labels[s] = next;
-        stack.assign(1, static_cast<int>(s));
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            for (uint32_t k = firstEdge[static_cast<size_t>(i)]; k < firstEdge[static_cast<size_t>(i) + 1]; ++k) {
-                const uint32_t j = edges[k].to;
-                if (labels[j] >= 0 || !(flags[j] & include)) continue;
-                labels[j] = next;
-                stack.push_back(static_cast<int>(j));
-            }
-        }
-        ++next;
-    }
-    islands.emplace_back(include, std::move(labels));
-    return islands.back().second;
+    if (!graph.Search(si, ei, startPos, endPos, include, out)) out.assign(1, graph.refs[static_cast<size_t>(si)]);
 }
 
 int NavMeshInstance::Impl::NearestInIsland(int island, const Vector3& p, unsigned short include, Vector3& onMesh) {
@@ -155,17 +131,17 @@ int NavMeshInstance::Impl::NearestInIsland(int island, const Vector3& p, unsigne
             onMesh = n.point;
             return n.poly;
         }
-    const std::vector<int>& labels = Islands(include);
+    const std::vector<int>& labels = graph.Islands(include);
     float best = std::numeric_limits<float>::infinity();
     int bestPoly = -1;
-    for (size_t i = 0; i < refs.size(); ++i) {
+    for (size_t i = 0; i < graph.refs.size(); ++i) {
         if (labels[i] != island) continue;
         // Polygons whose box is farther than the best so far cannot hold a nearer point.
-        const Bounds& b = polyBounds[i];
+        const Bounds& b = graph.polyBounds[i];
         const Vector3 q = glm::clamp(p, b.min, b.max);
         if (glm::distance(q, p) >= best) continue;
         Vector3 closest;
-        if (dtStatusFailed(query->closestPointOnPoly(refs[i], nav::Ptr(p), nav::Ptr(closest), nullptr))) continue;
+        if (dtStatusFailed(query->closestPointOnPoly(graph.refs[i], nav::Ptr(p), nav::Ptr(closest), nullptr))) continue;
         const float d = glm::distance(closest, p);
         if (d < best) {
             best = d;
@@ -175,202 +151,6 @@ int NavMeshInstance::Impl::NearestInIsland(int island, const Vector3& p, unsigne
     }
     nearestInIsland.push_back({island, include, p, bestPoly, onMesh});
     return bestPoly;
-}
-
-void NavMeshInstance::Impl::BuildGraph() {
-    const dtNavMesh& nav = *mesh;
-    tileBase.assign(static_cast<size_t>(nav.getMaxTiles()), 0);
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        tileBase[static_cast<size_t>(t)] = static_cast<uint32_t>(refs.size());
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        const dtPolyRef base = nav.getPolyRefBase(tile);
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            refs.push_back(base | static_cast<dtPolyRef>(i));
-            flags.push_back(poly.getType() == DT_POLYTYPE_GROUND ? poly.flags : 0);
-            // Box of the polygon with its height detail (which strays from the corners by the
-            // detail error at most).
-            Bounds b;
-            b.min = b.max = nav::Vec(&tile->verts[poly.verts[0] * 3]);
-            for (int k = 1; k < poly.vertCount; ++k) b.Encapsulate(nav::Vec(&tile->verts[poly.verts[k] * 3]));
-            const dtPolyDetail& pd = tile->detailMeshes[i];
-            for (unsigned k = 0; k < pd.vertCount; ++k) b.Encapsulate(nav::Vec(&tile->detailVerts[(pd.vertBase + k) * 3]));
-            polyBounds.push_back(b);
-        }
-    }
-    firstEdge.assign(refs.size() + 1, 0);
-    for (size_t i = 0; i < refs.size(); ++i) {
-        firstEdge[i] = static_cast<uint32_t>(edges.size());
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        nav.getTileAndPolyByRefUnsafe(refs[i], &tile, &poly);
-        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
-            const dtLink& link = tile->links[l];
-            const int to = Index(link.ref);
-            if (to < 0 || link.edge >= poly->vertCount) continue;
-            const float* a = &tile->verts[poly->verts[link.edge] * 3];
-            const float* b = &tile->verts[poly->verts[(link.edge + 1) % poly->vertCount] * 3];
-            // A link across a tile border covers part of the edge (bmin..bmax in 255ths).
-            float t0 = 0, t1 = 1;
-            if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
-                t0 = static_cast<float>(link.bmin) / 255;
-                t1 = static_cast<float>(link.bmax) / 255;
-            }
-            const Vector3 va = nav::Vec(a), vb = nav::Vec(b);
-            edges.push_back({static_cast<uint32_t>(to), va + (vb - va) * ((t0 + t1) * 0.5f)});
-        }
-    }
-    firstEdge[refs.size()] = static_cast<uint32_t>(edges.size());
-    nodes.assign(refs.size(), Node{});
-}
-
-int NavMeshInstance::Impl::Index(dtPolyRef ref) const {
-    unsigned int salt = 0, it = 0, ip = 0;
-    mesh->decodePolyId(ref, salt, it, ip);
-    if (it >= tileBase.size()) return -1;
-    const size_t i = tileBase[it] + ip;
-    return i < refs.size() && refs[i] == ref ? static_cast<int>(i) : -1;
-}
-
-bool NavMeshInstance::Impl::Search(int start, int end, const Vector3& startPos, const Vector3& endPos,
-                                   unsigned short include, std::vector<dtPolyRef>& out) {
-    // Detour's heuristic: a shade under the straight-line distance, so the first path found to
-    // the end is as short as the portal midpoints allow.
-    constexpr float kH = 0.999f;
-    if (++stamp == 0) {  // wrapped: every node looks fresh again
-        for (Node& n : nodes) n.stamp = 0;
-        stamp = 1;
-    }
-    auto fresh = [&](int i) -> Node& {
-        Node& n = nodes[static_cast<size_t>(i)];
-        if (n.stamp != stamp) n = Node{0, 0, Vector3(0), -1, stamp, false};
-        return n;
-    };
-    auto cmp = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
-    heap.clear();
-    Node& s0 = fresh(start);
-    s0.pos = startPos;
-    s0.f = glm::distance(startPos, endPos) * kH;
-    heap.push_back({s0.f, start});
-    int best = start;
-    float bestH = s0.f;
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), cmp);
-        const auto [f, i] = heap.back();
-        heap.pop_back();
-        Node& n = nodes[static_cast<size_t>(i)];
-        if (n.closed || f > n.f) continue;  // a stale entry
-        n.closed = true;
-        if (i == end) {
-            best = end;
-            break;
-        }
-        for (uint32_t e = firstEdge[static_cast<size_t>(i)]; e < firstEdge[static_cast<size_t>(i) + 1]; ++e) {
-            const Edge& edge = edges[e];
-            const int j = static_cast<int>(edge.to);
-            if (j == n.parent || !(flags[edge.to] & include)) continue;
-            Node& m = fresh(j);
-            const bool firstVisit = m.parent < 0 && j != start;
-            // A polygon's search position is the portal it is entered by on the best route so far
-            // (Detour keeps the first one, which on a big polygon can be far off the way).
-            const Vector3 pos = edge.mid;
-            float g = n.g + glm::distance(n.pos, pos);
-            float h = 0;
-            if (j == end)
-                g += glm::distance(pos, endPos);
-            else
-                h = glm::distance(pos, endPos) * kH;
-            if (!firstVisit && g + h >= m.f) continue;
-            m.pos = pos;
-            m.g = g;
-            m.f = g + h;
-            m.parent = i;
-            m.closed = false;
-            heap.push_back({m.f, j});
-            std::push_heap(heap.begin(), heap.end(), cmp);
-            if (h < bestH) {
-                bestH = h;
-                best = j;
-            }
-        }
-    }
-    out.clear();
-    for (int i = best; i >= 0; i = nodes[static_cast<size_t>(i)].parent) {
-        out.push_back(refs[static_cast<size_t>(i)]);
-        if (out.size() > refs.size()) return false;  // a loop would be a bug: fail safe
-    }
-    std::reverse(out.begin(), out.end());
-    return true;
-}
-
-void NavMeshInstance::Impl::GrowTree(Tree& t, int end, const Vector3& endPos) {
-    ++stats.trees;
-    // Dijkstra outward from the end with the same costs as Search (links run both ways).
-    t.next.assign(refs.size(), -2);
-    t.cost.assign(refs.size(), 0);
-    t.pos.assign(refs.size(), endPos);
-    if (++stamp == 0) {
-        for (Node& n : nodes) n.stamp = 0;
-        stamp = 1;
-    }
-    auto cmp = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
-    heap.clear();
-    Node& e = nodes[static_cast<size_t>(end)];
-    e = Node{0, 0, endPos, -1, stamp, false};
-    t.next[static_cast<size_t>(end)] = -1;
-    heap.push_back({0, end});
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), cmp);
-        const auto [g, i] = heap.back();
-        heap.pop_back();
-        Node& n = nodes[static_cast<size_t>(i)];
-        if (n.closed || g > n.g) continue;
-        n.closed = true;
-        for (uint32_t k = firstEdge[static_cast<size_t>(i)]; k < firstEdge[static_cast<size_t>(i) + 1]; ++k) {
-            const Edge& edge = edges[k];
-            const int j = static_cast<int>(edge.to);
-            if (!(flags[edge.to] & t.include)) continue;
-            Node& m = nodes[static_cast<size_t>(j)];
-            const bool firstVisit = m.stamp != stamp;
-            if (firstVisit) m = Node{0, 0, edge.mid, -1, stamp, false};
-            const float cost = n.g + glm::distance(n.pos, edge.mid);
-            if (!firstVisit && (m.closed || cost >= m.g)) continue;
-            m.pos = edge.mid;
-            m.g = cost;
-            m.parent = i;
-            t.next[static_cast<size_t>(j)] = i;
-            t.cost[static_cast<size_t>(j)] = cost;
-            t.pos[static_cast<size_t>(j)] = edge.mid;
-            heap.push_back({cost, j});
-            std::push_heap(heap.begin(), heap.end(), cmp);
-        }
-    }
-}
-
-void NavMeshInstance::Impl::TreeCorridor(const Tree& t, int start, const Vector3& startPos,
-                                         std::vector<dtPolyRef>& out) const {
-    out.clear();
-    out.push_back(refs[static_cast<size_t>(start)]);
-    const int end = t.next.empty() ? -1 : Index(t.end);
-    if (start == end) return;
-    // The tree's own way out of the start polygon is best from its search position; from here,
-    // another neighbour may be nearer.
-    int first = t.next[static_cast<size_t>(start)];
-    float best = std::numeric_limits<float>::infinity();
-    for (uint32_t k = firstEdge[static_cast<size_t>(start)]; k < firstEdge[static_cast<size_t>(start) + 1]; ++k) {
-        const Edge& e = edges[k];
-        const int j = static_cast<int>(e.to);
-        if (t.next[e.to] == -2 || !(flags[e.to] & t.include)) continue;
-        const float c = glm::distance(startPos, e.mid) +
-                        (j == end ? glm::distance(e.mid, t.endPos) : glm::distance(e.mid, t.pos[e.to]) + t.cost[e.to]);
-        if (c < best) {
-            best = c;
-            first = j;
-        }
-    }
-    for (int i = first; i >= 0 && out.size() <= refs.size(); i = t.next[static_cast<size_t>(i)])
-        out.push_back(refs[static_cast<size_t>(i)]);
 }
 
 void NavMeshInstance::Impl::Corners(const Vector3& startPos, const Vector3& endPos, const dtPolyRef* polys, int count,
@@ -424,7 +204,7 @@ NavMeshInstance::NavMeshInstance(std::shared_ptr<const NavMeshData> data) : data
         impl_->mesh.reset();
         return;
     }
-    impl_->BuildGraph();
+    impl_->graph.Build(*impl_->mesh);
 }
 
 NavMeshInstance::~NavMeshInstance() = default;
@@ -464,27 +244,13 @@ bool NavMeshInstance::CalculatePath(const Vector3& source, const Vector3& target
 MeshData NavMeshInstance::DebugMesh() const {
     MeshData out;
     if (!valid()) return out;
-    const dtNavMesh& nav = *impl_->mesh;
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        for (int i = 0; i < tile->header->polyCount; ++i) {
-            const dtPoly& poly = tile->polys[i];
-            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
-            const dtPolyDetail& pd = tile->detailMeshes[i];
-            for (int j = 0; j < pd.triCount; ++j) {
-                const unsigned char* tri = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
-                Vector3 v[3];
-                for (int k = 0; k < 3; ++k) {
-                    const float* p = tri[k] < poly.vertCount
-                                         ? &tile->verts[poly.verts[tri[k]] * 3]
-                                         : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
-                    v[k] = nav::Vec(p);
-                }
-                out.AddTriangle(v[0], v[1], v[2], {0, 1, 0});
-            }
-        }
-    }
+    nav::ForEachTile(*impl_->mesh, [&](const dtMeshTile& tile) {
+        nav::ForEachGroundPolygon(tile, [&](int i, const dtPoly&) {
+            nav::ForEachDetailTriangle(tile, i, [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+                out.AddTriangle(a, b, c, {0, 1, 0});
+            });
+        });
+    });
     out.RecomputeBounds();
     return out;
 }

@@ -46,6 +46,7 @@ public:
 
     struct Impl;
     Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
 private:
     std::shared_ptr<const NavMeshData> data_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/navigation/detour_support.h"
+#include "engine/navigation/nav_graph.h"
 #include "engine/navigation/nav_mesh_instance.h"
 
 namespace engine {
@@ -62,60 +63,20 @@ struct NavMeshInstance::Impl {
     void Corners(const Vector3& startPos, const Vector3& endPos, const dtPolyRef* polys, int count,
                  std::vector<Vector3>& out);
 
-    // The polygons as a dense graph, built once: Detour's own search looks every polygon up by
-    // reference, hashes its search nodes and works out each portal anew on every expansion, which
-    // across a whole level is most of a query's time.
-    struct Edge {
-        uint32_t to;
-        Vector3 mid;  // midpoint of the shared portal
-    };
-    std::vector<dtPolyRef> refs;       // dense index -> reference
-    std::vector<unsigned short> flags;  // dense index -> area flags
-    std::vector<uint32_t> firstEdge;   // dense index -> its edges, firstEdge[i] .. firstEdge[i + 1]
-    std::vector<Edge> edges;
-    std::vector<uint32_t> tileBase;    // Detour tile index -> dense index of its polygon 0
-    std::vector<Bounds> polyBounds;
-    void BuildGraph();
-    // Dense index of a reference, or -1.
-    int Index(dtPolyRef ref) const;
-    // A* over the graph with Detour's costs (portal midpoint to portal midpoint),
-    // searching until the end is found or nothing is left: `out` is start..end, or start..the
-    // visited polygon nearest the end when it cannot be reached.
-    bool Search(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,
-                std::vector<dtPolyRef>& out);
-    struct Node {
-        float g = 0, f = 0;
-        Vector3 pos{0};
-        int parent = -1;
-        uint32_t stamp = 0;
-        bool closed = false;
-    };
-    std::vector<Node> nodes;
-    uint32_t stamp = 0;
-    std::vector<std::pair<float, int>> heap;
+    // The polygons as a dense graph, built once, and the searches over it.
+    nav::NavGraph graph;
 
     // A horde asks from many polygons toward the one the player stands in. Once a frame has seen
-    // a few searches toward the same polygon, one search outward from it reaches every polygon
-    // that can reach it; each later question toward it is then a walk down that tree (and a start
-    // outside it, one that cannot reach the target at all, is searched as usual for its partial path).
-    struct Tree {
-        dtPolyRef end = 0;
-        unsigned short include = 0;
-        Vector3 endPos{0};
-        std::vector<int> next;      // dense index -> next polygon toward `end`, -2 when not reached
-        std::vector<float> cost;    // from the polygon's search position to the end
-        std::vector<Vector3> pos;   // the polygon's search position: its portal toward the end
-    };
-    std::vector<Tree> trees;  // this frame's
+    // a few searches toward the same polygon, one search outward from it (a tree, see NavGraph)
+    // reaches every polygon that can reach it; each later question toward it is then a walk down
+    // that tree (and a start outside it, one that cannot reach the target at all, is searched as
+    // usual for its partial path).
+    std::vector<nav::NavGraph::Tree> trees;  // this frame's
     std::unordered_map<uint64_t, int> searchesToward;  // (end, include) -> searches this frame
-    void GrowTree(Tree& t, int end, const Vector3& endPos);
     // A corridor to a reachable end: down a tree toward it if the frame has grown one, else searched.
     void Reach(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,
                std::vector<dtPolyRef>& out);
 
-    // Islands: which polygons reach which, per set of area flags (-1: not walkable with them).
-    std::vector<std::pair<unsigned short, std::vector<int>>> islands;
-    const std::vector<int>& Islands(unsigned short include);
     // The polygon of an island nearest a point, and the point on it; kept for the frame.
     struct NearestInIslandEntry {
         int island;
@@ -126,8 +87,6 @@ struct NavMeshInstance::Impl {
     };
     std::vector<NearestInIslandEntry> nearestInIsland;
     int NearestInIsland(int island, const Vector3& p, unsigned short include, Vector3& onMesh);
-    // start..end down the tree, the first step chosen from where the start really is.
-    void TreeCorridor(const Tree& t, int start, const Vector3& startPos, std::vector<dtPolyRef>& out) const;
 
     // The memo and the scratch buffers.
     struct Key {

@@ -3,25 +3,18 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/quit_request.h"
 
 namespace engine {
 namespace {
 std::string g_dataDirOverride;
-std::string g_assetsPath;
 int g_memoryOverride = -1;
-std::atomic<bool> g_quit{false};
-int g_width = 1280, g_height = 720;
-bool g_fullScreen = false;
-bool g_resolutionRequested = false;
-int g_reqWidth = 0, g_reqHeight = 0;
-bool g_reqFull = false;
 int g_quality = 2;
 uint64_t g_qualityChanges = 0;
 }  // namespace
@@ -90,73 +83,15 @@ std::string Application::cachePath() {
 
 void Application::SetDataDirOverride(const std::string& dir) { g_dataDirOverride = dir; }
 
-std::string Application::assetsPath() {
-    if (!g_assetsPath.empty()) return g_assetsPath;
-    if (const char* env = std::getenv("SHAMBLE_ASSETS_DIR"); env && *env) return env;
-    return SHAMBLE_ASSETS_DIR;
-}
-
-void Application::SetAssetsPath(const std::string& dir) { g_assetsPath = dir; }
-
 int Application::systemMemorySize() {
     if (g_memoryOverride >= 0) return g_memoryOverride;
     return std::max(0, SDL_GetSystemRAM());  // megabytes, on every platform SDL runs on
 }
 
 void Application::SetSystemMemoryOverride(int mb) { g_memoryOverride = mb; }
-void Application::Quit() { g_quit = true; }
-bool Application::isQuitting() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
-
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
-bool Screen::fullScreen() { return g_fullScreen; }
-
-void Screen::SetResolution(int width, int height, bool fullScreen) {
-    g_resolutionRequested = true;
-    g_reqWidth = std::max(1, width);
-    g_reqHeight = std::max(1, height);
-    g_reqFull = fullScreen;
-}
-
-namespace {
-Screen::Insets g_safeInsets;
-float g_dpi = 0;
-}  // namespace
-
-Screen::Insets Screen::safeAreaInsets() { return g_safeInsets; }
-
-void Screen::SetSafeAreaInsets(Insets insets) {
-    g_safeInsets = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right), std::max(0, insets.bottom)};
-}
-
-void Screen::SafeArea(float& x, float& y, float& width, float& height) {
-    const float w = static_cast<float>(g_width), h = static_cast<float>(g_height);
-    // Insets wider than the screen (a stale setting after a resize) leave a one-pixel sliver at the
-    // far side of the left or bottom inset rather than a negative rectangle.
-    x = std::min(static_cast<float>(g_safeInsets.left), w - 1);
-    y = std::min(static_cast<float>(g_safeInsets.bottom), h - 1);
-    width = std::max(1.f, w - x - static_cast<float>(g_safeInsets.right));
-    height = std::max(1.f, h - y - static_cast<float>(g_safeInsets.top));
-}
-
-float Screen::dpi() { return g_dpi; }
-void Screen::SetDpi(float dpi) { g_dpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0; }
-float Screen::densityScale() { return g_dpi > 0 ? kReferenceDpi / g_dpi : 1.f; }
-
-void Screen::SetActualSize(int width, int height) {
-    g_width = std::max(1, width);
-    g_height = std::max(1, height);
-}
-
-bool Screen::TakeResolutionRequest(int& width, int& height, bool& fullScreen) {
-    if (!g_resolutionRequested) return false;
-    g_resolutionRequested = false;
-    width = g_reqWidth;
-    height = g_reqHeight;
-    fullScreen = g_fullScreen = g_reqFull;
-    return true;
-}
+void Application::Quit() { QuitRequest::Raise(); }
+bool Application::isQuitting() { return QuitRequest::raised(); }
+void Application::ResetQuit() { QuitRequest::Clear(); }
 
 int QualitySettings::GetQualityLevel() { return g_quality; }
 void QualitySettings::SetQualityLevel(int level) {

@@ -1,7 +1,11 @@
 #pragma once
-// Platform services: data folder, device memory, quitting, screen, frame rate, quality level.
+// Platform services: data folder, device memory, quitting, frame rate, quality level; and the
+// screen, whose state sits with the back-end interface in core (engine/core/screen.h) and comes
+// with this header for the game.
 #include <cstdint>
 #include <string>
+
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -18,54 +22,17 @@ public:
     static std::string cachePath();
     static void SetDataDirOverride(const std::string& dir);  // --data-dir; "" clears
 
-    // Folder of the authored content (assets/).
-    static std::string assetsPath();
-    static void SetAssetsPath(const std::string& dir);
-
     // Megabytes of system memory; tests may pretend to be another device.
     static int systemMemorySize();
     static void SetSystemMemoryOverride(int megabytes);  // < 0 clears
 
+    // The game's side of the quit request (engine/core/quit_request.h), which the platform's close
+    // raises too.
     static void Quit();
     static bool isQuitting();
     static void ResetQuit();
 
     static inline int targetFrameRate = -1;  // frames per second; -1 = platform default
-};
-
-class Screen {
-public:
-    static int width();
-    static int height();
-    static bool fullScreen();
-    // Requests a size; the back end applies it (the null back end takes it as given).
-    static void SetResolution(int width, int height, bool fullScreen);
-    // Back end: the size the window actually has.
-    static void SetActualSize(int width, int height);
-    // Back end: the size requested by the game since the last call, if any.
-    static bool TakeResolutionRequest(int& width, int& height, bool& fullScreen);
-
-    // The safe area: the part of the screen clear of notches, rounded corners and system bars, as
-    // insets in screen pixels from each edge. Zero on a desktop window unless set for testing
-    // (--safe-area L,T,R,B); a phone's back end sets it from the display. Insets are kept >= 0 and
-    // the area never shrinks below one pixel.
-    struct Insets {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        bool operator==(const Insets&) const = default;
-    };
-    static Insets safeAreaInsets();
-    static void SetSafeAreaInsets(Insets insets);
-    // The safe rectangle in screen pixels, origin bottom-left, y up (as widget rectangles).
-    static void SafeArea(float& x, float& y, float& width, float& height);
-
-    // Pixels per inch of the display, 0 when unknown (desktop windows: the back end leaves it unknown
-    // so the desktop's feel stays as tuned). densityScale() turns a drag in screen pixels into
-    // pixels of a kReferenceDpi screen, so the same swipe in millimetres means the same on every
-    // phone; 1 when the density is unknown.
-    static constexpr float kReferenceDpi = 160;
-    static float dpi();
-    static void SetDpi(float dpi);  // <= 0 or not finite: unknown
-    static float densityScale();
 };
 
 class QualitySettings {

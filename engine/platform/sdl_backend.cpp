@@ -12,7 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 
 namespace engine {
 namespace {
@@ -61,7 +61,7 @@ KeyCode MapKey(SDL_Scancode s) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
         case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a phone's back button
         case SDL_SCANCODE_SPACE: return KeyCode::Space;
         case SDL_SCANCODE_RETURN: return KeyCode::Return;
@@ -80,7 +80,7 @@ KeyCode MapKey(SDL_Scancode s) {
 // Pad buttons that have a keyboard meaning in the game.
 KeyCode MapPadButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_START: return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
         case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
         case SDL_CONTROLLER_BUTTON_X: return KeyCode::R;
@@ -212,9 +212,9 @@ void SdlBackend::ApplyResolutionRequest() {
     bool full;
     if (!Screen::TakeResolutionRequest(w, h, full)) return;
     // Like a phone: the game renders at the size it asked for and the frame is stretched onto the
-    // display; full screen fills the desktop.
+    // display (the safe area's insets with it); full screen fills the desktop.
     explicitResolution_ = true;
-    Screen::SetActualSize(w, h);
+    Screen::StretchTo(w, h);
     if (mode_ == Mode::Window)
         SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

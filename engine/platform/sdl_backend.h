@@ -8,7 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/platform/backend.h"
+#include "engine/core/backend.h"
 
 union SDL_Event;
 
@@ -39,9 +39,9 @@ public:
 
     Mode mode() const { return mode_; }
     // Size of the window's GL surface in pixels (the renderer stretches its frame onto it).
-    void DrawableSize(int& width, int& height) const;
+    void DrawableSize(int& width, int& height) const override;
     // Real seconds the last Present took (buffer swap, vsync wait), for frame statistics.
-    double lastPresentSeconds() const { return presentSeconds_; }
+    double lastPresentSeconds() const override { return presentSeconds_; }
 
 private:
     SdlBackend() = default;

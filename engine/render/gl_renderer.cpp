@@ -1,3 +1,12 @@
+// Contents:
+//   shaders compiled and linked, vertex inputs, mesh buffers
+//   render targets, extensions
+//   the GL state: programs, textures, vertex arrays (Create)
+//   targets and the shadow map sized to the frame; static batches and meshes on the GPU
+//   drawing: instanced meshes, a camera's view, water, the reflection, post-processing,
+//   particles, the UI
+//   the frame (Draw) and its capture
+
 #include "engine/render/gl_renderer.h"
 
 #include <GLES3/gl3.h>
@@ -14,6 +23,7 @@
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
+namespace loc = shaders::loc;
 namespace {
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
@@ -58,6 +68,12 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
+// Switches on one float input of the bound vertex array and points it at the bound vertex buffer.
+void VertexInput(GLuint location, GLint components, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -92,13 +108,11 @@ void UploadMesh(GpuMesh& g, const MeshData& m, const std::vector<uint32_t>& indi
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    for (GLuint loc = 2; loc <= 8; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribDivisor(loc, 1);
+    VertexInput(loc::kPosition, 3, sizeof(Vertex), offsetof(Vertex, position));
+    VertexInput(loc::kUv, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    for (GLuint l = loc::kFirstInstance; l <= loc::kLastInstance; ++l) {
+        glEnableVertexAttribArray(l);
+        glVertexAttribDivisor(l, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
@@ -268,12 +282,19 @@ void GlRenderer::SetWindowFramebuffer(unsigned framebuffer) { s_->windowFbo = fr
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
-    if (!(s.lit = Link(shaders::kLitVertex, shaders::kLitFragment, error))) return nullptr;
-    if (!(s.depth = Link(shaders::kDepthVertex, shaders::kDepthFragment, error))) return nullptr;
+    using shaders::VertexSource;
+    const std::string litVertex = VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kLitVertexBody);
+    const std::string depthVertex =
+        VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kDepthVertexBody);
+    const std::string particleVertex = VertexSource({shaders::kParticleInputs}, shaders::kParticleVertexBody);
+    const std::string uiVertex = VertexSource({shaders::kUiInputs}, shaders::kUiVertexBody);
+    const std::string waterVertex = VertexSource({shaders::kWaterInputs}, shaders::kWaterVertexBody);
+    if (!(s.lit = Link(litVertex.c_str(), shaders::kLitFragment, error))) return nullptr;
+    if (!(s.depth = Link(depthVertex.c_str(), shaders::kDepthFragment, error))) return nullptr;
     if (!(s.sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, error))) return nullptr;
-    if (!(s.particle = Link(shaders::kParticleVertex, shaders::kParticleFragment, error))) return nullptr;
-    if (!(s.ui = Link(shaders::kUiVertex, shaders::kUiFragment, error))) return nullptr;
-    if (!(s.water = Link(shaders::kWaterVertex, shaders::kWaterFragment, error))) return nullptr;
+    if (!(s.particle = Link(particleVertex.c_str(), shaders::kParticleFragment, error))) return nullptr;
+    if (!(s.ui = Link(uiVertex.c_str(), shaders::kUiFragment, error))) return nullptr;
+    if (!(s.water = Link(waterVertex.c_str(), shaders::kWaterFragment, error))) return nullptr;
     if (!(s.bright = Link(shaders::kPostVertex, shaders::kBrightFragment, error))) return nullptr;
     if (!(s.blur = Link(shaders::kPostVertex, shaders::kBlurFragment, error))) return nullptr;
     if (!(s.composite = Link(shaders::kPostVertex, shaders::kCompositeFragment, error))) return nullptr;
@@ -382,8 +403,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         glBindVertexArray(s.waterVao);
         glBindBuffer(GL_ARRAY_BUFFER, s.waterVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        VertexInput(loc::kPosition, 3, 3 * sizeof(float), 0);
         glBindVertexArray(0);
     }
 
@@ -417,12 +437,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.particleIbo);
     glBindVertexArray(s.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    VertexInput(loc::kPosition, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+    VertexInput(loc::kParticleCorner, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, corner));
+    VertexInput(loc::kParticleColor, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
 
     glGenVertexArrays(1, &s.uiVao);
@@ -430,14 +447,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glGenBuffers(1, &s.uiIbo);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), reinterpret_cast<void*>(offsetof(UiGpuVertex, textured)));
+    VertexInput(loc::kPosition, 2, sizeof(UiGpuVertex), offsetof(UiVertex, position));
+    VertexInput(loc::kUiUv, 2, sizeof(UiGpuVertex), offsetof(UiVertex, uv));
+    VertexInput(loc::kUiColor, 4, sizeof(UiGpuVertex), offsetof(UiVertex, color));
+    VertexInput(loc::kUiTextured, 1, sizeof(UiGpuVertex), offsetof(UiGpuVertex, textured));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
 
     glGenVertexArrays(1, &s.skyVao);
@@ -554,11 +567,12 @@ void GlRenderer::State::BindInstances(uint32_t firstInstance) {
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(GpuInstance);
     constexpr GLsizei stride = sizeof(GpuInstance);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(loc::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(GpuInstance, model) + c * sizeof(Vector4)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, emission)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
+    glVertexAttribPointer(loc::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(loc::kEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, emission)));
+    glVertexAttribPointer(loc::kParams, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
 }
 
 void GlRenderer::State::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderFrame& f, FrameStats& stats) {

@@ -123,7 +123,7 @@ std::vector<uint8_t> Make(MaterialTexture kind) {
                 case MaterialTexture::Skin: c = SkinPixel(u, v); break;
             }
             uint8_t* p = &px[(static_cast<size_t>(y) * N + static_cast<size_t>(x)) * 4];
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[static_cast<size_t>(i)], 0.f, 1.f) * 255.f + 0.5f);
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[static_cast<size_t>(i)], 0.f, 1.f) * 255.f));
             p[3] = 255;
         }
     return px;
@@ -164,7 +164,7 @@ const std::vector<uint8_t>& RippleTexture() {
                     dz += w.amplitude * kTau * static_cast<float>(w.fy) * std::cos(a);
                 }
                 // Slopes scaled so the steepest possible one reaches the edge of the byte range.
-                auto byte = [](float t) { return static_cast<uint8_t>(std::clamp(t * 0.5f + 0.5f, 0.f, 1.f) * 255.f + 0.5f); };
+                auto byte = [](float t) { return static_cast<uint8_t>(std::lround(std::clamp(t * 0.5f + 0.5f, 0.f, 1.f) * 255.f)); };
                 uint8_t* p = &out[(static_cast<size_t>(y) * n + x) * 4];
                 p[0] = byte(dx / steepest * 3.f);
                 p[1] = byte(dz / steepest * 3.f);

@@ -1,6 +1,7 @@
 #include "engine/render/render_scale_governor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -44,7 +45,7 @@ float RenderScaleGovernor::Update(double frameSeconds, double workSeconds) {
         next = up;
     if (next != scale_) {
         // Round to the step grid, so repeated steps never drift (0.9 - 0.1 - 0.1 ...).
-        scale_ = std::clamp(static_cast<float>(static_cast<int>(next * 100.f + 0.5f)) / 100.f, floor_, ceiling_);
+        scale_ = std::clamp(static_cast<float>(std::lround(next * 100.f)) / 100.f, floor_, ceiling_);
         slowWindows_ = roomyWindows_ = 0;
         settle_ = 1;
         ++steps_;

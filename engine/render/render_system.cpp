@@ -1,3 +1,13 @@
+// Contents:
+//   quality profiles, instances, the frame's lists
+//   world matrices along parent chains
+//   the system: graphics context, scenes, quality and the frame-time governor
+//   static batches of level geometry
+//   particles
+//   culling a camera's view, the shadow pass, particles and water of a view
+//   the water reflection's camera (oblique projection), post-processing settings
+//   building the whole frame, rendering it
+
 #include "engine/render/render_system.h"
 
 #include <algorithm>
@@ -5,11 +15,11 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/scene_manager.h"
 #include "engine/platform/application.h"
-#include "engine/platform/sdl_backend.h"
 #include "engine/render/component_list.h"
 #include "engine/render/cull_list.h"
 #include "engine/render/frustum.h"
@@ -620,7 +630,7 @@ void RenderSystem::OnRender() {
 
     if (gl_ && (captureRequested_ || !drawOnlyCaptures_)) {
         int dw = frame_.width, dh = frame_.height;
-        if (auto* sdl = dynamic_cast<SdlBackend*>(engine_.backend())) sdl->DrawableSize(dw, dh);
+        engine_.backend()->DrawableSize(dw, dh);
         const bool capture = captureRequested_;
         captureRequested_ = false;
         gl_->SetWindowFramebuffer(engine_.backend()->windowFramebuffer());

@@ -2,21 +2,63 @@
 // GLSL ES 3.00 sources of the renderer. Lighting is per pixel with face normals taken from the
 // screen-space slope of the world position: every mesh is flat shaded, so this is exact and needs
 // no normal matrix for scaled parts.
+//
+// The vertex shaders' inputs are not written in their text: each program's input list below names
+// the attribute locations, the layout lines are written from it (VertexSource), and the renderer
+// points its vertex buffers at the same named locations.
+#include <initializer_list>
+#include <span>
+#include <string>
 
 namespace engine::shaders {
 
+// Attribute locations.
+namespace loc {
+// Meshes (the lit and depth programs): per vertex,
+inline constexpr unsigned kPosition = 0;  // also the first input of the particle, UI and water programs
+inline constexpr unsigned kUv = 1;
+// then per instance, the model matrix by columns (kModel .. kModel + 3) and the material.
+inline constexpr unsigned kModel = 2;
+inline constexpr unsigned kColor = 6;
+inline constexpr unsigned kEmission = 7;
+inline constexpr unsigned kParams = 8;
+inline constexpr unsigned kFirstInstance = kModel, kLastInstance = kParams;
+// Particles: corner and colour after the position.
+inline constexpr unsigned kParticleCorner = 1;
+inline constexpr unsigned kParticleColor = 2;
+// The UI: uv, colour and the font-coverage flag after the position.
+inline constexpr unsigned kUiUv = 1;
+inline constexpr unsigned kUiColor = 2;
+inline constexpr unsigned kUiTextured = 3;
+}  // namespace loc
+
+struct Input {
+    unsigned location;
+    const char* declaration;  // type and name, e.g. "vec3 aPosition"
+};
+
+inline constexpr Input kMeshVertexInputs[] = {{loc::kPosition, "vec3 aPosition"}, {loc::kUv, "vec2 aUv"}};
+// Per instance: what GpuInstance holds, in its order.
+inline constexpr Input kInstanceInputs[] = {
+    {loc::kModel, "vec4 aModel0"},    {loc::kModel + 1, "vec4 aModel1"},  {loc::kModel + 2, "vec4 aModel2"},
+    {loc::kModel + 3, "vec4 aModel3"}, {loc::kColor, "vec4 aColor"},      {loc::kEmission, "vec4 aEmission"},
+    {loc::kParams, "vec4 aParams"},
+};
+inline constexpr Input kParticleInputs[] = {
+    {loc::kPosition, "vec3 aPosition"}, {loc::kParticleCorner, "vec2 aCorner"}, {loc::kParticleColor, "vec4 aColor"}};
+inline constexpr Input kUiInputs[] = {{loc::kPosition, "vec2 aPosition"},
+                                      {loc::kUiUv, "vec2 aUv"},
+                                      {loc::kUiColor, "vec4 aColor"},
+                                      {loc::kUiTextured, "float aTextured"}};
+inline constexpr Input kWaterInputs[] = {{loc::kPosition, "vec3 aPosition"}};
+
+// A vertex shader's whole text: the version line, a layout line for each input of each list in
+// order, then `body` (its uniforms, outputs and main).
+std::string VertexSource(std::initializer_list<std::span<const Input>> inputs, const char* body);
+
 // Meshes, instanced: per vertex position and uv, per instance the model matrix and material.
-inline constexpr const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec4 aParams;
-uniform mat4 uViewProjection;
+// Inputs: kMeshVertexInputs, kInstanceInputs.
+inline constexpr const char* kLitVertexBody = R"(uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
@@ -104,13 +146,8 @@ void main() {
 )";
 
 // Shadow map: depth only.
-inline constexpr const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-uniform mat4 uViewProjection;
+// Inputs: kMeshVertexInputs, kInstanceInputs.
+inline constexpr const char* kDepthVertexBody = R"(uniform mat4 uViewProjection;
 void main() {
     gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
 }
@@ -149,11 +186,8 @@ void main() {
 )";
 
 // Billboards, already facing the camera; round soft spots.
-inline constexpr const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
+// Inputs: kParticleInputs.
+inline constexpr const char* kParticleVertexBody = R"(uniform mat4 uViewProjection;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
@@ -190,12 +224,8 @@ void main() {
 
 // The UI: screen pixels (origin bottom-left), straight alpha, font coverage on glyph vertices, so
 // a whole draw list is one draw call.
-inline constexpr const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
-uniform vec2 uScreenSize;
+// Inputs: kUiInputs.
+inline constexpr const char* kUiVertexBody = R"(uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
 out float vTextured;
@@ -223,9 +253,8 @@ void main() {
 // Water: one square per sheet, normals from two drifting ripple maps. What it mirrors is the sky's
 // gradient (simple) or the reflection picture at the pixel's place, pushed by the ripples
 // (reflective); how much it mirrors follows a fresnel term, so looking down one sees into the water.
-inline constexpr const char* kWaterVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProjection;
+// Inputs: kWaterInputs.
+inline constexpr const char* kWaterVertexBody = R"(uniform mat4 uViewProjection;
 uniform mat4 uModel;
 out vec3 vWorld;
 void main() {

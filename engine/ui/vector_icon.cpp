@@ -1,3 +1,8 @@
+// Contents:
+//   polygons to triangles: ear clipping of outlines with holes, a part's area
+//   the icons: outline makers (ellipses, rounded boxes, arc bands, strokes) and every icon drawn
+//   with them (BuildIcons); lookup by name
+
 #include "engine/ui/vector_icon.h"
 
 #include <algorithm>

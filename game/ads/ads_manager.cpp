@@ -52,7 +52,7 @@ void AdsManager::Start() {
 
 void AdsManager::RegisterHandlers() {
     engine::Ref<AdsManager> self(this);
-    rewardBasedVideo->OnAdRewarded.Add([self](engine::RewardBasedVideoAd* sender, engine::AdReward reward) {
+    rewardBasedVideo->OnAdRewarded.Add([self](engine::RewardBasedVideoAd* sender, const engine::AdReward& reward) {
         if (self) self->HandleRewardBasedVideoRewarded(sender, reward);
     });
     rewardBasedVideo->OnAdLeavingApplication.Add([self](engine::RewardBasedVideoAd* sender) {

@@ -1,3 +1,12 @@
+// Contents:
+//   helpers: angles, zombies of colliders, solid ray hits
+//   the bot: time, messages, failure, the step before each frame
+//   menus and the loading screen
+//   playing: finding the player, observing zombies, the per-frame decision (StepPlaying), traces
+//   aiming and firing, looking, keys, ammunition, melee, grenades (planning, aiming, throwing)
+//   walking (clear ways ahead), fingers and keys, letting everything go
+//   pickups
+
 #include "game/autoplay/autoplay_bot.h"
 
 #include <algorithm>
@@ -23,6 +32,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/bot_geometry.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/item.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
@@ -48,9 +58,11 @@ constexpr int kTapFinger = 0;  // the menu tap, before any other finger is down
 
 // Layers that are not level geometry: the player's body and aim volume, zombie senses, living
 // bodies and parts, the machete's cutting volume and grenades.
-constexpr int kNotLevel = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14);
+constexpr int kNotLevel = LayerBit(kLayerPlayer) | LayerBit(kLayerAim) | LayerBit(kLayerEnemySenses) |
+                          LayerBit(kLayerEnemyBody) | LayerBit(kLayerEnemyParts) | LayerBit(kLayerPlayerBlade) |
+                          LayerBit(kLayerGrenade);
 constexpr int kLevelMask = ~kNotLevel;
-constexpr int kZombieMask = (1 << 11) | (1 << 12);
+constexpr int kZombieMask = LayerBit(kLayerEnemyBody) | LayerBit(kLayerEnemyParts);
 
 using bot::Flat;
 using bot::kPi;

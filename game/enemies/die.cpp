@@ -159,8 +159,8 @@ engine::Routine Die::ExplosionTimer() {
         if (!z) continue;
         const float d = glm::length(z->transform().position() - transform().position());
         if (Enemy* victim = z->GetComponent<Enemy>()) {
-            if (d < powerfulDamageRange) victim->curHealth -= powerfulDamage;
-            else if (d < weakDamageRange) victim->curHealth -= weakDamage;
+            if (d < powerfulDamageRange) victim->TakeDamage(powerfulDamage, Enemy::Reaction::AfterBlast);
+            else if (d < weakDamageRange) victim->TakeDamage(weakDamage, Enemy::Reaction::AfterBlast);
         }
         co_await engine::WaitSeconds(0.005);
         if (engine::GameObject* still = enemy[i].get()) GetChildObject(still->transform(), "EnemyPart");

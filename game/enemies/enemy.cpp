@@ -141,8 +141,8 @@ void Enemy::TakeMissionLevel() {
     level->SetValues();
 }
 
-void Enemy::SetState(int value) {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", value);
+void Enemy::SetState(ZombieState value) {
+    if (engine::Animator* a = anim.get()) a->SetInteger(kZombieStateParameter, static_cast<int>(value));
 }
 
 void Enemy::SetStopped(bool stopped) {
@@ -173,13 +173,13 @@ void Enemy::Update() {
         if (attacking) {
             SetStopped(true);
         } else if (charging) {
-            SetState(6);
+            SetState(ZombieState::Charge);
             SetStopped(false);
         } else if (walking) {
-            SetState(1);
+            SetState(ZombieState::Walk);
             SetStopped(false);
         } else {
-            SetState(0);
+            SetState(ZombieState::Idle);
         }
     }
 
@@ -259,39 +259,40 @@ void Enemy::Update() {
         const float d = nav->remainingDistance();
         if (hasJumpAttack) {
             if (d >= kJumpMin && d <= kJumpMax && canJumpAttack) {
-                SetState(3);
+                SetState(ZombieState::AttackA);
                 attacking = true;
                 if (engine::Animator* a = anim.get()) a->applyRootMotion = true;
                 StartRoutine(JumpAttackDelay());
                 StartRoutine(JumpForward());
             } else {
-                SetState(4);
+                SetState(ZombieState::AttackB);
                 attacking = true;
             }
         } else if (d <= attackDistance) {
             attacking = true;
-            SetState(combo != 0 ? 4 : 3);
+            SetState(combo != 0 ? ZombieState::AttackB : ZombieState::AttackA);
         }
     }
 }
 
 engine::Routine Enemy::AgentChase() {
-    engine::NavMeshAgent* nav = mNavMeshAgent.get();
-    if (engine::GameObject* tgt = target.get(); tgt && nav) {
-        const Vector3 goal = tgt->transform().position();
-        engine::NavMeshPath path;
-        nav->CalculatePath(goal, path);
-        if (path.status == NavMeshPathStatus::PathComplete && !nav->pathPending()) {
-            nav->SetDestination(goal);
-            pathAvailable = true;
-            reposition = false;
-        } else {
-            Vector3 point;
-            RandomPoint(goal, point);
+    for (;;) {
+        engine::NavMeshAgent* nav = mNavMeshAgent.get();
+        if (engine::GameObject* tgt = target.get(); tgt && nav) {
+            const Vector3 goal = tgt->transform().position();
+            engine::NavMeshPath path;
+            nav->CalculatePath(goal, path);
+            if (path.status == NavMeshPathStatus::PathComplete && !nav->pathPending()) {
+                nav->SetDestination(goal);
+                pathAvailable = true;
+                reposition = false;
+            } else {
+                Vector3 point;
+                RandomPoint(goal, point);
+            }
         }
+        co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
     }
-    co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
-    StartRoutine(AgentChase());
 }
 
 bool Enemy::RandomPoint(const Vector3& center, Vector3& result) {
@@ -313,13 +314,19 @@ bool Enemy::RandomPoint(const Vector3& center, Vector3& result) {
 }
 
 engine::Routine Enemy::PlaySound() {
-    co_await engine::WaitSeconds(engine::Random::Range(6, 16));
-    engine::AudioSource* a = aSource.get();
-    if (a && !a->isPlaying() && curHealth > 0) {
-        if (engine::Random::Range(0, 2) == 0) a->PlayOneShot(normalSound1);
-        else a->PlayOneShot(normalSound2);
+    for (;;) {
+        co_await engine::WaitSeconds(engine::Random::Range(6, 16));
+        engine::AudioSource* a = aSource.get();
+        if (a && !a->isPlaying() && curHealth > 0) {
+            if (engine::Random::Range(0, 2) == 0) a->PlayOneShot(normalSound1);
+            else a->PlayOneShot(normalSound2);
+        }
     }
-    StartRoutine(PlaySound());
+}
+
+void Enemy::TakeDamage(int amount, Reaction reaction) {
+    curHealth -= amount;
+    if (reaction == Reaction::Now) TakeHit();
 }
 
 void Enemy::TakeHit() {
@@ -332,7 +339,7 @@ void Enemy::TakeHit() {
         if (engine::GameObject* player = engine::FindWithTag("Player")) target = player;
     if (toughForBullets) return;
     takeHit = true;
-    SetState(5);
+    SetState(ZombieState::HitReaction);
     SetStopped(true);
     EndAttack();
 }

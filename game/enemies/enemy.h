@@ -14,6 +14,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/schema.h"
+#include "game/enemies/zombie_animation.h"
 
 namespace engine {
 class Animator;
@@ -102,6 +103,15 @@ public:
     // An idle voice every 6 to 15 seconds.
     engine::Routine PlaySound();
 
+    // When a blow's hit reaction comes: a shot or a blade reacts at once; a blast (grenade, burst)
+    // takes the health of every zombie in range first, one a frame, and reacts afterwards, once
+    // for each body part inside its sphere (TakeHit then).
+    enum class Reaction { Now, AfterBlast };
+    // Every blow a zombie takes, from shots, blades, grenades and bursts: the health goes down by
+    // `amount` first (the dead are hit too: a ragdoll bleeds and jerks), then the hit reaction
+    // unless it comes after a blast. Die sees the loss in its next update and counts the kill.
+    void TakeDamage(int amount, Reaction reaction = Reaction::Now);
+
     // Called after the health was lowered: blood, waking up, the hit reaction.
     void TakeHit();
 
@@ -134,7 +144,7 @@ private:
     engine::Ref<Die> die_;  // on this object; found once instead of every frame
     float chasePhase_ = 0;  // seconds, 0..0.5: the first chase wait is this much shorter
     int hitsTaken_ = 0;
-    void SetState(int value);
+    void SetState(ZombieState value);
     void SetStopped(bool stopped);
     void SetWeaponActive(const engine::Ref<engine::GameObject>& volume, bool active);
 };

@@ -24,6 +24,9 @@ inline constexpr int kLayerEnemyParts = 12;
 inline constexpr int kLayerPlayerBlade = 13;
 inline constexpr int kLayerGrenade = 14;
 
+// The bit of a layer in a ray cast's or an overlap's layer mask.
+constexpr int LayerBit(int layer) { return 1 << layer; }
+
 // Sets which layers meet for the zombies' volumes (process-wide, like a project setting).
 void SetUpEnemyLayers();
 

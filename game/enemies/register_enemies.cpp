@@ -1,6 +1,7 @@
 #include "game/enemies/register_enemies.h"
 
 #include "engine/data/component_registry.h"
+#include "engine/data/validate.h"
 #include "game/enemies/assaign_zombie.h"
 #include "game/enemies/base.h"
 #include "game/enemies/detection_enemy.h"
@@ -16,6 +17,7 @@
 #include "game/enemies/random_cloth.h"
 #include "game/enemies/random_material.h"
 #include "game/enemies/vomit.h"
+#include "game/enemies/zombie_animation.h"
 #include "game/enemies/zombie_sound.h"
 
 namespace game {
@@ -38,6 +40,9 @@ void RegisterEnemies(engine::ComponentRegistry& registry) {
     registry.Register<KillZombies>("KillZombies");  // viewing scenes only
     // Registration runs once per program before any scene, which is when the layers must be set.
     SetUpEnemyLayers();
+    engine::AddContentCheck("zombie animation states", [](std::vector<std::string>& errors) {
+        CheckAnimatorNames(kZombieController, kZombieStateParameter, kZombieStateNames, {}, errors);
+    });
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ bool CameraController::KnownCamera(const std::string& camera) {
     return camera == "camShed" || camera == "camTools" || camera == "camBridge" || camera == "camFences";
 }
 
-void CameraController::EnableCamera(std::string camera) {
+void CameraController::EnableCamera(const std::string& camera) {
     if (!KnownCamera(camera)) return;
     Show(CameraShed, camera == "camShed");
     Show(CameraTools, camera == "camTools");

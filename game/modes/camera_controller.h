@@ -25,7 +25,7 @@ public:
 
     // "camShed", "camTools", "camBridge" or "camFences": that camera on, the other three off.
     // Any other name changes nothing.
-    void EnableCamera(std::string camera);
+    void EnableCamera(const std::string& camera);
 
     // True for the four names EnableCamera knows.
     static bool KnownCamera(const std::string& camera);

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "game/modes/pause_menu.h"
 #include "game/player/player_health.h"
 

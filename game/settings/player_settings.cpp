@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "engine/platform/application.h"
 #include "game/player/player_controls.h"
 #include "game/settings/fps_display.h"

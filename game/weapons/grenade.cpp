@@ -70,7 +70,7 @@ engine::Routine Grenade::ExplosionTimer() {
                 die->activateHips = true;
                 if (engine::GameObject* hips = die->characterHips.get()) hips->SetActive(true);
             }
-            if (Enemy* e = z->GetComponent<Enemy>()) e->curHealth -= damage;
+            if (Enemy* e = z->GetComponent<Enemy>()) e->TakeDamage(damage, Enemy::Reaction::AfterBlast);
         }
         co_await engine::WaitSeconds(0.0001);
         if (engine::GameObject* still = enemy[i].get(); still && !still->markedForDestroy())

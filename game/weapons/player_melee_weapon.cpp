@@ -96,8 +96,7 @@ void PlayerMeleeWeapon::Cut(engine::Collider& other) {
     Enemy* enemy = zombie->GetComponent<Enemy>();
     if (!enemy) return;
     const WeaponController* wc = controller();
-    enemy->curHealth -= wc && wc->meleeChargeAttacking ? powerfulDamage : damage;
-    enemy->TakeHit();
+    enemy->TakeDamage(wc && wc->meleeChargeAttacking ? powerfulDamage : damage);
     StartRoutine(DamageTimer());
     StartRoutine(AddForceToEnemy());
 }

@@ -14,6 +14,7 @@
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenade_fuse.h"
 #include "game/weapons/muzzle_flash_star.h"
+#include "game/weapons/player_animation.h"
 #include "game/weapons/player_melee_weapon.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
@@ -135,6 +136,9 @@ void RegisterWeapons(engine::ComponentRegistry& registry) {
     registry.Register<MuzzleFlashStar>("MuzzleFlashStar");
     engine::AddContentCheck("weapon records", CheckWeaponRecords);
     engine::AddContentCheck("player weapons", CheckPlayerWeapons);
+    engine::AddContentCheck("player animation states", [](std::vector<std::string>& errors) {
+        CheckAnimatorNames(kPlayerController, kPlayerStateParameter, kPlayerStateNames, kPlayerLayerNames, errors);
+    });
 }
 
 }  // namespace game

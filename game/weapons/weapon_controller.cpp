@@ -1,3 +1,15 @@
+// Contents:
+//   authored fields and callable methods (Describe)
+//   weapon stats and loaded state, sounds, the hit marker, Start
+//   Update, in numbered steps: crosshair, limits, the weapon in hand and its icons, HUD texts,
+//   cool-downs, death, attack, medkit, switches (out of ammunition, manual, melee), grenade,
+//   reloads
+//   switching weapons (BeginSwitch, WeaponChange)
+//   firing: cartridges, bullets and shells, resolving a shot (surfaces, damage over distance),
+//   the push on a zombie hit, the end of a shot
+//   reloading (whole magazines, shell by shell)
+//   taking hits, being tossed, melee, grenades (throw, spawn, end)
+
 #include "game/weapons/weapon_controller.h"
 
 #include <algorithm>
@@ -21,6 +33,7 @@
 #include "game/player/the_crosshair.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
+#include "game/weapons/player_animation.h"
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
 
@@ -230,8 +243,8 @@ void WeaponController::Update() {
     PlayerHealth* h = health();
     if (h && h->death) {
         if (a) {
-            a->SetInteger("state", 3);
-            a->SetLayerWeight(1, 0);
+            SetPlayerState(*a, PlayerState::Dead);
+            SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 0);
         }
         return;
     }
@@ -288,9 +301,10 @@ void WeaponController::Update() {
 
     const bool busy = reloading || fireing || changeWeapon || changeWeaponToMelee || throwGrenade;
     // 16. Manual reload.
-    if (curClipAmmo < maxClipAmmo && curAmmo >= 1 && (Input::GetKeyDown(KeyCode::R) || reloadButton) && !busy) Reload();
+    const bool manual = curClipAmmo < maxClipAmmo && curAmmo >= 1 && (Input::GetKeyDown(KeyCode::R) || reloadButton);
     // 17. Automatic reload of an empty clip.
-    else if (curClipAmmo == 0 && maxClipAmmo >= 1 && curAmmo >= 1 && !busy) Reload();
+    const bool emptyClip = curClipAmmo == 0 && maxClipAmmo >= 1 && curAmmo >= 1;
+    if ((manual || emptyClip) && !busy) Reload();
 }
 
 void WeaponController::BeginSwitch(SwitchKind kind) {
@@ -301,8 +315,8 @@ void WeaponController::BeginSwitch(SwitchKind kind) {
     if (kind == SwitchKind::Firearm) changeWeapon = true;
     else changeWeaponToMelee = true;
     if (engine::Animator* a = anim.get()) {
-        a->SetLayerWeight(2, 1);
-        a->SetInteger("state", 0);
+        SetPlayerLayerWeight(*a, PlayerLayer::WeaponSwitch, 1);
+        SetPlayerState(*a, PlayerState::Ready);
         a->SetBool("weaponChange", true);
     }
 }
@@ -316,18 +330,18 @@ engine::Routine WeaponController::WeaponChange() {
     fireing = false;
     if (engine::Animator* a = anim.get()) {
         a->SetBool("weaponChange", false);
-        a->SetInteger("state", 0);
+        SetPlayerState(*a, PlayerState::Ready);
     }
     co_await engine::WaitSeconds(0.25);
     changeWeapon = false;
     changeWeaponToMelee = false;
-    if (engine::Animator* a = anim.get()) a->SetLayerWeight(2, 0);
+    if (engine::Animator* a = anim.get()) SetPlayerLayerWeight(*a, PlayerLayer::WeaponSwitch, 0);
 }
 
 void WeaponController::Fire() {
     fireing = true;
     if (engine::Animator* a = anim.get()) {
-        a->SetInteger("state", 1);
+        SetPlayerState(*a, PlayerState::Fire);
         a->SetFloat("fireRate", fireSpeedMultiplier);
     }
 }
@@ -417,10 +431,7 @@ void WeaponController::ResolveShot() {
     const int dealt = ShotDamage(base, bulletSpread, d, weaponRange);
     // A dead zombie takes the damage and the reaction too: its ragdoll still bleeds and jerks.
     if (Base* b = target.GetComponent<Base>())
-        if (Enemy* e = b->enemy()) {
-            e->curHealth -= dealt;
-            e->TakeHit();
-        }
+        if (Enemy* e = b->enemy()) e->TakeDamage(dealt);
 
     hittedPart = &target;
     StartRoutine(AddForceToEnemy());
@@ -438,7 +449,7 @@ engine::Routine WeaponController::AddForceToEnemy() {
 }
 
 void WeaponController::EndFire() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     StartRoutine(CheckFireing());
 }
 
@@ -458,7 +469,7 @@ engine::Routine WeaponController::CheckFireing() {
 
 void WeaponController::Reload() {
     reloading = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 2);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Reload);
 }
 
 void WeaponController::ReloadShell() {
@@ -476,7 +487,7 @@ void WeaponController::ReloadShell() {
 void WeaponController::EndReload() {
     // Only a reload under way ends here: a switch has cancelled it, and the clip keeps its rounds.
     if (!reloading) return;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     const int need = maxClipAmmo - curClipAmmo;
     reloading = false;
     WeaponStats* s = StatsOf(curWeapon);
@@ -501,7 +512,7 @@ void WeaponController::TakeHit() {
     takeHit = true;
     if (engine::Animator* a = anim.get()) {
         a->SetInteger("takeHit", 1);
-        a->SetLayerWeight(1, 1);
+        SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 1);
     }
     StartRoutine(StopTakeHit());
 }
@@ -512,7 +523,7 @@ engine::Routine WeaponController::StopTakeHit() {
     takeHit = false;
     if (engine::Animator* a = anim.get()) {
         a->SetInteger("takeHit", 0);
-        a->SetLayerWeight(1, 0);
+        SetPlayerLayerWeight(*a, PlayerLayer::HitReaction, 0);
     }
 }
 
@@ -526,11 +537,11 @@ void WeaponController::Tossed() {
 
 void WeaponController::MeleeAttack() {
     meleeAttacking = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", meleeChargeAttacking ? 6 : 5);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, meleeChargeAttacking ? PlayerState::MeleeChargeAttack : PlayerState::MeleeAttack);
 }
 
 engine::Routine WeaponController::EndMeleeAttack() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     co_await engine::WaitSeconds(0.01);
     meleeAttacking = false;
     meleeChargeAttacking = false;
@@ -540,7 +551,7 @@ void WeaponController::MeleeWeaponSwingSoundPlay() { PlayOnce(meleeWeaponSwingSo
 
 void WeaponController::ThrowingGrenade() {
     throwGrenade = true;
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 4);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::ThrowGrenade);
     Show(grenade, true);
     Show(curWeapon, false);
 }
@@ -559,7 +570,7 @@ void WeaponController::InstantiateGrenade() {
 }
 
 engine::Routine WeaponController::EndThrowingGrenade() {
-    if (engine::Animator* a = anim.get()) a->SetInteger("state", 0);
+    if (engine::Animator* a = anim.get()) SetPlayerState(*a, PlayerState::Ready);
     co_await engine::WaitSeconds(0.4);
     throwGrenade = false;
     Show(grenade, false);

@@ -157,7 +157,7 @@ void WeaponUpgrades::UpgradeWeapon() {
     TheWeapon& w = Selected();
     // Level 3 has no next price; a weapon is upgraded only once it is owned.
     if (!w.unlocked || w.weaponLevel < 0 || w.weaponLevel >= kLastLevel) return;
-    if (!Pay(w.cost[static_cast<size_t>(w.weaponLevel + 1)])) return;
+    if (!Pay(w.cost[static_cast<size_t>(w.weaponLevel) + 1])) return;
     w.weaponLevel += 1;
     Record()->weaponLevel[static_cast<size_t>(selectedWeapon)] += 1;
     Record()->Save();

@@ -13,23 +13,16 @@
 #include "engine/data/asset.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/schema.h"
+#include "support/clip_event_recorder.h"
 #include "support/world.h"
 
 namespace animtest {
 
-struct Call {
-    std::string method;
-    std::string arg;
-    uint64_t frame;
-};
+using Call = test::ClipEventCall;
 
 // Receives clip events: every call lands in calls() with the frame it came in.
-class EventRecorder : public engine::Component {
+class EventRecorder : public test::ClipEventRecorder<EventRecorder> {
 public:
-    static std::vector<Call>& calls() {
-        static std::vector<Call> c;
-        return c;
-    }
     static void Describe(engine::Schema<EventRecorder>& s) {
         s.Method("Hit", &EventRecorder::Hit)
             .Method("EndAttack", &EventRecorder::EndAttack)
@@ -38,26 +31,19 @@ public:
             .Method("Count", &EventRecorder::Count)
             .Method("Later", &EventRecorder::Later);
     }
-    void Hit() { Record("Hit", ""); }
-    void EndAttack() { Record("EndAttack", ""); }
-    void Tick() { Record("Tick", ""); }
+    void Hit() { Record("Hit"); }
+    void EndAttack() { Record("EndAttack"); }
+    void Tick() { Record("Tick"); }
     void Note(std::string s) { Record("Note", s); }
     void Count(int n) { Record("Count", std::to_string(n)); }
     engine::Routine Later() {
-        Record("Later.begin", "");
+        Record("Later.begin");
         co_await engine::NextFrame();
-        Record("Later.end", "");
+        Record("Later.end");
     }
-
-private:
-    void Record(const char* m, const std::string& arg) { calls().push_back({m, arg, engine::Time::frameCount}); }
 };
 
-inline std::vector<std::string> Methods() {
-    std::vector<std::string> out;
-    for (const Call& c : EventRecorder::calls()) out.push_back(c.method + (c.arg.empty() ? "" : "(" + c.arg + ")"));
-    return out;
-}
+inline std::vector<std::string> Methods() { return EventRecorder::Methods(); }
 
 class AnimWorld : public ::testing::Test {
 protected:

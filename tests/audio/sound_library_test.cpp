@@ -76,6 +76,7 @@ TEST(SoundLibrary, HasEverySoundTheGameNames) {
 }
 
 TEST(SoundLibrary, EverySoundIsAudibleUnclippedAndOfSensibleLength) {
+    ASSERT_FALSE(SoundLibrary::Get().clips().empty());
     for (const auto& clip : SoundLibrary::Get().clips()) {
         SCOPED_TRACE(clip->name());
         const Bounds* b = BoundsFor(clip->name());

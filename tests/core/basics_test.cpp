@@ -124,6 +124,83 @@ TEST(Inputs, KeysAreDownForOneFrameAndAPressReleasedInOneFrameIsStillSeen) {
     EXPECT_EQ(Input::GetAxis("Sideways"), 0.f);
 }
 
+// Keys and mouse buttons keep their state by the same rules; each row is one device's button.
+TEST(Inputs, KeysAndMouseButtonsFollowOneSetOfRules) {
+    struct Button {
+        const char* name;
+        void (*queue)(bool down);
+        bool (*held)();
+        bool (*down)();
+        bool (*up)();
+    };
+    const Button buttons[] = {
+        {"key Q", [](bool d) { Input::QueueKey(KeyCode::Q, d); }, [] { return Input::GetKey(KeyCode::Q); },
+         [] { return Input::GetKeyDown(KeyCode::Q); }, [] { return Input::GetKeyUp(KeyCode::Q); }},
+        {"key F12", [](bool d) { Input::QueueKey(KeyCode::F12, d); }, [] { return Input::GetKey(KeyCode::F12); },
+         [] { return Input::GetKeyDown(KeyCode::F12); }, [] { return Input::GetKeyUp(KeyCode::F12); }},
+        {"left button", [](bool d) { Input::QueueMouseButton(0, d); }, [] { return Input::GetMouseButton(0); },
+         [] { return Input::GetMouseButtonDown(0); }, [] { return Input::GetMouseButtonUp(0); }},
+        {"middle button", [](bool d) { Input::QueueMouseButton(2, d); }, [] { return Input::GetMouseButton(2); },
+         [] { return Input::GetMouseButtonDown(2); }, [] { return Input::GetMouseButtonUp(2); }},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        test::World world;
+        // A release with no press before it is nothing.
+        b.queue(false);
+        world.Step();
+        EXPECT_FALSE(b.held() || b.down() || b.up());
+        // Held over frames: down in the first only; a repeated press is no new one.
+        b.queue(true);
+        world.Step();
+        EXPECT_TRUE(b.held() && b.down());
+        b.queue(true);
+        world.Step();
+        EXPECT_TRUE(b.held());
+        EXPECT_FALSE(b.down() || b.up());
+        b.queue(false);
+        world.Step();
+        EXPECT_TRUE(b.up());
+        EXPECT_FALSE(b.held() || b.down());
+        world.Step();
+        EXPECT_FALSE(b.held() || b.down() || b.up());
+        // A click and a second press inside one frame: the press is seen this frame; the release
+        // waits for the next, and the second press with it (seen there as a new press).
+        b.queue(true);
+        b.queue(false);
+        b.queue(true);
+        world.Step();
+        EXPECT_TRUE(b.down() && b.held());
+        EXPECT_FALSE(b.up());
+        world.Step();
+        EXPECT_TRUE(b.up() && b.down() && b.held());
+        world.Step();
+        EXPECT_TRUE(b.held());
+        EXPECT_FALSE(b.down() || b.up());
+        Input::Reset();
+    }
+}
+
+TEST(Inputs, CodesOutsideTheKeysAndButtonsAreIgnoredAndReadAsUp) {
+    test::World world;
+    Input::QueueKey(KeyCode::None, true);
+    Input::QueueKey(KeyCode::Count, true);
+    for (int b : {-1, 3, 1000}) Input::QueueMouseButton(b, true);
+    Input::QueueKey(KeyCode::E, true);  // not held back by the ignored ones before it
+    world.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::E));
+    for (KeyCode k : {KeyCode::None, KeyCode::Count}) {
+        EXPECT_FALSE(Input::GetKey(k));
+        EXPECT_FALSE(Input::GetKeyDown(k));
+        EXPECT_FALSE(Input::GetKeyUp(k));
+    }
+    for (int b : {-1, 3, 1000}) {
+        EXPECT_FALSE(Input::GetMouseButton(b));
+        EXPECT_FALSE(Input::GetMouseButtonDown(b));
+        EXPECT_FALSE(Input::GetMouseButtonUp(b));
+    }
+}
+
 TEST(Inputs, TouchPhasesFollowTheFinger) {
     test::World world;
     Input::QueueTouchDown(0, {100, 100});

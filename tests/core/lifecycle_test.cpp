@@ -252,7 +252,7 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     ]})");
     ASSERT_TRUE(world.LoadScene("S"));
     EXPECT_TRUE(Events().empty());
-    GameObject* panel = world.engine().scenes().activeName() == "S" ? world.engine().RootsInSearchOrder()[0] : nullptr;
+    GameObject* panel = engine::SceneManager::Of(world.engine()).activeName() == "S" ? world.engine().RootsInSearchOrder()[0] : nullptr;
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(world.engine().FindObjectOfType<Probe>(), nullptr);  // inactive objects are not found
     panel->SetActive(true);

@@ -126,7 +126,7 @@ TEST_F(Scenes, PersistentSingletonKeepsItsFirstCopy) {
     auto* first = test::TestSingleton::instance;
     ASSERT_NE(first, nullptr);
     first->value = 42;  // state gathered during play
-    world.engine().scenes().LoadScene("Menu");
+    engine::SceneManager::Of(world.engine()).LoadScene("Menu");
     world.Step();
     EXPECT_EQ(test::TestSingleton::instance, first);
     EXPECT_EQ(first->value, 42);

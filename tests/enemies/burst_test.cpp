@@ -17,10 +17,7 @@ protected:
         d.useExplode = true;  // 80 within 2 m, 30 within 5 m, after 3 s
         Load(d);
     }
-    static void Kill(GameObject* z) {
-        enemy(z).curHealth -= 1000;
-        enemy(z).TakeHit();
-    }
+    static void Kill(GameObject* z) { enemy(z).TakeDamage(1000); }
 };
 
 TEST_F(Burst, HurtsThePlayerByDistanceBand) {

@@ -22,7 +22,7 @@ TEST_F(Chase, WalksToThePlayerAndAttacks) {
     bool walked = false;
     const int frames = StepUntil(
         [&] {
-            walked = walked || (enemy(z).walking && State(z) == 1);
+            walked = walked || (enemy(z).walking && State(z) == ZombieState::Walk);
             return enemy(z).attacking;
         },
         900);
@@ -77,7 +77,7 @@ TEST_F(Chase, WithoutATargetTheZombieStaysIdle) {
     EXPECT_FALSE(enemy(z).target.get());
     EXPECT_FALSE(enemy(z).walking);
     EXPECT_FALSE(enemy(z).pathAvailable);
-    EXPECT_EQ(State(z), 0);
+    EXPECT_EQ(State(z), ZombieState::Idle);
     EXPECT_NEAR(z->transform().position().z, -10, 0.05);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Chase, APlayerNeverReachedLeavesTheZombieWaiting) {
         ASSERT_FALSE(enemy(z).pathAvailable) << "frame " << i;
         ASSERT_FALSE(enemy(z).walking) << "frame " << i;
         ASSERT_FALSE(enemy(z).attacking) << "frame " << i;
-        ASSERT_NE(State(z), 1) << "frame " << i;
+        ASSERT_NE(State(z), ZombieState::Walk) << "frame " << i;
     }
     EXPECT_TRUE(enemy(z).repositioning()) << "heads for points near the player";
 }
@@ -108,7 +108,7 @@ TEST_F(Chase, APartialPathSendsTheZombieToSubstitutePointsWhereItStillAttacks) {
     EXPECT_LE(glm::length(agent(z).destination() - kIsland), 10 + 1.01f) << "within 10 m of the player, on the mesh";
     EXPECT_TRUE(enemy(z).pathAvailable) << "kept once found";
     EXPECT_TRUE(enemy(z).walking);
-    EXPECT_EQ(State(z), 1);
+    EXPECT_EQ(State(z), ZombieState::Walk);
     // It stops at the edge nearest the player and, facing him, swings at the air.
     EXPECT_GE(StepUntil([&] { return enemy(z).attacking; }, 1200), 0);
     EXPECT_GT(glm::length(z->transform().position() - kIsland), 5);
@@ -120,14 +120,14 @@ TEST_F(Chase, OrdinaryAttacksAlternate) {
     Load(d);
     PlacePlayer({-15, 0, 0});
     GameObject* z = SpawnChasing({-15, 0, -4});
-    std::vector<int> states;
+    std::vector<ZombieState> states;
     bool was = false;
     for (int i = 0; i < 1200 && states.size() < 3; ++i) {
         world.Step();
         if (enemy(z).attacking && !was) states.push_back(State(z));
         was = enemy(z).attacking;
     }
-    EXPECT_EQ(states, (std::vector<int>{3, 4, 3}));
+    EXPECT_EQ(states, (std::vector<ZombieState>{ZombieState::AttackA, ZombieState::AttackB, ZombieState::AttackA}));
 }
 
 TEST_F(Chase, ChargesOncePerApproachFromBeyondTenMetres) {
@@ -148,7 +148,7 @@ TEST_F(Chase, ChargesOncePerApproachFromBeyondTenMetres) {
             EXPECT_EQ(agent(z).speed, 6);
             EXPECT_LE(agent(z).remainingDistance(), 10.01f);
         }
-        if (enemy(z).charging) sawChargeState = sawChargeState || State(z) == 6;
+        if (enemy(z).charging) sawChargeState = sawChargeState || State(z) == ZombieState::Charge;
         was = enemy(z).charging;
     };
     // The approach: one charge, kept up to the first attack.
@@ -222,7 +222,7 @@ TEST_F(Leap, JumpsFromTheWindowThenCoolsDownWithAttackB) {
     PlacePlayer({-15, 0, 10});
     GameObject* z = SpawnChasing({-15, 0, -10});
     ASSERT_GE(StepUntil([&] { return enemy(z).attacking; }, 900), 0);
-    EXPECT_EQ(State(z), 3) << "the jump";
+    EXPECT_EQ(State(z), ZombieState::AttackA) << "the jump";
     const float d = agent(z).remainingDistance();
     EXPECT_GE(d, 3.3f);
     EXPECT_LE(d, 6.f);
@@ -235,14 +235,14 @@ TEST_F(Leap, JumpsFromTheWindowThenCoolsDownWithAttackB) {
     EXPECT_FALSE(enemy(z).moveForward);
     // Attacks during the cool-down are attack B.
     bool was = enemy(z).attacking;
-    std::vector<int> during;
+    std::vector<ZombieState> during;
     for (int i = 0; i < 60 * 2; ++i) {
         world.Step();
         if (enemy(z).attacking && !was) during.push_back(State(z));
         was = enemy(z).attacking;
     }
     ASSERT_FALSE(during.empty());
-    for (int s : during) EXPECT_EQ(s, 4);
+    for (ZombieState s : during) EXPECT_EQ(s, ZombieState::AttackB);
     EXPECT_EQ(enemy(z).stopDistance, 3.3f);
     Seconds(2.0);  // 4 s after the jump
     EXPECT_TRUE(enemy(z).canJumpAttack);

@@ -21,10 +21,7 @@ protected:
         return o ? o->GetComponent<game::ArenaSpawner>() : nullptr;
     }
     // A shot's damage: health first, then the hit reaction.
-    static void Hit(GameObject* z, int damage) {
-        enemy(z).curHealth -= damage;
-        enemy(z).TakeHit();
-    }
+    static void Hit(GameObject* z, int damage) { enemy(z).TakeDamage(damage); }
 };
 
 TEST_F(Death, AKillCountsOnceHoweverManyHits) {
@@ -46,7 +43,7 @@ TEST_F(Death, AKillCountsOnceHoweverManyHits) {
     }
     EXPECT_EQ(pause().totalKillCount, 1);
     EXPECT_EQ(spawner()->curKillCount, 1);
-    EXPECT_EQ(State(z.get()), 5) << "a dead zombie still reacts to hits";
+    EXPECT_EQ(State(z.get()), ZombieState::HitReaction) << "a dead zombie still reacts to hits";
 }
 
 TEST_F(Death, AMissionCountsTheTotalOnly) {
@@ -79,7 +76,7 @@ TEST_F(Death, HitsWakeTheZombieAndToughOnesNeverFlinch) {
         EXPECT_EQ(enemy(z.get()).target.get(), player()) << "a hit wakes the zombie";
         EXPECT_EQ(enemy(z.get()).takeHit, !isTough);
         if (!isTough) {
-            EXPECT_EQ(State(z.get()), 5);
+            EXPECT_EQ(State(z.get()), ZombieState::HitReaction);
             EXPECT_TRUE(agent(z.get()).isStopped);
             // The hit clip ends with EndTakeHit, and the chase goes on.
             ASSERT_GE(StepUntil([&] { return !enemy(z.get()).takeHit; }, 120), 0);
@@ -89,6 +86,35 @@ TEST_F(Death, HitsWakeTheZombieAndToughOnesNeverFlinch) {
         Seconds(1.5);
         EXPECT_TRUE(enemy(z.get()).walking || enemy(z.get()).attacking);
         EXPECT_GT(z->transform().position().z, -4.5f);
+        engine::Destroy(z.get());
+        world.Step();
+    }
+}
+
+// A blast takes the health in its damage pass and reacts only afterwards, part by part; a shot or
+// a blade reacts at once.
+TEST_F(Death, DamageReactsAtOnceUnlessABlastReactsLater) {
+    using R = game::Enemy::Reaction;
+    struct Case {
+        const char* name;
+        R reaction;
+        bool reacts;
+    };
+    Load();
+    PlacePlayer({0, 0, 15});
+    for (const Case& c : {Case{"shot", R::Now, true}, Case{"blast", R::AfterBlast, false}}) {
+        SCOPED_TRACE(c.name);
+        Ref<GameObject> z = Spawn({0, 0, -5});
+        world.Step(5);
+        const int hits = enemy(z.get()).hitsTaken();
+        enemy(z.get()).TakeDamage(30, c.reaction);
+        EXPECT_EQ(enemy(z.get()).curHealth, 70);
+        EXPECT_EQ(enemy(z.get()).hitsTaken(), hits + (c.reacts ? 1 : 0));
+        EXPECT_EQ(enemy(z.get()).takeHit, c.reacts);
+        EXPECT_EQ(enemy(z.get()).target.get() == player(), c.reacts);
+        enemy(z.get()).TakeDamage(200, c.reaction);
+        world.Step();
+        EXPECT_TRUE(die(z.get()).death) << "either way the loss kills";
         engine::Destroy(z.get());
         world.Step();
     }

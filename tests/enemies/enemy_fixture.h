@@ -35,12 +35,14 @@
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
 #include "game/weapons/weapon_controller.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace enemytest {
 
 using engine::GameObject;
 using engine::Vector3;
+using game::ZombieState;
 
 inline std::string YardScene(const std::string& extra = "") {
     std::string s = R"({"settings": {"navigation": {"agentRadius": 0.4}}, "objects": [
@@ -67,7 +69,7 @@ protected:
         world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine()));
         engine::AnimationSystem::Of(world.engine());
         world.engine().AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>()));
-        zombiefix::CopyZombieAnimation(SHAMBLE_ASSETS_DIR, world.assetsDir());
+        test::UseAssetsOver(world.assetsDir().string());  // the game's zombie clips, controller and override sets
     }
 
     // Loads the yard (with `extra` scene objects) and writes the zombie template from `desc`.
@@ -103,7 +105,9 @@ protected:
     static game::Die& die(GameObject* z) { return *z->GetComponent<game::Die>(); }
     static engine::NavMeshAgent& agent(GameObject* z) { return *z->GetComponent<engine::NavMeshAgent>(); }
     static engine::Animator& anim(GameObject* z) { return *z->GetComponent<engine::Animator>(); }
-    static int State(GameObject* z) { return anim(z).GetInteger("state"); }
+    static game::ZombieState State(GameObject* z) {
+        return static_cast<game::ZombieState>(anim(z).GetInteger(game::kZombieStateParameter));
+    }
     static GameObject* Hips(GameObject* z) { return z->transform().Find("Hips") ? &z->transform().Find("Hips")->gameObject() : nullptr; }
     static game::EnemyWeapon& weapon(GameObject* z, int n) {
         GameObject* v = (n == 1 ? enemy(z).weapon1 : enemy(z).weapon2).get();

@@ -15,7 +15,10 @@
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/platform/application.h"
+#include "game/enemies/zombie_animation.h"
+#include "support/clip_event_recorder.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -23,17 +26,13 @@ using Calls = std::vector<std::string>;
 
 // Takes the zombie's place on the clips' timelines: every event method, recorded by name. Like the
 // zombie, the end of an attack or a hit puts "state" back to idle.
-class ClipListener : public engine::Component {
+class ClipListener : public test::ClipEventRecorder<ClipListener> {
 public:
-    static Calls& calls() {
-        static Calls c;
-        return c;
-    }
 #define RECORD(name) \
-    void name() { calls().push_back(#name); }
+    void name() { Record(#name); }
 #define RECORD_ENDING(name)                                                          \
     void name() {                                                                    \
-        calls().push_back(#name);                                                    \
+        Record(#name);                                                               \
         if (auto* a = GetComponent<engine::Animator>()) a->SetInteger("state", 0);   \
     }
     RECORD_ENDING(EndAttack)
@@ -68,21 +67,14 @@ public:
     }
 };
 
-long At(const Calls& c, const char* m) {
-    auto it = std::find(c.begin(), c.end(), m);
-    return it == c.end() ? -1 : it - c.begin();
-}
+long At(const Calls& c, const char* m) { return test::IndexOfCall(c, m); }
 bool Has(const Calls& c, const char* m) { return At(c, m) >= 0; }
-std::string Joined(const Calls& c) {
-    std::string s;
-    for (auto& x : c) s += x + " ";
-    return s;
-}
+std::string Joined(const Calls& c) { return test::JoinedCalls(c); }
 
 class ZombieAttackClips : public ::testing::Test {
 protected:
     ZombieAttackClips() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::ComponentRegistry::Global().Register<ClipListener>("ClipListener");
         engine::AnimationSystem::Of(world.engine());
@@ -101,7 +93,7 @@ protected:
 
     // Plays "state" `state` on the zombie rig with the kind's clips; the events raised until the clip
     // has ended, and the clip's length.
-    Calls Play(const std::string& overrides, int state, float& length) {
+    Calls Play(const std::string& overrides, game::ZombieState state, float& length) {
         engine::GameObject* root = world.engine().CreateObject("Zombie");
         engine::Instantiate(engine::Assets::Get<engine::Template>("rigs/zombie"), &root->transform());
         root->AddComponent<ClipListener>();
@@ -109,13 +101,13 @@ protected:
         a->controller = engine::Assets::Get<engine::AnimatorController>("zombie");
         a->SetOverrideSet(overrides);
         world.Step(5);
-        a->SetInteger("state", state);
+        a->SetInteger(game::kZombieStateParameter, static_cast<int>(state));
         world.Step(1);
         const engine::AnimationClip* clip = a->CurrentClip();
         length = clip ? clip->length : 0;
-        ClipListener::calls().clear();
+        ClipListener::Clear();
         world.Step(static_cast<int>(length * 60) + 30);
-        Calls out = ClipListener::calls();
+        Calls out = ClipListener::Methods();
         engine::Destroy(root);
         world.Step();
         return out;
@@ -127,23 +119,24 @@ protected:
 TEST_F(ZombieAttackClips, EveryKindsAttacksRaiseTheirEventsInAWorkingOrder) {
     struct Case {
         const char* kind;
-        int state;
+        game::ZombieState state;
         const char* special;  // the kind's own event in this attack, "" for none
         bool blow;            // the attack strikes with a hit volume
         bool knockBack;       // a blow in it also throws the player back
     };
+    using enum game::ZombieState;
     const Case cases[] = {
-        {"Walker", 3, "", true, false},          {"Walker", 4, "", true, false},
-        {"Runner", 3, "", true, false},          {"Runner", 4, "", true, false},
-        {"Leaper", 3, "", true, true},           {"Leaper", 4, "", true, false},
-        {"Spitter", 3, "", true, false},         {"Spitter", 4, "VomitAttack", false, false},
-        {"Brute", 3, "AreaHit", true, true},     {"Brute", 4, "", true, false},
-        {"Bloater", 3, "", true, false},         {"Bloater", 4, "", true, false},
-        {"BossBrute", 3, "AreaHit", true, true}, {"BossRunner", 3, "", true, false},
-        {"BossBloater", 4, "", true, false},
+        {"Walker", AttackA, "", true, false},          {"Walker", AttackB, "", true, false},
+        {"Runner", AttackA, "", true, false},          {"Runner", AttackB, "", true, false},
+        {"Leaper", AttackA, "", true, true},           {"Leaper", AttackB, "", true, false},
+        {"Spitter", AttackA, "", true, false},         {"Spitter", AttackB, "VomitAttack", false, false},
+        {"Brute", AttackA, "AreaHit", true, true},     {"Brute", AttackB, "", true, false},
+        {"Bloater", AttackA, "", true, false},         {"Bloater", AttackB, "", true, false},
+        {"BossBrute", AttackA, "AreaHit", true, true}, {"BossRunner", AttackA, "", true, false},
+        {"BossBloater", AttackB, "", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " state " + std::to_string(c.state));
+        SCOPED_TRACE(std::string(c.kind) + " state " + std::to_string(static_cast<int>(c.state)));
         float length = 0;
         const Calls calls = Play(OverrideSetOf(c.kind), c.state, length);
         SCOPED_TRACE(Joined(calls));
@@ -185,7 +178,7 @@ TEST_F(ZombieAttackClips, EveryKindsAttacksRaiseTheirEventsInAWorkingOrder) {
 TEST_F(ZombieAttackClips, EveryKindsHitReactionEndsWithEndTakeHit) {
     for (const char* kind : {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
         float length = 0;
-        const Calls calls = Play(OverrideSetOf(kind), 5, length);
+        const Calls calls = Play(OverrideSetOf(kind), game::ZombieState::HitReaction, length);
         EXPECT_EQ(calls, (Calls{"EndTakeHit"})) << kind;
         EXPECT_GE(length, 0.4f) << kind;
         EXPECT_LE(length, 1.2f) << kind;

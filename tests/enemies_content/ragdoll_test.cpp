@@ -20,6 +20,7 @@
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Kind {
 
 TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) {
     test::World world;  // before the content folder: the world points it at its own
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     engine::Random::InitState(5);
     engine::PhysicsSystem::Of(world.engine());
@@ -92,7 +93,9 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
         // belly included), under a third of the standing height; a limb may rest on top.
         EXPECT_LT(highest, 0.5f * s) << top;
         // The drawn body lies where the bones lie.
-        for (auto* piece : z->GetComponentsInChildren<engine::FollowTransform>())
+        const auto pieces = z->GetComponentsInChildren<engine::FollowTransform>();
+        EXPECT_FALSE(pieces.empty()) << "no drawn pieces follow the bones";
+        for (auto* piece : pieces)
             EXPECT_LT(glm::distance(piece->transform().position(), piece->target->transform().position()), 1e-4f)
                 << piece->gameObject().name;
     }

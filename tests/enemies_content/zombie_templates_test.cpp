@@ -32,9 +32,11 @@
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_hear_detection.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ bool IsUnder(GameObject* o, GameObject* ancestor) {
 class ZombieTemplates : public ::testing::Test {
 protected:
     ZombieTemplates() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
     }
     GameObject* Spawn(const std::string& kind, const engine::Vector3& at = {0, 0, 0}) {
@@ -348,7 +350,7 @@ namespace {
 // and not before it has been seen.
 TEST(ZombieEffects, EachEffectPlaysAndThenRemovesItself) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine()));
     struct Case {
@@ -378,7 +380,7 @@ namespace {
 // turn against it, pours out ahead of the zombie, whichever way the zombie faces.
 TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     for (float yaw : {0.0f, 90.0f, 200.0f}) {
         GameObject* z = engine::Instantiate("enemies/Spitter", {0, 0, 0}, engine::math::Euler(0, yaw, 0));
@@ -408,7 +410,7 @@ TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
 TEST_F(ZombieTemplates, LevelShotsFromHipsToCrownHitABodyPartFromEveryDirection) {
     engine::PhysicsSystem::Of(world.engine());
     const engine::Vector3 directions[] = {{0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};  // from the front, side, behind
-    const int parts = 1 << 12;
+    const int parts = game::LayerBit(game::kLayerEnemyParts);
     float x = 0;
     for (const std::string& kind : kKinds) {
         SCOPED_TRACE(kind);

@@ -22,9 +22,11 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/enemy_layers.h"
 #include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::GameObject;
 using engine::NavMesh;
@@ -57,7 +59,7 @@ GameObject* SpawnerRoot() {
 class NavLevel : public ::testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::EngineOptions o;
         o.backend = engine::EngineOptions::Backend::Null;
@@ -101,6 +103,7 @@ TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
 
 TEST_P(NavLevel, TheStartReachesEverySpawnPointAndThePlacesBeyondDoorsAndBridges) {
     std::vector<Vector3> targets = Spawns();
+    ASSERT_FALSE(targets.empty()) << GetParam().scene << " has no spawn points";
     targets.insert(targets.end(), GetParam().behind.begin(), GetParam().behind.end());
     for (const Vector3& t : targets) {
         NavMeshPath path;
@@ -153,7 +156,9 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 // leave out what shots leave out: the player's body and aim volume, the volumes that look for the
 // player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
-    const int notPlayer = engine::Physics::kAllLayers & ~((1 << 8) | (1 << 9) | (1 << 10) | (1 << 11));
+    using game::LayerBit;
+    const int notPlayer = engine::Physics::kAllLayers & ~(LayerBit(game::kLayerPlayer) | LayerBit(game::kLayerAim) |
+                                                          LayerBit(game::kLayerEnemySenses) | LayerBit(game::kLayerEnemyBody));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
@@ -238,6 +243,6 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavLevel, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.scene); });
 
 }  // namespace

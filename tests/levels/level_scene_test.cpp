@@ -25,6 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::GameObject;
 using engine::SceneManager;
@@ -36,7 +37,7 @@ const char* const kLevels[] = {"Level1", "Level2", "Level3"};
 class LevelWorld {
 public:
     LevelWorld() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
     }
     ~LevelWorld() { engine::Assets::ClearCache(); }
@@ -154,6 +155,7 @@ TEST_P(Levels, SpawnPointsAreOutOfTheStartView) {
     const float fogEnd = lw.world.engine().GetSystem<engine::RenderSystem>()
                              ? lw.world.engine().GetSystem<engine::RenderSystem>()->settings().fogEnd
                              : 1e9f;
+    ASSERT_FALSE(SpawnerRoot()->transform().children().empty()) << GetParam() << " has no spawn points";
     for (engine::Transform* t : SpawnerRoot()->transform().children()) {
         const engine::Vector3 to = Flat(t->position() - eye);
         const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), forward)));
@@ -190,12 +192,12 @@ TEST(LevelContent, TheHarbourWaterLiesAtItsHeightWithBarrelsAfloat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 // The shot effects pick the impact by the tag of the collider's object: every static level collider
 // (no body on it or above it) is a wall, ground or wood.
 TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     for (const char* level : kLevels) {
         engine::SceneDocument doc;
         std::string error;
@@ -214,7 +216,7 @@ TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
 }
 
 TEST(LevelContent, TheLevelsPropsAndHudValidate) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     std::vector<std::string> ours;
     for (const std::string& e : engine::ValidateContent())
         for (const char* file : {"scenes/Level", "templates/props/", "templates/hud/", "materials/l1_", "materials/l2_",

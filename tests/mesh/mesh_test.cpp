@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
                       ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
                       ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
         for (const auto& [name, shape] : engine::EnumNames<MeshShape>::values)
-            if (shape == info.param.shape) return std::string(name);
+            if (shape == testInfo.param.shape) return std::string(name);
         return std::string("shape");
     });
 
@@ -74,6 +74,8 @@ TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
     MeshSpec desc;
     engine::MeshData box = BuildMesh(desc), out;
     out.Append(box, glm::scale(engine::Matrix4(1), Vector3(-1, 1, 1)));
+    ASSERT_EQ(box.triangleCount(), 12u) << "a box of six faces";
+    ASSERT_EQ(out.indices.size(), box.indices.size());
     for (size_t i = 0; i < out.indices.size(); i += 3) {
         const Vector3 a = out.positions[out.indices[i]], b = out.positions[out.indices[i + 1]], d = out.positions[out.indices[i + 2]];
         ASSERT_GT(glm::dot(glm::cross(b - a, d - a), (a + b + d) / 3.f), 0);

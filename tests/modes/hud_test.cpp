@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/game_music.h"
 #include "game/modes/pause_menu.h"

@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VictoryCase{"LastOfTheFarmUnlocksTheFirstOfTheTown", 20, 0, 500, false, 500},
                       VictoryCase{"ASecondSceneMission", 33, 20, 910, true, 303},
                       VictoryCase{"MissionSixtyUnlocksNothing", 60, 40, 1500, false, 1500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Missions, WinningAMissionUnlocksTheNextEvenIfItWasUnlockedAlready) {
     Load(4, {}, [](game::SaveData& record) { record.unlockedLevel.fill(true); });
@@ -357,6 +357,7 @@ TEST_F(Missions, EveryZombieOfAMissionTakesTheMissionsLevelWhateverTheStartOrder
         s.level[5] = 7;
         s.spawnerLevel = 2;
         Load(6, s);
+        ASSERT_FALSE(zombies().empty()) << "mission 6 places its zombies";
         for (GameObject* z : zombies()) {
             EXPECT_EQ(z->GetComponent<game::EnemyLevel>()->zombieLevel, 7);
             EXPECT_EQ(z->GetComponent<game::Enemy>()->curHealth, 1070);

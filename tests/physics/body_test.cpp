@@ -1,9 +1,12 @@
 // Rigid bodies: switching modes at run time, forces, explosions, swept moves, static colliders
 // that follow their objects, sleeping and interpolation.
+#include <array>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/physics/character_joint.h"
 #include "physics_fixture.h"
 
 using namespace engine;
@@ -404,5 +407,58 @@ TEST_F(PhysicsTest, NoFixedStepsWhileTimeStandsStill) {
     world.Step(3);
     EXPECT_LT(rb->transform().position().y, 5);
 }
+
+// The world keeps its colliders, bodies and joints in lists that close the gap a removal leaves
+// with the last entry; whatever the order things are switched off in, each removal must take out
+// exactly the one switched off and leave the rest working.
+class SwitchOffOrder : public PhysicsTest, public ::testing::WithParamInterface<std::array<int, 4>> {};
+
+TEST_P(SwitchOffOrder, TakesOutExactlyWhatIsSwitchedOff) {
+    constexpr int kCount = 4;
+    std::array<Collider*, kCount> walls{};
+    std::array<SphereCollider*, kCount> bobs{};  // each hung on a joint from (10 k, 5, 0)
+    std::array<CharacterJoint*, kCount> joints{};
+    std::array<Rigidbody*, kCount> fallers{};    // falling freely, no joint
+    for (int k = 0; k < kCount; ++k) {
+        const float x = 10.f * static_cast<float>(k);
+        walls[k] = Box("Wall" + std::to_string(k), {x, 0, 20}, {1, 1, 1});
+        bobs[k] = Ball("Bob" + std::to_string(k), {x + 1, 5, 0}, 0.2f);
+        Body(bobs[k], 2);
+        joints[k] = bobs[k]->gameObject().AddComponent<CharacterJoint>();
+        joints[k]->anchor = {-1, 0, 0};
+        joints[k]->swingLimit = 120;
+        fallers[k] = Body(Ball("Faller" + std::to_string(k), {x, 100, 10}, 0.2f));
+    }
+    std::array<bool, kCount> off{};
+    for (int k : GetParam()) {
+        walls[k]->SetEnabled(false);
+        joints[k]->SetEnabled(false);
+        fallers[k]->SetEnabled(false);
+        off[k] = true;
+        std::array<float, kCount> fallerY{};
+        for (int j = 0; j < kCount; ++j) fallerY[j] = fallers[j]->transform().position().y;
+        world.Step(60);
+        for (int j = 0; j < kCount; ++j) {
+            SCOPED_TRACE("after switching off " + std::to_string(k) + ", looking at " + std::to_string(j));
+            const float x = 10.f * static_cast<float>(j);
+            EXPECT_EQ(Physics::Raycast({x, 5, 20}, {0, -1, 0}, 10), !off[j]);
+            const float fromPivot = glm::distance(bobs[j]->transform().position(), Vector3(x, 5, 0));
+            if (off[j])
+                EXPECT_GT(fromPivot, 2);
+            else
+                EXPECT_NEAR(fromPivot, 1, 0.05f);
+            // A body switched off leaves its collider behind as a static one, where it was.
+            const float fell = fallerY[j] - fallers[j]->transform().position().y;
+            if (off[j])
+                EXPECT_EQ(fell, 0);
+            else
+                EXPECT_GT(fell, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SwitchOffOrder,
+                         ::testing::Values(std::array<int, 4>{0, 1, 2, 3}, std::array<int, 4>{3, 2, 1, 0},
+                                           std::array<int, 4>{1, 3, 0, 2}, std::array<int, 4>{2, 0, 3, 1}));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/state/player_data.h"
 #include "game/state/save_data.h"
 #include "game/weapons/weapon_controller.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace {
@@ -31,15 +32,20 @@ class AppLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetActualSize(1280, 720);
-        Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         Application::SetDataDirOverride(world.dataDir().string());
         Application::SetSystemMemoryOverride(4000);
         Assets::ClearCache();
+        // The test's own SDL back end, so that it can reach the SDL side (its context, its
+        // background state) while the engine drives it.
+        std::string error;
+        auto backend = SdlBackend::Create(SdlBackend::Mode::Offscreen, 1280, 720, error);
+        if (!backend) GTEST_SKIP() << "no offscreen SDL video here: " << error;
+        sdl = backend.get();
+        world.engine().SetBackend(std::move(backend));
         EngineOptions o;
-        o.backend = EngineOptions::Backend::Offscreen;
+        o.backend = EngineOptions::Backend::Installed;
         InstallSystems(world.engine(), o);
-        sdl = dynamic_cast<SdlBackend*>(world.engine().backend());
-        if (!sdl) GTEST_SKIP() << "no offscreen SDL video here";
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         ASSERT_TRUE(world.LoadScene("PlayerTest"));
         // The level's pause: its PauseMenu with a pause panel, as a level canvas has.

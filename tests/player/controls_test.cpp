@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, LookSettings,
                                            LookCase{"FasterAcrossSlowerUp", 2, 0.5f, false, 200, 20},
                                            LookCase{"Inverted", 1, 1, true, 100, -40},
                                            LookCase{"InvertedAndSlow", 0.5f, 0.25f, true, 50, -10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Controls, TheHudGetsItsLayoutAsItAppears) {
     EXPECT_TRUE(Find("Player/HUD")->GetComponent<game::HudLayout>());
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, AimAssist,
                                            AimCase{"OnAWall", true, "Wall", 10},
                                            AimCase{"OnNothing", true, "", 10},
                                            AimCase{"SwitchedOff", false, "EnemyHead", 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace playertest

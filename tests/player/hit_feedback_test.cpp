@@ -4,7 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "game/enemies/enemy.h"
 #include "game/player/camera_kick.h"
 #include "game/player/damage_indicator.h"

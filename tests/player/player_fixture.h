@@ -21,10 +21,12 @@
 #include "game/player/the_crosshair.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
+#include "game/weapons/player_animation.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace playertest {
 
@@ -36,7 +38,7 @@ protected:
     // The PlayerTest scene, or another scene with the player (a level).
     explicit PlayerWorld(const char* scene = "PlayerTest") {
         engine::Screen::SetActualSize(1280, 720);
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
         engine::AnimationSystem::Of(world.engine());
@@ -58,6 +60,10 @@ protected:
     game::WeaponController& wc() { return *player()->GetComponent<game::WeaponController>(); }
     game::PlayerHealth& health() { return *player()->GetComponent<game::PlayerHealth>(); }
     engine::Animator& anim() { return *player()->GetComponent<engine::Animator>(); }
+    // What the arms are doing, by the controller's "state".
+    game::PlayerState ArmsState() {
+        return static_cast<game::PlayerState>(anim().GetInteger(game::kPlayerStateParameter));
+    }
     GameObject* weaponObject(int number) { return Find("Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon" + std::to_string(number)); }
     game::WeaponStats& weapon(int number) { return *weaponObject(number)->GetComponent<game::WeaponStats>(); }
     std::string text(const std::string& path) { return Find(path)->GetComponent<engine::Text>()->text; }

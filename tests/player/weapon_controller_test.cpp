@@ -117,7 +117,7 @@ TEST_F(WeaponController, AnEmptyClipReloadsByItselfOnceTheShotIsOver) {
     EXPECT_FALSE(wc().reloadingNow()) << "no reload while the shot is under way";
     Seconds(0.5);
     EXPECT_TRUE(wc().reloadingNow());
-    EXPECT_EQ(anim().GetInteger("state"), 2);
+    EXPECT_EQ(ArmsState(), game::PlayerState::Reload);
     Seconds(2.0);  // the 1.6 s magazine clip ends with EndReload
     EXPECT_FALSE(wc().reloadingNow());
     EXPECT_EQ(weapon(0).curClipAmmo, clip);
@@ -204,7 +204,7 @@ TEST_F(WeaponController, AShellByShellReloadStopsWhenTheClipIsFull) {
     Tap(kReload);
     Seconds(3);
     EXPECT_FALSE(wc().reloadingNow());
-    EXPECT_EQ(anim().GetInteger("state"), 0);
+    EXPECT_EQ(ArmsState(), game::PlayerState::Ready);
     EXPECT_EQ(weapon(2).curClipAmmo, clip);
     EXPECT_EQ(weapon(2).curAmmo, reserve - 2);
 }
@@ -358,7 +358,7 @@ TEST_F(WeaponController, HitsWithinTheReactionPlayTheSoundButDoNotExtendIt) {
     wc().TakeHit();
     EXPECT_EQ(hitVoices(), 1);
     EXPECT_EQ(anim().GetInteger("takeHit"), 1);
-    EXPECT_FLOAT_EQ(anim().GetLayerWeight(1), 1);
+    EXPECT_FLOAT_EQ(anim().GetLayerWeight(static_cast<int>(game::PlayerLayer::HitReaction)), 1);
     Seconds(1.0);
     const int before = hitVoices();
     wc().TakeHit();
@@ -366,7 +366,7 @@ TEST_F(WeaponController, HitsWithinTheReactionPlayTheSoundButDoNotExtendIt) {
     Seconds(0.6);  // 1.6 s after the first hit
     EXPECT_FALSE(wc().takeHit);
     EXPECT_EQ(anim().GetInteger("takeHit"), 0);
-    EXPECT_FLOAT_EQ(anim().GetLayerWeight(1), 0);
+    EXPECT_FLOAT_EQ(anim().GetLayerWeight(static_cast<int>(game::PlayerLayer::HitReaction)), 0);
 }
 
 TEST_F(WeaponController, AfterDeathNoButtonActsButTheHudStaysCurrent) {
@@ -375,7 +375,7 @@ TEST_F(WeaponController, AfterDeathNoButtonActsButTheHudStaysCurrent) {
     health().curHealth = 0;
     world.Step();
     EXPECT_TRUE(health().death);
-    EXPECT_EQ(anim().GetInteger("state"), 3);
+    EXPECT_EQ(ArmsState(), game::PlayerState::Dead);
     const int clip = weapon(0).curClipAmmo;
     Press(kFire);
     Seconds(1);
@@ -385,7 +385,7 @@ TEST_F(WeaponController, AfterDeathNoButtonActsButTheHudStaysCurrent) {
     Seconds(1);
     EXPECT_EQ(weapon(0).curClipAmmo, clip);
     EXPECT_EQ(wc().activeWeapon, 1);
-    EXPECT_EQ(anim().GetInteger("state"), 3);
+    EXPECT_EQ(ArmsState(), game::PlayerState::Dead);
     EXPECT_FALSE(player()->GetComponent<game::PlayerHealth>()->crosshair->enabled());
     wc().healthKitCount = 4;
     world.Step();
@@ -463,7 +463,7 @@ TEST_F(WeaponController, AThrowTakesOneGrenadeAndBlocksMedkitsUntilItEnds) {
     health().curHealth = 50;
     Tap("Player/HUD/GrenadeButton");
     EXPECT_TRUE(wc().throwGrenade);
-    EXPECT_EQ(anim().GetInteger("state"), 4);
+    EXPECT_EQ(ArmsState(), game::PlayerState::ThrowGrenade);
     EXPECT_TRUE(grenade->activeInHierarchy());
     EXPECT_FALSE(weaponObject(0)->activeSelf());
     Tap(kMedkit);

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Render, LitBox,
                                            BoxCase{"up", {0, 1.5f, 6}, 28, 32, 36, 38, 2},
                                            BoxCase{"low quality, scaled render", {2.5f, 0, 6}, 46, 20, 54, 28, 0},
                                            BoxCase{"medium quality", {0, -1.5f, 6}, 28, 10, 36, 16, 1}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

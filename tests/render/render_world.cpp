@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "support/shipped_assets.h"
+
 namespace test {
 using namespace engine;
 
 RenderWorld::RenderWorld(EngineOptions::Backend backend, int width, int height, int quality)
     : oldQuality_(QualitySettings::GetQualityLevel()) {
     QualitySettings::SetQualityLevel(quality);
+    // The test's own content over the shipped content, for the fonts text is drawn with.
+    test::UseAssetsOver(world_.assetsDir().string());
     Screen::SetActualSize(width, height);
     EngineOptions o;
     o.backend = backend;

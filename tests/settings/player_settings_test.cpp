@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 #include "game/settings/control_settings.h"
 #include "game/settings/fps_display.h"
 #include "game/settings/player_settings.h"
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(s.invertLook);
                     },
                     "'hudLayout' is not an object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PlayerSettingsFile, AFolderInPlaceOfTheFileGivesTheDefaultsWithALogLine) {
     test::World world;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerSettings, LookDrag,
                                            DragCase{"AssistOffOnAZombie", 1, 1, false, false, true, {10, -4}, {10, -4}},
                                            DragCase{"AssistOnOffAZombie", 1, 1, false, true, false, {10, -4}, {10, -4}},
                                            DragCase{"AssistOnAZombie", 2, 1, true, true, true, {10, -4}, {12, 2.4f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 

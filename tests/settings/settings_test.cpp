@@ -86,6 +86,7 @@ TEST_F(SettingsWorld, AMarkerHidesItsOwnMeshesAndKeepsTheRest) {
     GameObject* marker = world.engine().Find("Marker");
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->activeInHierarchy());
+    ASSERT_FALSE(marker->GetComponents<engine::MeshRenderer>().empty());
     for (auto* r : marker->GetComponents<engine::MeshRenderer>()) EXPECT_FALSE(r->enabled());
     EXPECT_TRUE(world.engine().Find("Marker/Flag")->GetComponent<engine::MeshRenderer>()->enabled());
     // Switched back on by someone else, it stays on: the marker acts only at start.
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, FpsScreens,
                          ::testing::Values(ScreenCase{2340, 1080, 1280, 600, "0.46153846"},
                                            ScreenCase{2160, 1080, 1280, 600, "0.5"},
                                            ScreenCase{1920, 1080, 1280, 720, "0.5625"}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+                         [](const auto& testInfo) { return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height); });
 
 TEST(FpsDisplay, TheSmoothedTimeReaches90PercentIn22FramesAndIgnoresTheTimeScale) {
     test::World world;

@@ -146,7 +146,7 @@ TEST_P(FirstStartQuality, FollowsTheDeviceMemoryAndLeavesTheEngineAlone) {
 INSTANTIATE_TEST_SUITE_P(SaveData, FirstStartQuality,
                          ::testing::Values(QualityCase{2999, 0}, QualityCase{3000, 1}, QualityCase{512, 0},
                                            QualityCase{16000, 1}),
-                         [](const auto& info) { return std::to_string(info.param.memoryMegabytes) + "MB"; });
+                         [](const auto& testInfo) { return std::to_string(testInfo.param.memoryMegabytes) + "MB"; });
 
 TEST_F(SaveDataTest, AfterTheFirstStartTheAuthoredQualityIsKept) {
     engine::Application::SetSystemMemoryOverride(8000);
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The largest values that are in range are the player's own.
         RepairCase{"cashAndCountsAtTheMaximum",
                    [](PlayerData& d) { d.cash = d.grenadeCount = d.medkitCount = kMax32; }, [](PlayerData&) {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SaveDataTest, ARecordFollowedByOtherBytesIsLoaded) {
     const auto good = game::EncodePlayerData(test::SampleRecord());

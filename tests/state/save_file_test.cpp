@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Variant{"arraysBeforeTheClass", [](test::StreamShape& s) { s.arraysBeforeClass = true; }},
                       Variant{"arraysInPlace", [](test::StreamShape& s) { s.inlineArrays = true; }},
                       Variant{"longLibraryName", [](test::StreamShape& s) { s.libraryName = std::string(300, 'x'); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Broken streams: each must be refused without touching the record.
 class BrokenStream : public ::testing::TestWithParam<Variant> {};
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"negativeArrayId", [](test::StreamShape& s) { s.arrayIds = {3, -4, 5, 6}; }},
         Variant{"booleanTwo", [](test::StreamShape& s) { s.trueByte = 2; }},
         Variant{"libraryIdZero", [](test::StreamShape& s) { s.libraryId = 0; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Record-level faults, made by editing the decoded object and writing it again.
 struct RecordFault {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                         M(o, "unlocked").elements.clear();
                     }},
         RecordFault{"intArrayOfBooleans", [](auto& o) { M(o, "unlockedLevel").type = game::nrbf::PrimitiveType::Int32; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Bytes after the end of a whole record are not part of it: the record decodes, and the decoder
 // says how many there were.
@@ -415,10 +415,10 @@ TEST(SaveFile, ValuesTheGameCannotUseAreFlagged) {
 
 TEST(SaveFile, JsonFormRoundTripsAndIsStrict) {
     const PlayerData d = test::SampleRecord();
-    const nlohmann::json j = game::PlayerDataToJson(d);
+    const nlohmann::json json = game::PlayerDataToJson(d);
     PlayerData back;
     std::string error;
-    ASSERT_TRUE(game::PlayerDataFromJson(j, back, error)) << error;
+    ASSERT_TRUE(game::PlayerDataFromJson(json, back, error)) << error;
     EXPECT_EQ(back, d);
 
     struct Case {
@@ -438,7 +438,7 @@ TEST(SaveFile, JsonFormRoundTripsAndIsStrict) {
         {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "object"},
     };
     for (const auto& c : cases) {
-        nlohmann::json bent = j;
+        nlohmann::json bent = json;
         c.bend(bent);
         PlayerData out = d;
         error.clear();

@@ -28,7 +28,7 @@ public:
     // Writes assets/scenes/<name>.json or assets/templates/<name>.json into the world's folder.
     void WriteScene(const std::string& name, const std::string& json);
     void WriteTemplate(const std::string& name, const std::string& json);
-    bool LoadScene(const std::string& name) { return engine_.scenes().LoadNow(name); }
+    bool LoadScene(const std::string& name) { return engine::SceneManager::Of(engine_).LoadNow(name); }
     const std::filesystem::path& assetsDir() const { return dir_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

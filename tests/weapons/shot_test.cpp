@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"weak pellets near", kShotgun, "EnemyPart", 7, 90, 100, 30, 100, 5 * 1},
         DamageCase{"weak pellets beyond half deal nothing", kShotgun, "EnemyPart", 7, 90, 100, 60, 100, 0},
         DamageCase{"pellets in the head", kShotgun, "EnemyHead", 7, 60, 100, 30, 100, 5 * 12}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) {
-        std::string n = info.param.what;
+    [](const ::testing::TestParamInfo<DamageCase>& testInfo) {
+        std::string n = testInfo.param.what;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Shots, ShotSurfaces,
                                            SurfaceCase{"EnemyHead", true, "ImpactBlood", true},
                                            SurfaceCase{"EnemyPart", false, nullptr, true},
                                            SurfaceCase{"", true, nullptr, false}),
-                         [](const ::testing::TestParamInfo<SurfaceCase>& info) {
-                             std::string n = *info.param.tag ? info.param.tag : "Untagged";
-                             return n + (info.param.bloodEffects ? "_BloodOn" : "_BloodOff");
+                         [](const ::testing::TestParamInfo<SurfaceCase>& testInfo) {
+                             std::string n = *testInfo.param.tag ? testInfo.param.tag : "Untagged";
+                             return n + (testInfo.param.bloodEffects ? "_BloodOn" : "_BloodOff");
                          });
 
 TEST_F(Shots, ATargetBeyondTheRangeIsNotHitAndTheMarkerKeepsItsState) {
@@ -212,8 +212,8 @@ TEST_P(ShotPush, ThePartHitIsPushedOnceAMomentLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ShotPush, ::testing::Values(kPistol, kShotgun),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == kPistol ? "SingleShot" : "Volley");
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return std::string(testInfo.param == kPistol ? "SingleShot" : "Volley");
                          });
 
 TEST_F(Shots, AVolleyPushesOnlyThePartHitLast) {

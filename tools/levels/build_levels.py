@@ -19,6 +19,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The player's button places and edge margin (hud_places), which the level canvas and the tutorial share.
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "player"))
 
 import arenas  # noqa: E402
 import common  # noqa: E402

@@ -15,7 +15,13 @@ The canvas root carries PauseMenu; its buttons call it: the pause button and RES
 MENU GoMainMenu, NEXT MISSION GoNextMission (shown only after a won mission with one after it).
 PauseMenu hides the player's own HUD with GameMenu; it finds it under the object tagged "Player".
 """
+import hud_places
 from common import FULL, SCREEN_WIDE, full, image, obj, rect, write_json
+
+# The top-right items keep the player's HUD's margin from the safe area's right edge, clear of the
+# phone's rounded corner and the hand's grip: the pause button, and left of it the cash line.
+EDGE = hud_places.EDGE
+CASH_RIGHT = -(EDGE + 96 + 20)
 
 def backdrop(color):
     """A full-screen shade that also takes the presses meant for the HUD below it."""
@@ -37,7 +43,7 @@ def hud_text(s, size, align="MiddleCenter", color="#ffffff", bold=True):
 def kill_counter():
     """The kill count in play, arena and mission alike: a skull and the number, right of the wave
     panel at the top centre. It swells briefly at each kill."""
-    return obj("KillCounter", comps=[rect((0.5, 1), (300, -14), (200, 60)),
+    return obj("KillCounter", comps=[rect((0.5, 1), (250, -14), (200, 60)),
                                      {"type": "KillCounter", "pauseMenu": ".", "killText": "GameMenu/KillCounter/Count",
                                       "popScale": 1.35, "popTime": 0.3}], children=[
         obj("Skull", comps=[rect((0, 0.5), (0, 0), (44, 44), (0, 0.5)), image("#000000a0", icon="skull")]),
@@ -89,7 +95,7 @@ def canvas():
         # arena never shows a stale "0 zombies left" under its wave number.
         obj("RemainingZombiesPanel", active=False, comps=[rect((0.5, 1), (0, -78), (380, 44))], children=[
             obj("RemainingZombiesText", comps=[full(), hud_text("0 zombies left", 30, color="#e0e0e0")])]),
-        obj("PauseButton", comps=[rect((1, 1), (-20, -16), (96, 96)), image("#00000080", "RoundedRectangle", raycast=True, cornerRadius=16),
+        obj("PauseButton", comps=[rect((1, 1), (-EDGE, -24), (96, 96)), image("#00000080", "RoundedRectangle", raycast=True, cornerRadius=16),
                                   calls("PauseGame")], children=[
             obj("Icon", comps=[full(44), image("#ffffff", icon="pause")])]),
     ]
@@ -107,11 +113,11 @@ def canvas():
         panel_button("MainMenuButton", (0, -90), "MAIN MENU", "#8a2e26", "GoMainMenu")])
     # The cash line and the pickup notice stay where the counters look for them: straight under the
     # canvas, left of the pause button; the wave panels end short of them.
-    cash = obj("CashText", comps=[rect((1, 1), (-136, -28), (320, 50)), hud_text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
+    cash = obj("CashText", comps=[rect((1, 1), (CASH_RIGHT, -28), (320, 50)), hud_text("Cash : 0", 34, "MiddleRight", "#ffe28a"),
                                   {"type": "AssaignText", "num": 0, "assaignedText": "CashText"}])
     # The notice's animator pops the amount up while PickupItemText holds its "state" at 1
     # (tools/items/build_items.py writes the controller and its clips).
-    pickup = obj("PickupNotice", comps=[rect((1, 1), (-136, -84), (220, 56)),
+    pickup = obj("PickupNotice", comps=[rect((1, 1), (CASH_RIGHT, -84), (220, 56)),
                                         {"type": "Animator", "controller": "pickup_notice"}], children=[
         obj("Text", comps=[full(), hud_text("+0", 40, "MiddleRight", "#ffd84d")])])
     return obj("Canvas", tag="Canvas", comps=[

@@ -26,6 +26,7 @@ the crosshair away.
 """
 import math
 
+import hud_places
 from common import box_collider, material, obj, renderer
 from hud import full, image, rect, text
 
@@ -76,16 +77,28 @@ def arrow(anchor, pos, direction, size=52, name="Arrow"):
 
 
 def sentence(anchor, pos, size, pivot, words):
-    line = text(words, 28)
+    line = text(words, 26)
     line["wrap"] = True
     return obj("Text", comps=[rect(anchor, pos, size, pivot), image(PANEL, "RoundedRectangle", cornerRadius=14)],
                children=[obj("Label", comps=[rect((0.5, 0.5), (0, 0), (size[0] - 28, size[1] - 8), (0.5, 0.5)), line])])
 
 
 BR = (1, 0)  # the player's action buttons sit in the bottom-right corner
-# The sentence at the bottom centre, between the stick and the action buttons: clear of the
-# mission's briefing at the top centre, of the counters and of every control.
-BOTTOM = dict(anchor=(0.5, 0), pos=(0, 22), size=(520, 84), pivot=(0.5, 0))
+# The sentence at the bottom, just right of the stick, between it and the action buttons: clear of
+# the mission's briefing at the top centre, of the counters and of every control, down to a 4:3
+# screen's narrow canvas.
+BOTTOM = dict(anchor=(0, 0), pos=(324, 22), size=(360, 112), pivot=(0, 0))
+
+
+def ring_round(button):
+    """A ring round one of the player's round buttons, where the HUD puts it (hud_places)."""
+    return ring(BR, hud_places.pos(button), hud_places.size(button) + (25 if button == "FireButton" else 28))
+
+
+def arrow_at(button, offset, direction, size):
+    """An arrow beside a button, `offset` reference pixels from its centre, pointing at it."""
+    x, y = hud_places.pos(button)
+    return arrow(BR, (x + offset[0], y + offset[1]), direction, size)
 
 
 def hint(n, words, *parts, where=BOTTOM):
@@ -105,16 +118,18 @@ def hints():
              # In the free part of the right half: above the action buttons, below the pause button.
              ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),
              arrow((1, 0.5), (-68, 135), "right", 56, "ArrowRight")),
+        # The fire button's arrow comes from the upper right, between it and the medkit button:
+        # right of it there is no room inside the screen's edge margin.
         hint(3, "Aim at the marked zombie and hold the fire button.",
-             ring(BR, (-150, 150), 205), arrow(BR, (-28, 150), "left", 44)),
+             ring_round("FireButton"), arrow_at("FireButton", (87, 87), "down_left", 44)),
         hint(4, "Tap the reload button to fill your gun.",
-             ring(BR, (-310, 90), 128), arrow(BR, (-390, 152), "down_right", 44)),
+             ring_round("ReloadButton"), arrow_at("ReloadButton", (-80, 62), "down_right", 44)),
         hint(5, "Tap the switch button to change weapons.",
-             ring(BR, (-330, 330), 128), arrow(BR, (-330, 424), "down", 48)),
+             ring_round("SwitchButton"), arrow_at("SwitchButton", (0, 94), "down", 48)),
         hint(6, "Tap the grenade button to throw one at the group.",
-             ring(BR, (-210, 320), 128), arrow(BR, (-210, 424), "down", 48)),
+             ring_round("GrenadeButton"), arrow_at("GrenadeButton", (0, 94), "down", 48)),
         hint(7, "Tap the medkit button to heal when you are hurt.",
-             ring(BR, (-90, 320), 128), arrow(BR, (-90, 424), "down", 48)),
+             ring_round("MedkitButton"), arrow_at("MedkitButton", (0, 94), "down", 48)),
         # Under the mission's "<n> zombies left" at the top centre.
         hint(8, "Kill all zombies",
              arrow((0.5, 1), (0, -148), "up", 44),
@@ -124,9 +139,11 @@ def hints():
 
 def canvas():
     # Sorted with the player's HUD (1) and made after it, so it draws over the controls but under
-    # the level's canvas (2): the pause and result panels cover the hints.
+    # the level's canvas (2): the pause and result panels cover the hints. Laid out in the safe
+    # area as the HUD is, so the rings stay round the buttons beside a notch.
     return obj("TutorialCanvas", active=False, comps=[
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1,
+         "respectSafeArea": True},
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
          "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}], children=hints())
 

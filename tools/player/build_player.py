@@ -10,6 +10,7 @@ record, the counters, the weapon records (from the same table, weapon_table.py) 
 import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from weapon_table import W, AUTH, record
+import hud_places
 
 def mr(shape, size, color, pos=(0,0,0), rot=None, name="Part", emission=None, texture=None):
     mat = {"color": color}
@@ -300,7 +301,8 @@ def icon(name, inset, color="#ffe9b0", obj="Icon"):
                                          img(color, shape="Icon", icon=name, raycastTarget=False)]}
 def rim(th):
     return {"name": "Rim", "components": [FILL, img("#ffffff90", shape="Ring", ringThickness=th, raycastTarget=False)]}
-def button(name, pos, size, handler, iconName, extra=None, active=True):
+def button(name, handler, iconName, extra=None, active=True):
+    pos, size = hud_places.pos(name), hud_places.size(name)
     o = {"name": name, "components": [rt([1, 0], [1, 0], [0.5, 0.5], pos, [size, size]),
                                        img("#00000080", shape="Circle"),
                                        {"type": "Button", "onPress": [{"target": "HUD", "method": handler, "arg": True}],
@@ -309,7 +311,8 @@ def button(name, pos, size, handler, iconName, extra=None, active=True):
     if not active: o["active"] = False
     return o
 def count_badge(name):
-    return {"name": name, "components": [rt([1, 1], [1, 1], [0.5, 0.5], [-8, -8], [44, 44]), img("#000000c0", shape="Circle", raycastTarget=False)],
+    inset, size = hud_places.BADGE_INSET, hud_places.BADGE
+    return {"name": name, "components": [rt([1, 1], [1, 1], [0.5, 0.5], [-inset, -inset], [size, size]), img("#000000c0", shape="Circle", raycastTarget=False)],
             "children": [{"name": "Text", "components": [FILL, hud_text("0", 26, bold=True)]}]}
 
 def head_hit_marker():
@@ -369,18 +372,24 @@ def damage_indicator():
          "arcs": ["HUD/DamageIndicator/Arc%d" % (k + 1) for k in range(4)],
          "fadeTime": 1.0, "arcSpan": 60, "arcAlpha": 0.85, "searchRadius": 20, "kickDamage": 2}], "children": arcs}
 
-health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [70, -24], [340, 34]), img("#000000a0", shape="RoundedRectangle", cornerRadius=8)],
+# The top-left panels keep hud_places.EDGE from the left edge: the heart hangs 46 left of the bar.
+LEFT = hud_places.EDGE
+health = {"name": "HealthBar", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 46, -24], [340, 34]), img("#000000a0", shape="RoundedRectangle", cornerRadius=8)],
           "children": [{"name": "Heart", "components": [rt([0, 0.5], [0, 0.5], [1, 0.5], [-6, 0], [40, 40]), img("#e04040", shape="Icon", icon="heart", raycastTarget=False)]},
                        {"name": "Fill", "components": [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]), img("#0f8e00", fillMethod="Horizontal", raycastTarget=False)]}]}
 
-weapon_panel = {"name": "WeaponPanel", "components": [rt([0, 1], [0, 1], [0, 1], [24, -72], [340, 150])],
+weapon_panel = {"name": "WeaponPanel", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT, -72], [340, 150])],
     "children": [{"name": "Icon%d" % i, "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="weapon%d" % i, raycastTarget=False)]} for i in range(8)] +
     [{"name": "IconMelee", "active": False, "components": [rt([0, 1], [0, 1], [0, 1], [0, 0], [170, 60]), img("#f2f2f2", shape="Icon", icon="melee", raycastTarget=False)]},
      {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), hud_text("", 24, alignment="MiddleLeft", bold=True)]}]}
 
+# The clip and reserve counts sit on a dark plate, as the health bar does: the pale reserve figure
+# alone, even outlined, washed out against Level1's orange horizon and any bright sky.
 firearm_texts = [
-     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [24, -168], [240, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
-     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [274, -172], [90, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
+     {"name": "AmmoPlate", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT, -164], [364, 52]),
+                                          img("#000000b0", shape="RoundedRectangle", cornerRadius=10, raycastTarget=False)]},
+     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 12, -168], [240, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
+     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 262, -172], [90, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
 
 stick = {"name": "Stick", "components": [rt([0, 0], [0, 0], [0, 0], [0, 0], [520, 420]), img("#00000000"),
     {"type": "Joystick", "mode": "Floating", "handleRange": 80, "deadZone": 0.12, "background": "HUD/Stick/Background", "handle": "HUD/Stick/Background/Handle"}],
@@ -389,7 +398,7 @@ stick = {"name": "Stick", "components": [rt([0, 0], [0, 0], [0, 0], [0, 0], [520
 
 look = {"name": "LookArea", "components": [FILL, img("#00000000"), {"type": "FixedTouchField"}]}
 
-fire = {"name": "FireButton", "components": [rt([1, 0], [1, 0], [0.5, 0.5], [-150, 150], [180, 180]), img("#000000a0", shape="Circle"),
+fire = {"name": "FireButton", "components": [rt([1, 0], [1, 0], [0.5, 0.5], hud_places.pos("FireButton"), [hud_places.size("FireButton")] * 2), img("#000000a0", shape="Circle"),
     {"type": "Button", "onPress": [{"target": "HUD", "method": "FireButton", "arg": True}], "onRelease": [{"target": "HUD", "method": "FireButton", "arg": False}]},
     {"type": "FixedTouchField"}, {"type": "FireButton", "background": "HUD/FireButton/Rim"}],
     "children": [{"name": "Rim", "components": [FILL, img("#ffffffc0", shape="Ring", ringThickness=0.06, raycastTarget=False)]},
@@ -404,14 +413,14 @@ hud = {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [
                                       "respectSafeArea": True},
                                      {"type": "ButtonController"}],
        "children": [look, low_health(), blood, damage_indicator(), haptics(), stick, crosshair, health, weapon_panel, fire,
-                    {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", [-310, 90], 100, "ReloadButton", "reload")] + firearm_texts},
-                    # The switch sits in the grenade and medkit row: lower left it covered the gun.
-                    button("SwitchButton", [-330, 330], 100, "ChangeWeaponButton", "switch"),
-                    button("MeleeButton", [-310, 210], 100, "ChangeWeaponMeleeButton", "melee"),
+                    {"name": "Firearm", "components": [FILL], "children": [button("ReloadButton", "ReloadButton", "reload")] + firearm_texts},
+                    # The switch sits beyond the grenade and medkit row: lower left it covered the gun.
+                    button("SwitchButton", "ChangeWeaponButton", "switch"),
+                    button("MeleeButton", "ChangeWeaponMeleeButton", "melee"),
                     # Shown with the machete only, in the place of the reload button (hidden then).
-                    button("ChargeButton", [-310, 90], 100, "ChargeAttackButton", "charge", active=False),
-                    button("GrenadeButton", [-210, 320], 100, "GrenadeButton", "grenade", [count_badge("Count")]),
-                    button("MedkitButton", [-90, 320], 100, "HealButton", "medkit", medkit_extra)]}
+                    button("ChargeButton", "ChargeAttackButton", "charge", active=False),
+                    button("GrenadeButton", "GrenadeButton", "grenade", [count_badge("Count")]),
+                    button("MedkitButton", "HealButton", "medkit", medkit_extra)]}
 
 def camera_post_processing():
     """The camera's post-processing stack, switched on at high quality only by PostProcessSettings:

@@ -1,9 +1,14 @@
-#include "engine/platform/backend.h"
+#include "engine/core/backend.h"
 
-#include "engine/platform/application.h"
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
+#include "engine/core/screen.h"
 
 namespace engine {
+
+void PlatformBackend::DrawableSize(int& width, int& height) const {
+    width = Screen::width();
+    height = Screen::height();
+}
 
 bool NullBackend::PollEvents() {
     int w, h;

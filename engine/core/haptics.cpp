@@ -1,4 +1,4 @@
-#include "engine/platform/haptics.h"
+#include "engine/core/haptics.h"
 
 #include <algorithm>
 

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// What the engine needs of the platform each frame. The window and offscreen back ends own a GL
-// context; the null back end has nothing and lets the engine run headless.
+// What the engine needs of the platform each frame. The window and offscreen back ends (SDL, in
+// engine/platform) own a GL context; the null back end here has nothing and lets the engine run
+// headless. Whoever builds a running engine installs one (engine/modules.cpp for the game); an
+// engine without one runs on the null back end.
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
@@ -16,6 +18,13 @@ public:
     virtual bool PollEvents() = 0;
     // After rendering: show the frame.
     virtual void Present() {}
+    // Real seconds the last Present took (buffer swap, vsync wait), for frame statistics; 0 where
+    // nothing is shown.
+    virtual double lastPresentSeconds() const { return 0; }
+    // Size in pixels of the surface the frame is shown on. It can differ from Screen's size (a
+    // window on a high-density display, a render scale): the renderer stretches its frame onto it.
+    // Where there is no surface, the screen's size.
+    virtual void DrawableSize(int& width, int& height) const;
     // True when there is a GL context to draw with.
     virtual bool hasGraphics() const { return false; }
     // Bumps whenever the GL context was made anew (a phone may lose it in the background): every
