@@ -120,7 +120,7 @@ void HudLayout::KeepInsideSafeArea(const PlayerSettings& settings) {
         if (shift == engine::Vector2(0, 0)) continue;
         // Screen pixels per reference pixel of the anchored position: the control's screen scale
         // without the part that is its own.
-        const engine::Vector3 ls = r->transform().localScale;
+        const engine::Vector3 ls = r->transform().localScale();
         const engine::Vector2 unit{r->screenScale.x / std::max(1e-4f, std::abs(ls.x)),
                                    r->screenScale.y / std::max(1e-4f, std::abs(ls.y))};
         const engine::Vector2 ref{shift.x / std::max(1e-4f, unit.x), shift.y / std::max(1e-4f, unit.y)};

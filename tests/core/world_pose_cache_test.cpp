@@ -158,11 +158,11 @@ TEST_P(WorldPoseCache, ReadsAfterAChangeGiveTheNewPose) {
 INSTANTIATE_TEST_SUITE_P(Changes, WorldPoseCache,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(Order::RootFirst, Order::LeafFirst, Order::LeafOnly)),
-                         [](const auto& info) {
-                             std::string n = std::get<0>(info.param).name;
+                         [](const auto& named) {
+                             std::string n = std::get<0>(named.param).name;
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             const Order o = std::get<1>(info.param);
+                             const Order o = std::get<1>(named.param);
                              return n + (o == Order::RootFirst ? "_root_first" : o == Order::LeafFirst ? "_leaf_first" : "_leaf_only");
                          });
 
@@ -216,7 +216,7 @@ TEST(WorldPoseCacheFrames, OnlyChangesAboveMakeAPoseStale) {
 
 // Watchers hear of a change to their transform or anything above it; they hear again after they
 // read the new pose.
-struct Counter : engine::TransformWatcher {
+struct Counter final : engine::TransformWatcher {
     int heard = 0;
     void OnTransformChanged(Transform&) override { ++heard; }
 };

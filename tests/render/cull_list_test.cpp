@@ -96,8 +96,8 @@ TEST_P(CullListChanges, TheBoxIsCulledWhereTheChangeLeftIt) {
     EXPECT_EQ(s.rw.render().lastFrameStats().visibleRenderers, c.seen ? 1 : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, CullListChanges, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Changes, CullListChanges, ::testing::ValuesIn(kCases), [](const auto& named) {
+    std::string n = named.param.name;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
