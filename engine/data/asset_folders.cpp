@@ -200,11 +200,28 @@ std::vector<std::string> AssetFolders::Check() {
         std::string why;
         const ManifestStatus status = ReadManifest(*snap.reader, folder, manifest, why);
         const std::string where = Join(FolderForMessages(folder), kManifest);
+        const std::string rebuild = " (the build writes the manifest: build again)";
         if (!listed) {
             if (status == ManifestStatus::Missing)
                 errors.push_back(FolderForMessages(folder) + ": the assets folder does not exist");
             else if (status == ManifestStatus::Damaged)
                 errors.push_back(where + ": " + why);
+            // A package packed with another tree's manifest: every file it names must be there, at
+            // its size (what it does not name cannot be seen from here).
+            for (const Entry& e : status == ManifestStatus::Ok ? manifest : std::vector<Entry>{}) {
+                std::string bytes, readWhy;
+                switch (snap.reader->Read(Join(folder, e.path), bytes, readWhy)) {
+                    case AssetReader::Status::Ok:
+                        if (bytes.size() != e.size)
+                            errors.push_back(where + ": stale: " + e.path + " has " + std::to_string(bytes.size()) +
+                                             " bytes, the manifest says " + std::to_string(e.size) + rebuild);
+                        break;
+                    case AssetReader::Status::NotFound:
+                        errors.push_back(where + ": stale: " + e.path + " is in the manifest but not in the folder" + rebuild);
+                        break;
+                    case AssetReader::Status::Failed: errors.push_back(where + ": " + readWhy); break;
+                }
+            }
             continue;
         }
         if (status == ManifestStatus::Missing) continue;  // a test's folder, or a tree the build has not seen
@@ -215,7 +232,6 @@ std::vector<std::string> AssetFolders::Check() {
         // A listable folder's manifest must say what a phone would find: every file, at its size.
         std::map<std::string, uint64_t> inManifest;
         for (const Entry& e : manifest) inManifest[e.path] = e.size;
-        const std::string rebuild = " (the build writes the manifest: build again)";
         for (const std::string& f : files) {
             if (f == kManifest) continue;
             const auto it = inManifest.find(f);

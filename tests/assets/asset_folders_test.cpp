@@ -182,6 +182,27 @@ TEST_F(AssetFoldersTest, APackageThatCannotBeListedIsListedFromItsManifest) {
     EXPECT_EQ(Read("scenes/Level1.json", Status::Ok), "{}");
     EXPECT_EQ(AssetFolders::List("").size(), 4u) << "the manifest is not content";
     EXPECT_TRUE(AssetFolders::Check().empty()) << testing::PrintToString(AssetFolders::Check());
+
+    // Packed with another tree's manifest: what it names must be there, at its size.
+    struct Case {
+        const char* name;
+        void (*edit)(std::map<std::string, std::string>& package);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file gone", [](auto& p) { p.erase("pkg/templates/props/Crate.json"); },
+         "pkg/manifest.json: stale: templates/props/Crate.json is in the manifest but not in the folder"},
+        {"a file changed", [](auto& p) { p["pkg/scenes/Level1.json"] = "{\"objects\": []}"; },
+         "pkg/manifest.json: stale: scenes/Level1.json has 15 bytes, the manifest says 2"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> edited = package;
+        c.edit(edited);
+        UsePackage(edited);
+        const auto errors = AssetFolders::Check();
+        ASSERT_EQ(errors.size(), 1u) << c.name << ": " << testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << c.name << ": " << errors[0];
+    }
 }
 
 TEST_F(AssetFoldersTest, APackageWithoutAReadableManifestIsLoud) {
