@@ -42,9 +42,9 @@ void Setup() {
 
 MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec desc, const std::shared_ptr<Material>& m, bool isStatic) {
     GameObject* o = CreateObject("Part", parent);
-    o->transform().localPosition = pos;
+    o->transform().SetLocalPosition(pos);
     auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = desc;
+    r->SetMesh(desc);
     r->material.ptr = m;
     r->isStatic = isStatic;
     return r;
@@ -58,7 +58,7 @@ struct Scene {
     void Build() {
         GameObject* cam = CreateObject("Main Camera");
         cam->tag = "MainCamera";
-        cam->transform().localPosition = {0, 1.7f, -40};
+        cam->transform().SetLocalPosition({0, 1.7f, -40});
         cam->transform().SetLocalEulerAngles({8, 0, 0});
         cam->AddComponent<Camera>();
         GameObject* sun = CreateObject("Sun");
@@ -93,7 +93,7 @@ struct Scene {
         };
         for (int f = 0; f < 100; ++f) {
             GameObject* root = CreateObject("Figure");
-            root->transform().localPosition = {static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20};
+            root->transform().SetLocalPosition({static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20});
             Transform* t = &root->transform();
             figures.push_back(t);
             Part(t, {0, 0.95f, 0}, box({0.38f, 0.22f, 0.22f}), cloth, false);
@@ -136,7 +136,7 @@ struct Scene {
     // Figures walk a little every frame, as zombies do.
     void Animate(int frame) {
         for (size_t i = 0; i < figures.size(); ++i)
-            figures[i]->localPosition.z += 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1);
+            figures[i]->SetLocalPosition(figures[i]->localPosition() + Vector3(0, 0, 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1)));
     }
 };
 

@@ -171,20 +171,26 @@ void ObjectBuilder::ReadCommon(const Json& desc, GameObject* obj, bool /*instanc
     }
     if (auto it = desc.find("position"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "position");
-        ReadValue(*it, obj->transform().localPosition, ctx_);
+        Vector3 v = obj->transform().localPosition();
+        ReadValue(*it, v, ctx_);
+        obj->transform().SetLocalPosition(v);
     }
     if (auto it = desc.find("rotation"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "rotation");
-        ReadValue(*it, obj->transform().localRotation, ctx_);
+        Quaternion q = obj->transform().localRotation();
+        ReadValue(*it, q, ctx_);
+        obj->transform().SetLocalRotation(q);
     }
     if (auto it = desc.find("scale"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "scale");
         if (it->is_number()) {
             float s = 1;
             ReadValue(*it, s, ctx_);
-            obj->transform().localScale = Vector3(s);
+            obj->transform().SetLocalScale(Vector3(s));
         } else {
-            ReadValue(*it, obj->transform().localScale, ctx_);
+            Vector3 v = obj->transform().localScale();
+            ReadValue(*it, v, ctx_);
+            obj->transform().SetLocalScale(v);
         }
     }
 }

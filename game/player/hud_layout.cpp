@@ -23,7 +23,7 @@ void HudLayout::Record() {
         bool touch = false;
         for (const engine::Transform* t = &r->transform(); t && t != &transform(); t = t->parent())
             if (IsTouchControl(t->gameObject().name)) touch = true;
-        authored_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale, touch});
+        authored_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale(), touch});
     }
 }
 
@@ -42,7 +42,7 @@ void HudLayout::Apply(const PlayerSettings& settings) {
         r->anchorMax = a.anchorMax;
         r->pivot = a.pivot;
         r->anchoredPosition = a.anchoredPosition;
-        r->transform().localScale = a.scale;
+        r->transform().SetLocalScale(a.scale);
         if (settings.leftHanded && a.mirrored) {
             // The same place seen in a mirror standing on the parent's vertical middle line.
             r->anchorMin.x = 1 - a.anchorMax.x;
@@ -57,7 +57,7 @@ void HudLayout::Apply(const PlayerSettings& settings) {
         if (!r || !a) continue;
         // Offsets are kept for the right hand; the left hand's layout is their mirror image.
         r->anchoredPosition += engine::Vector2(settings.leftHanded && a->mirrored ? -p.x : p.x, p.y);
-        r->transform().localScale = {a->scale.x * p.scale, a->scale.y * p.scale, a->scale.z};
+        r->transform().SetLocalScale({a->scale.x * p.scale, a->scale.y * p.scale, a->scale.z});
     }
     applied_ = settings;
     appliedOn_ = Now();
@@ -120,7 +120,7 @@ void HudLayout::KeepInsideSafeArea(const PlayerSettings& settings) {
         if (shift == engine::Vector2(0, 0)) continue;
         // Screen pixels per reference pixel of the anchored position: the control's screen scale
         // without the part that is its own.
-        const engine::Vector3 ls = r->transform().localScale;
+        const engine::Vector3 ls = r->transform().localScale();
         const engine::Vector2 unit{r->screenScale.x / std::max(1e-4f, std::abs(ls.x)),
                                    r->screenScale.y / std::max(1e-4f, std::abs(ls.y))};
         const engine::Vector2 ref{shift.x / std::max(1e-4f, unit.x), shift.y / std::max(1e-4f, unit.y)};

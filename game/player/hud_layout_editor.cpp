@@ -97,7 +97,7 @@ void HudLayoutEditor::Update() {
     } else {
         // Screen pixels to the reference pixels the placement is kept in: the control's own scale
         // without the part the player chose.
-        const engine::Vector3 ls = r->transform().localScale;
+        const engine::Vector3 ls = r->transform().localScale();
         const float ux = r->screenScale.x / std::max(1e-4f, std::abs(ls.x));
         const float uy = r->screenScale.y / std::max(1e-4f, std::abs(ls.y));
         const engine::Vector2 d = p - last_;

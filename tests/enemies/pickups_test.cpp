@@ -387,9 +387,9 @@ TEST_F(ShippedPickups, EachTemplateIsOneKindOfPickupThatTurns) {
         }
         engine::Transform* model = o->transform().Find("Model");
         ASSERT_TRUE(model) << c.name;
-        const engine::Quaternion before = model->localRotation;
+        const engine::Quaternion before = model->localRotation();
         world.Step(30);
-        EXPECT_LT(std::abs(glm::dot(before, model->localRotation)), 0.999f) << c.name << " turns";
+        EXPECT_LT(std::abs(glm::dot(before, model->localRotation())), 0.999f) << c.name << " turns";
     }
     for (const auto& line : world.logLines()) ADD_FAILURE() << line;
 }
@@ -500,9 +500,9 @@ TEST(PickupNoticeAnimation, StatePopsTheNoticeUpFromTheStartEveryTime) {
         world.Step();
         EXPECT_EQ(anim->CurrentStateName(), "Shown") << "round " << round;
         EXPECT_LT(anim->StateTime(), 0.05) << "round " << round << " starts from the beginning";
-        const float low = text.localPosition.y;
+        const float low = text.localPosition().y;
         world.Step(20);
-        EXPECT_GT(text.localPosition.y, low + 10) << "the amount rises into place";
+        EXPECT_GT(text.localPosition().y, low + 10) << "the amount rises into place";
         world.Step(40);
         EXPECT_FALSE(box->activeSelf());
         EXPECT_EQ(anim->GetInteger("state"), 0);

@@ -45,7 +45,7 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
     const float spacing = 20;
     GameObject* ground = world.engine().CreateObject("Ground");
     ground->tag = "Ground";
-    ground->transform().localPosition = {spacing * 4, -0.25f, 0};
+    ground->transform().SetLocalPosition({spacing * 4, -0.25f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {spacing * 10, 0.5f, 30};
 
     std::vector<engine::Ref<GameObject>> zombies;

@@ -117,7 +117,7 @@ TEST_F(ZombieTemplates, HealthRisesOverTwentyLevelsAndBossesOutlastTheirKind) {
             const auto& mine = level->maxHealth;
             const auto& theirs = b->GetComponent<game::EnemyLevel>()->maxHealth;
             for (size_t i = 0; i < 20; ++i) EXPECT_GE(mine[i], 3 * theirs[i]) << c.kind << " level " << i + 1;
-            const float scale = z->transform().localScale.y / b->transform().localScale.y;
+            const float scale = z->transform().localScale().y / b->transform().localScale().y;
             EXPECT_GE(scale, 1.3f) << c.kind;
             EXPECT_LE(scale, 1.6f) << c.kind;
         }

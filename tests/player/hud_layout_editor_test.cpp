@@ -268,7 +268,7 @@ TEST(HudLayoutOnAnotherScreen, ALayoutSavedOnABiggerScreenIsShownInsideTheSafeAr
             EXPECT_LE(r->screenRect.x + r->screenRect.width, safe.x + safe.width + 0.5f);
             EXPECT_LE(r->screenRect.y + r->screenRect.height, safe.y + safe.height + 0.5f);
         }
-        EXPECT_FLOAT_EQ(control->transform().localScale.x, c.placement.scale);
+        EXPECT_FLOAT_EQ(control->transform().localScale().x, c.placement.scale);
         auto* layout = game::HudLayout::Find(g.world.engine());
         ASSERT_NE(layout, nullptr);
         EXPECT_NE(layout->Pulled(c.control), Vector2(0, 0)) << "it had to be pulled in";

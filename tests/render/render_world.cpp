@@ -35,7 +35,7 @@ Bitmap RenderWorld::Capture() {
 GameObject* RenderWorld::AddCamera(Vector3 position, Vector3 euler, Color clear) {
     GameObject* o = CreateObject("Camera");
     o->tag = "MainCamera";
-    o->transform().localPosition = position;
+    o->transform().SetLocalPosition(position);
     o->transform().SetLocalEulerAngles(euler);
     Camera* c = o->AddComponent<Camera>();
     c->clearFlags = CameraClearFlags::SolidColor;
@@ -56,9 +56,11 @@ GameObject* RenderWorld::AddLight(Vector3 euler, float intensity, LightShadows s
 
 MeshRenderer* RenderWorld::AddBox(Vector3 position, Vector3 size, Color color, bool isStatic) {
     GameObject* o = CreateObject("Box");
-    o->transform().localPosition = position;
+    o->transform().SetLocalPosition(position);
     MeshRenderer* r = o->AddComponent<MeshRenderer>();
-    r->mesh.size = size;
+    MeshSpec spec = r->mesh();
+    spec.size = size;
+    r->SetMesh(spec);
     r->isStatic = isStatic;
     auto m = std::make_shared<Material>();
     m->color = color;
