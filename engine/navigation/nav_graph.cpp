@@ -204,8 +204,8 @@ void NavGraph::TreeCorridor(const Tree& t, int start, const Vector3& startPos,
 }
 
 const std::vector<int>& NavGraph::Islands(unsigned short include) {
-    for (auto& [flags, labels] : islands_)
-        if (flags == include) return labels;
+    for (auto& [islandFlags, labels] : islands_)
+        if (islandFlags == include) return labels;
     std::vector<int> labels(refs.size(), -1);
     std::vector<int> stack;
     int next = 0;

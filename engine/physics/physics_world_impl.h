@@ -71,7 +71,7 @@ void ForEachCollider(const btCollisionObject* o, F&& f) {
     if (ColliderState* cs = PhysicsWorld::StandaloneOf(o)) {
         f(*cs);
     } else if (BodyState* bs = PhysicsWorld::BodyOf(o)) {
-        for (ColliderState* cs : bs->parts) f(*cs);
+        for (ColliderState* part : bs->parts) f(*part);
     }
 }
 
