@@ -14,6 +14,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ "$(echo "$out" | grep -c 'no display')" -eq 1 ] || fail "not one line about the display"
 echo "$out" | grep -q '^wave 1 reached' || fail "no wave lines"
 echo "$out" | grep -q 'ZOMBIES KILLED$' || fail "no result lines"
+# Without offscreen GL the game says it has no picture; the rest held, the picture cannot be checked.
+if echo "$out" | grep -q 'no picture of the demo (nothing could be drawn offscreen)'; then echo "SKIPPED: no offscreen GL for the picture"; exit 77; fi
 echo "$out" | grep -q 'demo-busiest.png' || fail "no picture named"
 [ -s "$data/demo-busiest.png" ] || fail "no picture in the data folder"
 echo "ok"
