@@ -21,6 +21,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
@@ -166,16 +167,18 @@ int main(int argc, char** argv) {
         std::string error;
         switch (app::ParseCommandLine({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)}, opt, error)) {
         case engine::cli::ParseStatus::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
-        case engine::cli::ParseStatus::Refused:
-            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+        case engine::cli::ParseStatus::Unknown:
             // An option the game does not know: say what it does know.
-            if (error.rfind("unknown option", 0) == 0) std::fputs(app::UsageText().c_str(), stdout);
+            std::fprintf(stderr, "shamble: %s\n", error.c_str());
+            std::fputs(app::UsageText().c_str(), stdout);
             return 2;
+        case engine::cli::ParseStatus::Refused: std::fprintf(stderr, "shamble: %s\n", error.c_str()); return 2;
         case engine::cli::ParseStatus::Ok: break;
         }
     }
     if (opt.dataDir) engine::Application::SetDataDirOverride(*opt.dataDir);
-    if (opt.assetsDir) engine::Application::SetAssetsPath(*opt.assetsDir);
+    engine::UseShippedAssets();
+    if (opt.assetsDir) engine::AssetFolders::Set({*opt.assetsDir});
 
     auto& registry = engine::ComponentRegistry::Global();
     engine::RegisterEngine(registry);

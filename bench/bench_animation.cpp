@@ -22,20 +22,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A content folder with the game's zombie rig and clips and a controller that blends two of them
-// on every bone: the walk on the base layer, the idle over it at half weight.
+// A content folder with a controller that blends two of the game's zombie clips on every bone (the
+// walk on the base layer, the idle over it at half weight), laid over the shipped rig and clips.
 const fs::path& BenchAssets() {
     static const fs::path dir = [] {
-        const fs::path shipped = SHAMBLE_ASSETS_DIR;
         fs::path d = fs::temp_directory_path() / ("shamble-bench-anim-" + std::to_string(std::random_device{}()));
-        fs::create_directories(d / "clips");
         fs::create_directories(d / "controllers");
-        fs::create_directories(d / "templates/rigs");
-        for (const char* clip : {"zombie_idle", "zombie_walk", "zombie_run", "zombie_attack_a", "zombie_attack_b",
-                                 "zombie_hit", "zombie_charge"})
-            fs::copy_file(shipped / "clips" / (std::string(clip) + ".json"), d / "clips" / (std::string(clip) + ".json"));
-        fs::copy_file(shipped / "controllers/zombie.json", d / "controllers/zombie.json");
-        fs::copy_file(shipped / "templates/rigs/zombie.json", d / "templates/rigs/zombie.json");
         std::ofstream(d / "controllers/blend.json") << R"({"layers": [
             {"name": "Walk", "states": [{"name": "Walk", "clip": "zombie_walk"}]},
             {"name": "Idle", "weight": 0.5, "states": [{"name": "Idle", "clip": "zombie_idle"}]}]})";
@@ -46,7 +38,9 @@ const fs::path& BenchAssets() {
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(BenchAssets().string());
+    std::vector<std::string> folders = bench::ShippedAssetFolders();
+    folders.insert(folders.begin(), BenchAssets().string());
+    engine::AssetFolders::Set(std::move(folders));
     engine::Assets::ClearCache();
 }
 

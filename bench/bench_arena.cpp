@@ -71,7 +71,7 @@ void BM_ArenaGame(benchmark::State& state) {
     const auto dataDir = std::filesystem::temp_directory_path() / "shamble-bench-arena";
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataDirOverride(dataDir.string());
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 
     using Clock = std::chrono::steady_clock;
     struct Wave {

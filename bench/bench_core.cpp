@@ -90,12 +90,12 @@ void BM_LoadScene2000(benchmark::State& state) {
         s << "]}";
         std::ofstream(dir / "scenes" / "Big.json") << s.str();
     }
-    engine::Application::SetAssetsPath(dir.string());
+    bench::UseOwnAssets(dir.string());
     engine::Engine world;
     for (auto _ : state) {
         if (!engine::SceneManager::Of(world).LoadNow("Big")) state.SkipWithError("load failed");
     }
-    engine::Application::SetAssetsPath("");
+    engine::AssetFolders::Set({});
     fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@
 #include "engine/navigation/nav_mesh_instance_impl.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/application.h"
+#include "engine/render/cull_list.h"
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 void Setup() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // The ordinary kinds, in turn.
@@ -124,6 +125,7 @@ void BM_ChasingZombies(benchmark::State& state) {
         const auto& st = mesh->stats();
         return static_cast<double>(st.searches + st.treeAnswers + st.memoHits);
     };
+    double refreshed = 0;  // renderers the culling list brought up to date
     for (auto _ : state) {
         health->curHealth = health->maxHealth;
         const double q0 = questionsSoFar();
@@ -131,6 +133,7 @@ void BM_ChasingZombies(benchmark::State& state) {
         world.Frame(1.0 / 60);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         questionsPerFrame.push_back(questionsSoFar() - q0);
+        refreshed += static_cast<double>(engine::CullList::Get().lastRefreshed());
     }
     std::sort(questionsPerFrame.begin(), questionsPerFrame.end());
     state.counters["questions_median"] = Percentile(questionsPerFrame, 0.5);
@@ -153,6 +156,9 @@ void BM_ChasingZombies(benchmark::State& state) {
     state.counters["memo_share"] = questions > 0 ? memo / questions : 0;
     state.counters["tree_share"] = questions > 0 ? tree / questions : 0;
     state.counters["chasing"] = walking;
+    // Of all renderers, those that moved or changed: the rest cost the culling a box test alone.
+    state.counters["renderers"] = static_cast<double>(engine::CullList::Get().entries().size());
+    state.counters["renderers_refreshed_per_frame"] = refreshed / frames;
 }
 BENCHMARK(BM_ChasingZombies)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -28,7 +28,7 @@ const char* const kLevels[] = {"Level1", "Level2", "Level3"};
 
 void Register() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // One background load in a fresh world; the navigation cache in `cache` ("" for none).

@@ -173,7 +173,7 @@ void BM_LoadCachedLevel120(benchmark::State& state) {
         s << "]}";
         std::ofstream(dir / "scenes" / "Level120.json") << s.str();
     }
-    engine::Application::SetAssetsPath(dir.string());
+    bench::UseOwnAssets(dir.string());
     engine::SceneDocument doc;
     std::string error;
     if (!engine::SceneManager::ReadDocument("Level120", doc, error)) state.SkipWithError(error.c_str());
@@ -185,7 +185,7 @@ void BM_LoadCachedLevel120(benchmark::State& state) {
         if (!d || !d->fromCache) state.SkipWithError("not served from the cache");
         benchmark::DoNotOptimize(d);
     }
-    engine::Application::SetAssetsPath("");
+    engine::AssetFolders::Set({});
     fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadCachedLevel120)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ void BuildLevel(Engine& e) {
                  {{-30, 1, 0}, {1, 4, 60}}, {{5, 0.5f, 5}, {2, 2, 2}}, {{-8, 0.5f, 3}, {3, 2, 1}}};
     for (const auto& b : boxes) {
         GameObject* o = e.CreateObject("Wall");
-        o->transform().localPosition = b.at;
+        o->transform().SetLocalPosition(b.at);
         auto* m = o->AddComponent<MeshCollider>();
         m->mesh.shape = MeshShape::Box;
         m->mesh.size = b.size;
@@ -100,15 +100,15 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
     // The rest pose of every ragdoll bone, to drop them again.
     std::vector<std::pair<Transform*, std::pair<Vector3, Quaternion>>> rest;
     for (auto& f : ragdolls)
-        for (GameObject* b : f.bones) rest.push_back({&b->transform(), {b->transform().localPosition, b->transform().localRotation}});
+        for (GameObject* b : f.bones) rest.push_back({&b->transform(), {b->transform().localPosition(), b->transform().localRotation()}});
     int step = 0;
     double awake = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < walkers.size(); ++i) {
             // Walking in circles, swinging an arm: every bone's world pose changes every step.
             Transform& t = walkers[i].root->transform();
-            t.localPosition += Vector3(std::cos(step * 0.01f + i), 0, std::sin(step * 0.01f + i)) * 0.02f;
-            walkers[i].bones[3]->transform().localRotation = math::Euler(0, 0, 30 * std::sin(step * 0.1f));
+            t.SetLocalPosition(t.localPosition() + Vector3(std::cos(step * 0.01f + i), 0, std::sin(step * 0.01f + i)) * 0.02f);
+            walkers[i].bones[3]->transform().SetLocalRotation(math::Euler(0, 0, 30 * std::sin(step * 0.1f)));
         }
         physics.OnFixedStep(0.02f);
         state.PauseTiming();
@@ -118,8 +118,8 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
         if (++step % 150 == 0) {
             state.PauseTiming();
             for (auto& [t, pose] : rest) {
-                t->localPosition = pose.first;
-                t->localRotation = pose.second;
+                t->SetLocalPosition(pose.first);
+                t->SetLocalRotation(pose.second);
             }
             for (auto& f : ragdolls)
                 for (Rigidbody* rb : f.bodies) {
@@ -149,7 +149,7 @@ void BM_OverlapSphere1000(benchmark::State& state) {
     std::uniform_real_distribution<float> pos(-30, 30), h(0, 3);
     for (int i = 0; i < 1000; ++i) {
         GameObject* o = world.CreateObject("Thing");
-        o->transform().localPosition = {pos(rng), h(rng), pos(rng)};
+        o->transform().SetLocalPosition({pos(rng), h(rng), pos(rng)});
         if (i % 3 == 0) o->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
         if (i % 3 == 1) o->AddComponent<SphereCollider>()->radius = 0.3f;
         if (i % 3 == 2) o->AddComponent<CapsuleCollider>()->radius = 0.25f;

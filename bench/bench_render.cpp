@@ -42,9 +42,9 @@ void Setup() {
 
 MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec desc, const std::shared_ptr<Material>& m, bool isStatic) {
     GameObject* o = CreateObject("Part", parent);
-    o->transform().localPosition = pos;
+    o->transform().SetLocalPosition(pos);
     auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = desc;
+    r->SetMesh(desc);
     r->material.ptr = m;
     r->isStatic = isStatic;
     return r;
@@ -58,7 +58,7 @@ struct Scene {
     void Build() {
         GameObject* cam = CreateObject("Main Camera");
         cam->tag = "MainCamera";
-        cam->transform().localPosition = {0, 1.7f, -40};
+        cam->transform().SetLocalPosition({0, 1.7f, -40});
         cam->transform().SetLocalEulerAngles({8, 0, 0});
         cam->AddComponent<Camera>();
         GameObject* sun = CreateObject("Sun");
@@ -93,7 +93,7 @@ struct Scene {
         };
         for (int f = 0; f < 100; ++f) {
             GameObject* root = CreateObject("Figure");
-            root->transform().localPosition = {static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20};
+            root->transform().SetLocalPosition({static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20});
             Transform* t = &root->transform();
             figures.push_back(t);
             Part(t, {0, 0.95f, 0}, box({0.38f, 0.22f, 0.22f}), cloth, false);
@@ -136,7 +136,7 @@ struct Scene {
     // Figures walk a little every frame, as zombies do.
     void Animate(int frame) {
         for (size_t i = 0; i < figures.size(); ++i)
-            figures[i]->localPosition.z += 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1);
+            figures[i]->SetLocalPosition(figures[i]->localPosition() + Vector3(0, 0, 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1)));
     }
 };
 
@@ -188,7 +188,7 @@ void BM_RenderFrameHeadless(benchmark::State& state) { RunFrames(state, EngineOp
 // times the draw calls of medium, prepare_ms under 2 ms.
 void BM_LevelFrame(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     const std::string dataDir = (std::filesystem::temp_directory_path() / "bench-render-data").string();
     Application::SetDataDirOverride(dataDir);
     const char* const levels[] = {"Level1", "Level2", "Level3"};
@@ -251,7 +251,7 @@ BENCHMARK(BM_LevelFrame)
 // switches set directly each frame. Counters as above; the frame-time difference is the passes' cost.
 void BM_ExtraPasses(benchmark::State& state) {
     Setup();
-    Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
     Application::SetDataDirOverride((std::filesystem::temp_directory_path() / "bench-render-data").string());
     const bool post = state.range(0) & 1, reflective = state.range(0) & 2;
     const int oldQuality = QualitySettings::GetQualityLevel();

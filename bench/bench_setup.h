@@ -1,7 +1,11 @@
 #pragma once
 // What every benchmark program needs once before its first run: a quiet log and every engine and
 // game class registered.
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/modules.h"
 #include "game/register_game.h"
@@ -19,5 +23,12 @@ inline bool SetupGame() {
     game::RegisterGame(registry);
     return true;
 }
+
+// The game's content as this tree ships it: the source's assets, then what the build made for
+// them (the levels' baked navigation meshes).
+inline std::vector<std::string> ShippedAssetFolders() { return {SHAMBLE_ASSETS_DIR, SHAMBLE_GENERATED_ASSETS_DIR}; }
+inline void UseShippedAssets() { engine::AssetFolders::Set(ShippedAssetFolders()); }
+// A benchmark's own folder laid over nothing: only what it wrote there is content.
+inline void UseOwnAssets(const std::string& folder) { engine::AssetFolders::Set({folder}); }
 
 }  // namespace bench

@@ -18,7 +18,7 @@ namespace {
 
 void Register() {
     if (!bench::SetupGame()) return;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    bench::UseShippedAssets();
 }
 
 // Level1 with the player aiming a little down at the ground ahead, so that every pellet lands.

@@ -1,5 +1,7 @@
 #include "engine/modules.h"
 
+#include <cstdlib>
+
 #include "engine/ads/ads_system.h"
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
@@ -12,6 +14,7 @@
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/scene_manager.h"
@@ -24,6 +27,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/core/backend.h"
+#include "engine/platform/sdl_asset_reader.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -89,6 +93,13 @@ void RegisterEngine(ComponentRegistry& registry) {
     RegisterNavigation(registry);
     // ads
     AddAdsContentChecks();
+}
+
+void UseShippedAssets() {
+    AssetFolders::SetReader(std::make_shared<SdlAssetReader>());
+    const char* env = std::getenv("SHAMBLE_ASSETS_DIR");
+    if (env && *env) return;  // the default list takes it
+    if (auto packaged = PackagedAssetsFolder()) AssetFolders::Set({*packaged});
 }
 
 void InstallSystems(Engine& engine, const EngineOptions& options) {

@@ -25,5 +25,10 @@ void RegisterEngine(ComponentRegistry& registry);
 // The back end, the scene manager and the systems (physics, animation, audio, rendering, UI...) of
 // a running game.
 void InstallSystems(Engine& engine, const EngineOptions& options);
+// The program's content: read through SDL_RWops, from the folder shipped with the program where
+// there is one (a phone's package, assets/ beside an installed game) unless SHAMBLE_ASSETS_DIR
+// says otherwise, else as AssetFolders::DefaultFolders says. Before anything is read; --assets
+// sets the folders after it.
+void UseShippedAssets();
 
 }  // namespace engine

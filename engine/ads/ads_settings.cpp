@@ -1,11 +1,10 @@
 #include "engine/ads/ads_settings.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/asset_folders.h"
 #include "engine/data/validate.h"
-#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
@@ -50,7 +49,7 @@ bool AdsSettings::FromJson(const Json& json, AdsSettings& out, std::string& erro
 bool AdsSettings::Load(AdsSettings& out, std::string& error) {
     Json json;
     std::string why;
-    if (!json::ParseFile(Application::assetsPath() + "/" + kFile, json, why) || !FromJson(json, out, why)) {
+    if (!AssetFolders::ReadJson(kFile, json, why) || !FromJson(json, out, why)) {
         error = std::string("ads: ") + kFile + ": " + why;
         return false;
     }
@@ -66,8 +65,7 @@ void AddAdsContentChecks() {
     AddContentCheck("ads", [](std::vector<std::string>& errors) {
         // A content folder without ads (a test's) has nothing to check; the game itself insists
         // on the file when it shows ads.
-        std::error_code ec;
-        if (!std::filesystem::exists(Application::assetsPath() + "/" + AdsSettings::kFile, ec)) return;
+        if (!AssetFolders::Exists(AdsSettings::kFile)) return;
         AdsSettings s;
         std::string error;
         if (!AdsSettings::Load(s, error)) errors.push_back(error);

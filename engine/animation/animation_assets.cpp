@@ -1,7 +1,6 @@
 #include "engine/animation/animation_assets.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animation_clip.h"
@@ -9,13 +8,12 @@
 #include "engine/animation/animator_override_set.h"
 #include "engine/animation/clip_reader.h"
 #include "engine/data/asset.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/json.h"
 #include "engine/data/validate.h"
-#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
-namespace fs = std::filesystem;
 
 // Parses assets/<folder>/<name>.json; false with the error in ctx.
 bool ParseAsset(const std::string& folder, const std::string& name, Json& out, ReadContext& ctx) {
@@ -23,14 +21,18 @@ bool ParseAsset(const std::string& folder, const std::string& name, Json& out, R
         ctx.Error("'" + name + "' is not a name inside the " + folder + " folder");
         return false;
     }
-    const fs::path file = fs::path(Application::assetsPath()) / folder / (name + ".json");
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        ctx.Error("no file " + folder + "/" + name + ".json");
-        return false;
+    const std::string file = folder + "/" + name + ".json";
+    std::string text, error;
+    switch (AssetFolders::Read(file, text, error)) {
+        case AssetReader::Status::Ok: break;
+        case AssetReader::Status::NotFound:
+            ctx.Error("no file " + file);
+            return false;
+        case AssetReader::Status::Failed:
+            ctx.Error(error);
+            return false;
     }
-    std::string error;
-    if (!json::ParseFile(file.string(), out, error)) {
+    if (!json::Parse(text, out, error)) {
         ctx.AddLocated(ctx.file() + ": " + error);  // the error carries its own JSON path
         return false;
     }
@@ -49,9 +51,7 @@ template <class T>
 std::shared_ptr<T> LoadForAssets(std::shared_ptr<T> (*read)(const std::string&, ReadContext&), const std::string& folder,
                                  const std::string& name, std::string& error) {
     const std::string file = folder + "/" + name + ".json";
-    std::error_code ec;
-    if (!name.empty() && name.find("..") == std::string::npos &&
-        !fs::exists(fs::path(Application::assetsPath()) / file, ec)) {
+    if (!name.empty() && name.find("..") == std::string::npos && !AssetFolders::Exists(file)) {
         error = "no file " + file;
         return nullptr;
     }

@@ -132,8 +132,8 @@ void Animator::RestoreUndriven(const std::vector<Bone>& old) {
     for (const Bone& o : old) {
         if (std::any_of(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == o.path; })) continue;
         if (GameObject* g = o.object.get()) {
-            if (o.rotation) g->transform().localRotation = o.restRotation;
-            if (o.position) g->transform().localPosition = o.restPosition;
+            if (o.rotation) g->transform().SetLocalRotation(o.restRotation);
+            if (o.position) g->transform().SetLocalPosition(o.restPosition);
         }
     }
 }
@@ -167,8 +167,8 @@ void Animator::Bind(bool keepPlayback) {
             b.restPosition = known->restPosition;
             b.restRotation = known->restRotation;
         } else {
-            b.restPosition = t->localPosition;
-            b.restRotation = t->localRotation;
+            b.restPosition = t->localPosition();
+            b.restRotation = t->localRotation();
         }
         bones_.push_back(std::move(b));
         return static_cast<int>(bones_.size() - 1);
@@ -589,8 +589,8 @@ void Animator::ComposeAndApply() {
     for (size_t s = 0; s < n; ++s) {
         GameObject* g = bones_[s].object.get();
         if (!g) continue;
-        if (bones_[s].rotation) g->transform().localRotation = glm::normalize(outRot_[s]);
-        if (bones_[s].position) g->transform().localPosition = outPos_[s];
+        if (bones_[s].rotation) g->transform().SetLocalRotation(glm::normalize(outRot_[s]));
+        if (bones_[s].position) g->transform().SetLocalPosition(outPos_[s]);
     }
 }
 

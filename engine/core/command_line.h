@@ -14,18 +14,100 @@
 //          [](Settings& s, Argument& a) { return a.Number(a.text, 1, 60, s.mission); }},
 //     };
 //     ParseOptions<Settings>(kOptions, args, settings, error);   UsageText<Settings>(kOptions, ...);
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <limits>
+#include <locale>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace engine::cli {
 
 namespace detail {
+// std::from_chars for float and double, as the phones' C++ library (libc++ before LLVM 20, in the
+// NDK and Xcode) lacks it: the longest prefix of [first, last) in from_chars' general format (an
+// optional '-', decimal digits with an optional point and exponent, "inf", "infinity", "nan",
+// "nan(...)", any case; no '+', no spaces, no hex), read in the classic locale whatever the
+// player's is. A number too large for T, or too small for its subnormals, is result_out_of_range,
+// and `value` is left as it was on any error.
+template <std::floating_point T>
+std::from_chars_result FloatFromChars(const char* first, const char* last, T& value) {
+    const auto digits = [last](const char*& q) {
+        const char* start = q;
+        while (q != last && *q >= '0' && *q <= '9') ++q;
+        return q - start;
+    };
+    const auto startsWith = [last](const char* q, std::string_view word) {
+        return static_cast<size_t>(last - q) >= word.size() &&
+               std::equal(word.begin(), word.end(), q,
+                          [](char w, char c) { return w == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    };
+    const bool negative = first != last && *first == '-';
+    const char* p = first + (negative ? 1 : 0);
+    if (startsWith(p, "inf")) {
+        p += startsWith(p, "infinity") ? 8 : 3;
+        value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+        return {p, std::errc()};
+    }
+    if (startsWith(p, "nan")) {
+        p += 3;
+        if (p != last && *p == '(') {
+            const char* q = p + 1;
+            const auto nanChar = [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            };
+            while (q != last && nanChar(*q)) ++q;
+            if (q != last && *q == ')') p = q + 1;
+        }
+        value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
+        return {p, std::errc()};
+    }
+    const auto whole = digits(p);
+    std::ptrdiff_t fraction = 0;
+    if (p != last && *p == '.') {
+        const char* q = p + 1;
+        fraction = digits(q);
+        if (whole + fraction > 0) p = q;
+    }
+    if (whole + fraction == 0) return {first, std::errc::invalid_argument};
+    const bool nonZero = std::any_of(first, p, [](char c) { return c >= '1' && c <= '9'; });
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q != last && (*q == '+' || *q == '-')) ++q;
+        if (digits(q) > 0) p = q;
+    }
+    std::istringstream in(std::string(first, p));
+    in.imbue(std::locale::classic());
+    T v{};
+    in >> v;
+    // The text is a number by now, so the stream fails only on its size; libc++'s fails on a
+    // subnormal one too, which from_chars takes. Too large reads as infinity (libc++) or the
+    // largest value (libstdc++), too small as zero.
+    const bool overflow = std::isinf(v) || (in.fail() && std::fabs(v) == std::numeric_limits<T>::max());
+    const bool underflow = v == 0 && nonZero;
+    if (overflow || underflow) return {p, std::errc::result_out_of_range};
+    value = v;
+    return {p, std::errc()};
+}
+
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>)
+        return FloatFromChars(first, last, value);
+    else
+#endif
+        return std::from_chars(first, last, value);
+}
+
 template <class T>
 std::string NumberText(T v) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -70,7 +152,7 @@ bool ParseNumber(std::string_view option, std::string_view text, T min, T max, T
     const char* last = text.data() + text.size();
     // from_chars takes no '+', but a sign is no reason to refuse a positive number.
     if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
-    const auto [end, ec] = std::from_chars(first, last, v);
+    const auto [end, ec] = detail::FromChars(first, last, v);
     if (ec == std::errc::result_out_of_range) return fail(" (out of range)");
     if (ec != std::errc() || end != last || first == last) return fail("");
     if constexpr (std::is_floating_point_v<T>)
@@ -131,11 +213,11 @@ struct Option {
     bool takesArgument() const { return !argument.empty(); }
 };
 
-enum class ParseStatus { Ok, Help, Refused };
+enum class ParseStatus { Ok, Help, Unknown, Refused };
 
 // Parses `args` (without the program's name) into `settings` by the table: each option's parser in
-// the order given. --help or -h stops with Help. An unknown option, a missing argument or a refused
-// one stops with Refused and `error` saying why, naming the option.
+// the order given. --help or -h stops with Help; an option not in the table with Unknown; a missing
+// argument or a refused one with Refused. `error` then says why, naming the option.
 template <class Settings>
 ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<const char* const> args,
                          Settings& settings, std::string& error) {
@@ -147,7 +229,7 @@ ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<cons
             if (o.name == a) option = &o;
         if (!option) {
             error = "unknown option '" + std::string(a) + "'";
-            return ParseStatus::Refused;
+            return ParseStatus::Unknown;
         }
         Argument argument{option->name, {}, {}};
         if (option->takesArgument()) {

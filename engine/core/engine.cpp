@@ -142,6 +142,8 @@ void Engine::MarkDestroyed(GameObject* obj) {
     obj->destroyed_ = true;
     anyDestroyed_ = true;
     CancelRoutinesOf(*obj);
+    // Its renderers stop being drawn now, not at the end of the frame.
+    obj->transform_.NotifyWatchers();
     for (Transform* k : obj->transform_.children()) MarkDestroyed(&k->gameObject());
 }
 
@@ -149,6 +151,7 @@ void Engine::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
     anyDestroyed_ = true;
+    c->owner_->transform_.NotifyWatchers();
     for (auto& r : routines_)
         if (r.owner == c) r.cancelled = true;
     routinesDirty_ = true;

@@ -49,6 +49,8 @@ void GameObject::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;  // nothing below can change either
     {
         activeInHierarchy_ = now;
+        // The pose does not depend on activity, but whoever watches it (culling) looks again.
+        transform_.MarkStale();
         if (now) {
             engine_->NoteActivation();
             // Awake on first activation, then OnEnable, component by component.

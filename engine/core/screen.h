@@ -26,7 +26,12 @@ public:
         bool operator==(const Insets&) const = default;
     };
     static Insets safeAreaInsets();
+    // Insets measured on the frame as it is now (its size is remembered with them).
     static void SetSafeAreaInsets(Insets insets);
+    // Back end: the game renders at this size from now on, stretched onto the same display (a
+    // phone's explicit resolution). The notch covers the same share of the glass, so the insets
+    // follow in proportion to the size they were measured at, rounded out.
+    static void StretchTo(int width, int height);
     // The safe rectangle in screen pixels, origin bottom-left, y up (as widget rectangles).
     static void SafeArea(float& x, float& y, float& width, float& height);
 

@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine::json {
 
@@ -215,17 +213,6 @@ bool Parse(std::string_view text, Json& out, std::string& error) {
     }
     out = std::move(root);
     return true;
-}
-
-bool ParseFile(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), out, error);
 }
 
 }  // namespace engine::json

@@ -36,8 +36,8 @@ constexpr size_t kMaxDepth = 128;
 // knows it, its line and column ("/objects/3/speed: line 9, column 20: number overflow parsing
 // '1e400'"): anything that is not JSON, a number no double can hold, a key given twice in one
 // object (nlohmann would keep the last silently), nesting deeper than kMaxDepth.
+// (Content files are read by name through AssetFolders::ReadJson, engine/data/asset_folders.h.)
 bool Parse(std::string_view text, Json& out, std::string& error);
-bool ParseFile(const std::string& path, Json& out, std::string& error);
 }  // namespace json
 
 }  // namespace engine

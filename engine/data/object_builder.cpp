@@ -1,12 +1,11 @@
 #include "engine/data/object_builder.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/schema.h"
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 namespace {
@@ -172,20 +171,26 @@ void ObjectBuilder::ReadCommon(const Json& desc, GameObject* obj, bool /*instanc
     }
     if (auto it = desc.find("position"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "position");
-        ReadValue(*it, obj->transform().localPosition, ctx_);
+        Vector3 v = obj->transform().localPosition();
+        ReadValue(*it, v, ctx_);
+        obj->transform().SetLocalPosition(v);
     }
     if (auto it = desc.find("rotation"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "rotation");
-        ReadValue(*it, obj->transform().localRotation, ctx_);
+        Quaternion q = obj->transform().localRotation();
+        ReadValue(*it, q, ctx_);
+        obj->transform().SetLocalRotation(q);
     }
     if (auto it = desc.find("scale"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "scale");
         if (it->is_number()) {
             float s = 1;
             ReadValue(*it, s, ctx_);
-            obj->transform().localScale = Vector3(s);
+            obj->transform().SetLocalScale(Vector3(s));
         } else {
-            ReadValue(*it, obj->transform().localScale, ctx_);
+            Vector3 v = obj->transform().localScale();
+            ReadValue(*it, v, ctx_);
+            obj->transform().SetLocalScale(v);
         }
     }
 }
@@ -267,20 +272,20 @@ void CheckTemplatesCarry(const Json& j, std::string_view component, ReadContext&
 
 void RegisterTemplateLoader() {
     Assets::RegisterLoader<Template>("template", [](const std::string& name, std::string& error) -> std::shared_ptr<Template> {
-        namespace fs = std::filesystem;
         if (name.find("..") != std::string::npos) {
             error = "template names stay inside the templates folder";
             return nullptr;
         }
-        const fs::path file = fs::path(Application::assetsPath()) / "templates" / (name + ".json");
+        const std::string file = "templates/" + name + ".json";
         auto json = std::make_shared<Json>();
-        std::string parseError;
-        if (!fs::exists(file)) {
-            error = "no template file " + file.string();
-            return nullptr;
+        std::string text, readError;
+        switch (AssetFolders::Read(file, text, readError)) {
+            case AssetReader::Status::Ok: break;
+            case AssetReader::Status::NotFound: error = "no template file " + file; return nullptr;
+            case AssetReader::Status::Failed: error = readError; return nullptr;
         }
-        if (!json::ParseFile(file.string(), *json, parseError)) {
-            error = "templates/" + name + ".json: " + parseError;
+        if (std::string parseError; !json::Parse(text, *json, parseError)) {
+            error = file + ": " + parseError;
             return nullptr;
         }
         auto t = std::make_shared<Template>();

@@ -1,13 +1,12 @@
 #include "engine/data/scene_manager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/object_builder.h"
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 
@@ -57,20 +56,20 @@ void SceneManager::AddSceneLoaded(const Object* owner, std::function<void(const 
 }
 
 bool SceneManager::ReadDocument(const std::string& name, SceneDocument& doc, std::string& error) {
-    namespace fs = std::filesystem;
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         error = "'" + name + "' is not a scene name";
         return false;
     }
-    const fs::path file = fs::path(Application::assetsPath()) / "scenes" / (name + ".json");
     doc.name = name;
     doc.file = "scenes/" + name + ".json";
     auto j = std::make_shared<Json>();
-    if (!fs::exists(file)) {
-        error = "no scene file " + file.string();
-        return false;
+    std::string text;
+    switch (AssetFolders::Read(doc.file, text, error)) {
+        case AssetReader::Status::Ok: break;
+        case AssetReader::Status::NotFound: error = "no scene file " + doc.file; return false;
+        case AssetReader::Status::Failed: return false;
     }
-    if (!json::ParseFile(file.string(), *j, error)) return false;
+    if (!json::Parse(text, *j, error)) return false;
     if (!j->is_object()) {
         error = "a scene file holds an object {\"settings\", \"objects\"}";
         return false;

@@ -1,13 +1,12 @@
 #include "engine/data/validate.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/scene_manager.h"
-#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
@@ -39,18 +38,14 @@ void RequireScene(std::string name, std::string loadedBy) {
 }
 
 std::vector<std::string> AssetNamesIn(const std::string& folder) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(Application::assetsPath()) / folder;
+    constexpr std::string_view kJson = ".json";
     std::vector<std::string> out;
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            out.push_back(fs::relative(it->path(), dir).replace_extension().generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    for (std::string& f : AssetFolders::List(folder))
+        if (f.size() > kJson.size() && f.compare(f.size() - kJson.size(), kJson.size(), kJson) == 0) {
+            f.resize(f.size() - kJson.size());
+            out.push_back(std::move(f));
+        }
+    return out;  // sorted as listed: the suffix is the same on every name
 }
 
 void AddContentCheck(std::string name, ContentCheck check) {
@@ -64,19 +59,13 @@ void AddContentCheck(std::string name, ContentCheck check) {
 }
 
 std::vector<std::string> ValidateContent() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> errors;
-    // No content at all is no pass: every check below would find nothing to check.
-    std::error_code ec;
-    const fs::path assets(Application::assetsPath());
-    if (!fs::is_directory(assets, ec)) {
-        errors.push_back(assets.string() + ": the assets folder does not exist");
-        return errors;
-    }
-    if (g_requiredScenesChecked && !fs::is_directory(assets / "scenes", ec))
-        errors.push_back((assets / "scenes").string() + ": no scenes folder");
+    // No content at all is no pass: every check below would find nothing to check. A folder that
+    // is missing, or whose manifest no longer matches it, is reported first.
+    std::vector<std::string> errors = AssetFolders::Check();
+    if (AssetFolders::List("").empty()) return errors;
 
     const std::vector<std::string> scenes = AssetNamesIn("scenes");
+    if (g_requiredScenesChecked && scenes.empty()) errors.push_back("scenes: no scenes in the assets folders");
     for (const RequiredScene& r : g_requiredScenesChecked ? RequiredScenes() : std::vector<RequiredScene>{}) {
         if (std::find(scenes.begin(), scenes.end(), r.name) != scenes.end()) continue;
         std::string who;

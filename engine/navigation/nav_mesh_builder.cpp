@@ -23,10 +23,10 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_flatten.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/validate.h"
 #include "engine/mesh/procedural_mesh.h"
 #include "engine/navigation/detour_support.h"
 #include "engine/navigation/nav_mesh_cache.h"
-#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
@@ -434,15 +434,13 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
 
     const uint64_t key = Key(*geometry, settings);
     const std::string file = cacheFolder.empty() ? std::string() : NavMeshCache::FileFor(cacheFolder, doc.name);
-    const std::string& shipped = NavMeshCache::ShippedFolder();
-    const std::string shippedFile =
-        file.empty() || !useShipped || shipped.empty() ? std::string() : NavMeshCache::FileFor(shipped, doc.name);
-    for (const std::string* f : {&file, &shippedFile}) {
-        if (f->empty()) continue;
+    // The player's cache first, then the mesh shipped with the game (an asset).
+    for (const bool shipped : {false, true}) {
+        if (file.empty() || (shipped && !useShipped)) continue;
         const auto start = std::chrono::steady_clock::now();
         auto data = std::make_shared<NavMeshData>();
         std::string why;
-        if (NavMeshCache::Load(*f, key, *data, why)) {
+        if (shipped ? NavMeshCache::LoadShipped(doc.name, key, *data, why) : NavMeshCache::Load(file, key, *data, why)) {
             data->settings = settings;
             data->key = key;
             data->fromCache = true;
@@ -485,16 +483,8 @@ int NavMeshBuilder::BakeLevels(const std::string& folder, std::string& error) {
         return true;
     };
     std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path dir = fs::path(Application::assetsPath()) / "scenes";
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json" && isLevel(it->path().stem().string()))
-            names.push_back(it->path().stem().string());
-    if (ec) {
-        error = "cannot read " + dir.string() + ": " + ec.message();
-        return -1;
-    }
-    std::sort(names.begin(), names.end());
+    for (const std::string& name : AssetNamesIn("scenes"))
+        if (isLevel(name)) names.push_back(name);
     for (const std::string& name : names) {
         SceneDocument doc;
         if (!SceneManager::ReadDocument(name, doc, error)) {

@@ -33,13 +33,13 @@ public:
 
     // A scene's mesh: its settings, its geometry, and the cache folder when not empty (a mesh baked
     // from the same geometry and settings is read instead of baked, a new bake is stored; with a
-    // cache, the build's own bakes in NavMeshCache::ShippedFolder() are read too, unless
+    // cache, the build's own bakes shipped as assets (NavMeshCache::ShippedName) are read too, unless
     // `useShipped` is off). Every problem is logged with the scene file; null when the scene has
     // nothing to walk on.
     static std::shared_ptr<NavMeshData> BakeScene(const SceneDocument& doc, const std::string& cacheFolder,
                                                   bool useShipped = true);
     // `shamble --bake-navmesh DIR` (run by the build): bakes every level scene of the assets
-    // (Level1, Level2, ...) into DIR, the folder NavMeshCache::ShippedFolder() names; a file still
+    // (Level1, Level2, ...) into DIR, the navmesh/ folder of the build's generated assets; a file still
     // current is kept as it is. The number of levels now in DIR, or -1 with `error` set.
     static int BakeLevels(const std::string& folder, std::string& error);
 

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/asset_folders.h"
 #include "engine/navigation/detour_support.h"
 #include "engine/platform/application.h"
 
@@ -53,7 +55,7 @@ void Put(std::vector<unsigned char>& out, const T& v) {
 }
 
 template <class T>
-bool Get(const std::vector<unsigned char>& in, size_t& at, T& v) {
+bool Get(std::string_view in, size_t& at, T& v) {
     if (in.size() - at < sizeof v) return false;
     std::memcpy(&v, in.data() + at, sizeof v);
     at += sizeof v;
@@ -66,30 +68,47 @@ std::string NavMeshCache::DefaultFolder() {
     return (std::filesystem::path(Application::cachePath()) / "navmesh-cache").string();
 }
 
-namespace {
-#ifdef SHAMBLE_NAVMESH_BAKES_DIR
-std::string g_shippedFolder = SHAMBLE_NAVMESH_BAKES_DIR;
-#else
-std::string g_shippedFolder;
-#endif
-}  // namespace
+std::string NavMeshCache::ShippedName(const std::string& sceneName) {
+    return std::string(kShippedFolder) + "/" + sceneName + ".navmesh";
+}
 
-const std::string& NavMeshCache::ShippedFolder() { return g_shippedFolder; }
-void NavMeshCache::SetShippedFolder(std::string folder) { g_shippedFolder = std::move(folder); }
+bool NavMeshCache::LoadShipped(const std::string& sceneName, uint64_t key, NavMeshData& out, std::string& why) {
+    std::string bytes;
+    if (AssetFolders::Read(ShippedName(sceneName), bytes, why) != AssetReader::Status::Ok) return false;
+    return Decode(bytes, key, out, why);
+}
 
 std::string NavMeshCache::FileFor(const std::string& folder, const std::string& sceneName) {
     return (std::filesystem::path(folder) / (sceneName + ".navmesh")).string();
 }
 
 bool NavMeshCache::Load(const std::string& file, uint64_t key, NavMeshData& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
+    // The cache is the player's own folder, not content: a plain file.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         why = "no cache file";
         return false;
     }
+    const std::streamoff size = in.tellg();
+    // More than a header and the largest payload is no file of ours: not read into memory.
+    if (size < 0 || static_cast<uint64_t>(size) > sizeof(Header) + kMaxPayload) {
+        why = "damaged (size)";
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) {
+        why = "cannot read the cache file";
+        return false;
+    }
+    return Decode(bytes, key, out, why);
+}
+
+bool NavMeshCache::Decode(const std::string& bytes, uint64_t key, NavMeshData& out, std::string& why) {
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-        h.format != kFormat || h.detourVersion != DT_NAVMESH_VERSION) {
+    size_t at = 0;
+    if (!Get(bytes, at, h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
+        h.detourVersion != DT_NAVMESH_VERSION) {
         why = "not a cache file of this version";
         return false;
     }
@@ -101,13 +120,14 @@ bool NavMeshCache::Load(const std::string& file, uint64_t key, NavMeshData& out,
         why = "damaged (size)";
         return false;
     }
-    std::vector<unsigned char> payload(h.payloadSize);
-    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())) ||
-        Fnv1a(payload.data(), payload.size()) != h.checksum) {
+    if (bytes.size() - at < h.payloadSize ||
+        Fnv1a(reinterpret_cast<const unsigned char*>(bytes.data() + at), h.payloadSize) != h.checksum) {
         why = "damaged (checksum)";
         return false;
     }
-    size_t at = 0;
+    // Only the payload counts: bytes after it are ignored, as a stream reader would.
+    const std::string_view payload(bytes.data() + at, h.payloadSize);
+    at = 0;
     Grid g{};
     Get(payload, at, g);
     if (g.tileCount < 1 || g.tileCount > g.maxTiles || g.maxTiles < 1 || g.maxPolygonsPerTile < 1 || !(g.tileSize > 0)) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -25,7 +24,6 @@
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_mesh_cache.h"
 #include "engine/navigation/nav_mesh_instance_impl.h"
-#include "engine/platform/application.h"
 
 namespace engine {
 namespace {
@@ -549,14 +547,8 @@ void NavigationSystem::Separate() {
 void RegisterNavigation(ComponentRegistry& registry) {
     registry.Register<NavMeshAgent>("NavMeshAgent");
     AddContentCheck("navigation settings", [](std::vector<std::string>& errors) {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::path(Application::assetsPath()) / "scenes";
-        std::error_code ec;
-        std::vector<std::string> names;
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-            if (it->is_regular_file() && it->path().extension() == ".json") names.push_back(it->path().stem().string());
-        std::sort(names.begin(), names.end());
-        for (const auto& name : names) {
+        for (const auto& name : AssetNamesIn("scenes")) {
+            if (name.find('/') != std::string::npos) continue;  // no scene name (the scene check says so)
             SceneDocument doc;
             std::string error;
             if (!SceneManager::ReadDocument(name, doc, error)) continue;  // reported by the scene check

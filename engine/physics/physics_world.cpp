@@ -52,38 +52,37 @@ void SwapAndPop(std::vector<std::unique_ptr<T>>& list, size_t index) {
 
 WorldFrame WorldFrameOf(const Transform& t) {
     WorldFrame f;
-    f.pose.position = t.localPosition;
-    f.pose.rotation = t.localRotation;
-    f.scale = t.localScale;
+    f.pose.position = t.localPosition();
+    f.pose.rotation = t.localRotation();
+    f.scale = t.localScale();
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        f.pose.position = p->localPosition + p->localRotation * (p->localScale * f.pose.position);
-        f.pose.rotation = p->localRotation * f.pose.rotation;
-        f.scale = p->localScale * f.scale;
+        f.pose.position = p->localPosition() + p->localRotation() * (p->localScale() * f.pose.position);
+        f.pose.rotation = p->localRotation() * f.pose.rotation;
+        f.scale = p->localScale() * f.scale;
     }
     return f;
 }
 
 WorldFrame Compose(const WorldFrame& parent, const Transform& t) {
     WorldFrame f;
-    f.pose.position = parent.pose.position + parent.pose.rotation * (parent.scale * t.localPosition);
-    f.pose.rotation = parent.pose.rotation * t.localRotation;
-    f.scale = parent.scale * t.localScale;
+    f.pose.position = parent.pose.position + parent.pose.rotation * (parent.scale * t.localPosition());
+    f.pose.rotation = parent.pose.rotation * t.localRotation();
+    f.scale = parent.scale * t.localScale();
     return f;
 }
 
 void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame) {
     const Transform* p = t.parent();
     if (!p) {
-        t.localPosition = pose.position;
-        t.localRotation = glm::normalize(pose.rotation);
+        t.SetLocalPositionAndRotation(pose.position, glm::normalize(pose.rotation));
         return;
     }
     const WorldFrame pf = parentFrame ? *parentFrame : WorldFrameOf(*p);
     const Quaternion inv = glm::conjugate(glm::normalize(pf.pose.rotation));
     const Vector3 s = pf.scale;
     const Vector3 local = inv * (pose.position - pf.pose.position);
-    t.localPosition = {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z};
-    t.localRotation = glm::normalize(inv * pose.rotation);
+    t.SetLocalPositionAndRotation({s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z},
+                                  glm::normalize(inv * pose.rotation));
 }
 
 WorldFrame PhysicsWorld::FrameOf(const BodyState& bs, bool parentFresh) {

@@ -19,6 +19,9 @@
 //
 // Structure changes (components enabled or disabled) are queued and built by Flush, which the
 // fixed step and every query call first.
+//
+// The class is written in parts, physics_world*.cpp, listed in physics_world_impl.h with what
+// they share.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>

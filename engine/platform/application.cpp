@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 std::string g_dataDirOverride;
-std::string g_assetsPath;
 int g_memoryOverride = -1;
 int g_quality = 2;
 uint64_t g_qualityChanges = 0;
@@ -83,14 +82,6 @@ std::string Application::cachePath() {
 }
 
 void Application::SetDataDirOverride(const std::string& dir) { g_dataDirOverride = dir; }
-
-std::string Application::assetsPath() {
-    if (!g_assetsPath.empty()) return g_assetsPath;
-    if (const char* env = std::getenv("SHAMBLE_ASSETS_DIR"); env && *env) return env;
-    return SHAMBLE_ASSETS_DIR;
-}
-
-void Application::SetAssetsPath(const std::string& dir) { g_assetsPath = dir; }
 
 int Application::systemMemorySize() {
     if (g_memoryOverride >= 0) return g_memoryOverride;

@@ -1,9 +1,11 @@
 #pragma once
-// Platform services: data folder, device memory, quitting, screen, frame rate, quality level.
+// Platform services: data folder, device memory, quitting, frame rate, quality level; and the
+// screen, whose state sits with the back-end interface in core (engine/core/screen.h) and comes
+// with this header for the game.
 #include <cstdint>
 #include <string>
 
-#include "engine/core/screen.h"  // the screen is the game's view of the device too
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -20,14 +22,12 @@ public:
     static std::string cachePath();
     static void SetDataDirOverride(const std::string& dir);  // --data-dir; "" clears
 
-    // Folder of the authored content (assets/).
-    static std::string assetsPath();
-    static void SetAssetsPath(const std::string& dir);
-
     // Megabytes of system memory; tests may pretend to be another device.
     static int systemMemorySize();
     static void SetSystemMemoryOverride(int megabytes);  // < 0 clears
 
+    // The game's side of the quit request (engine/core/quit_request.h), which the platform's close
+    // raises too.
     static void Quit();
     static bool isQuitting();
     static void ResetQuit();

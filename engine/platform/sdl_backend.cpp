@@ -223,9 +223,9 @@ void SdlBackend::ApplyResolutionRequest() {
     bool full;
     if (!Screen::TakeResolutionRequest(w, h, full)) return;
     // Like a phone: the game renders at the size it asked for and the frame is stretched onto the
-    // display; full screen fills the desktop.
+    // display (the safe area's insets with it); full screen fills the desktop.
     explicitResolution_ = true;
-    Screen::SetActualSize(w, h);
+    Screen::StretchTo(w, h);
     if (mode_ == Mode::Window)
         SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -1,9 +1,8 @@
 #include "engine/render/material.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 
@@ -62,20 +61,20 @@ void ReadValue(const Json& j, Asset<Material>& v, ReadContext& c) {
 
 void RegisterMaterialLoader() {
     Assets::RegisterLoader<Material>("material", [](const std::string& name, std::string& error) -> std::shared_ptr<Material> {
-        namespace fs = std::filesystem;
         if (name.find("..") != std::string::npos) {
             error = "material names stay inside the materials folder";
             return nullptr;
         }
-        const fs::path file = fs::path(Application::assetsPath()) / "materials" / (name + ".json");
-        if (!fs::exists(file)) {
-            error = "no material file materials/" + name + ".json";
-            return nullptr;
+        const std::string file = "materials/" + name + ".json";
+        std::string text, readError;
+        switch (AssetFolders::Read(file, text, readError)) {
+            case AssetReader::Status::Ok: break;
+            case AssetReader::Status::NotFound: error = "no material file " + file; return nullptr;
+            case AssetReader::Status::Failed: error = readError; return nullptr;
         }
         Json j;
-        std::string parseError;
-        if (!json::ParseFile(file.string(), j, parseError)) {
-            error = "materials/" + name + ".json: " + parseError;
+        if (std::string parseError; !json::Parse(text, j, parseError)) {
+            error = file + ": " + parseError;
             return nullptr;
         }
         ReadContext ctx("materials/" + name + ".json");

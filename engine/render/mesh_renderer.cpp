@@ -1,13 +1,13 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/component_list.h"
+#include "engine/render/cull_list.h"
 #include "engine/render/mesh_library.h"
 
 namespace engine {
 
 void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
-    s.Field("mesh", &MeshRenderer::mesh)
+    s.Field("mesh", &MeshRenderer::mesh_)
         .Field("material", &MeshRenderer::material)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows)
@@ -23,14 +23,18 @@ Material& MeshRenderer::GetMaterial() {
     return *instance_;
 }
 
-const MeshData& MeshRenderer::meshData() const {
-    auto* self = const_cast<MeshRenderer*>(this);
-    if (meshId_ < 0 || !(meshSpec_ == mesh)) {
-        self->meshId_ = MeshLibrary::Get().Find(mesh);
-        self->meshSpec_ = mesh;
-    }
-    return MeshLibrary::Get().mesh(meshId_);
+void MeshRenderer::SetMesh(const MeshSpec& spec) {
+    mesh_ = spec;
+    meshId_ = MeshLibrary::Get().Find(mesh_);
+    CullList::Get().MarkDirty(listSlot_);
 }
+
+int MeshRenderer::meshId() const {
+    if (meshId_ < 0) meshId_ = MeshLibrary::Get().Find(mesh_);
+    return meshId_;
+}
+
+const MeshData& MeshRenderer::meshData() const { return MeshLibrary::Get().mesh(meshId()); }
 
 Bounds MeshRenderer::worldBounds() const {
     const Bounds& b = meshData().bounds;
@@ -42,11 +46,26 @@ Bounds MeshRenderer::worldBounds() const {
     return {c - ext, c + ext};
 }
 
-void MeshRenderer::OnEnable() { ComponentList<MeshRenderer>::Get().Add(this, listSlot_); }
+void MeshRenderer::OnEnable() {
+    // The loader writes the description straight into mesh_, so it is looked up again here.
+    meshId_ = MeshLibrary::Get().Find(mesh_);
+    CullList::Get().Add(this, listSlot_);
+    transform().AddWatcher(this);
+}
+
+void MeshRenderer::Leave() {
+    if (listSlot_ < 0) return;
+    CullList::Get().Remove(listSlot_);
+    transform().RemoveWatcher(this);
+}
+
 void MeshRenderer::OnDisable() {
-    ComponentList<MeshRenderer>::Get().Remove(listSlot_);
+    Leave();
     visible_ = false;
 }
-MeshRenderer::~MeshRenderer() { ComponentList<MeshRenderer>::Get().Remove(listSlot_); }
+
+void MeshRenderer::OnTransformChanged(Transform&) { CullList::Get().MarkDirty(listSlot_); }
+
+MeshRenderer::~MeshRenderer() { Leave(); }
 
 }  // namespace engine

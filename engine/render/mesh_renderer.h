@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/data/asset.h"
 #include "engine/data/schema.h"
 #include "engine/mesh/procedural_mesh.h"
@@ -16,15 +17,18 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public TransformWatcher {
 public:
-    MeshSpec mesh;
     Asset<Material> material;   // null: the default white material
     bool castShadows = true;
     bool receiveShadows = true;
     bool isStatic = false;      // level geometry: batched at scene load
 
     static void Describe(Schema<MeshRenderer>& s);
+
+    // The shape drawn. Replaced through SetMesh, so culling hears of it.
+    const MeshSpec& mesh() const { return mesh_; }
+    void SetMesh(const MeshSpec& spec);
 
     // Seen by some camera in the last rendered frame (computed by culling, also without graphics).
     bool isVisible() const { return visible_; }
@@ -45,16 +49,22 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformChanged(Transform& t) override;
     ~MeshRenderer() override;
 
+    // The mesh's id in the mesh library.
+    int meshId() const;
+
     // Render system bookkeeping.
-    int listSlot_ = -1;
+    int listSlot_ = -1;     // in the CullList while enabled
     bool visible_ = false;
     bool batched_ = false;  // drawn by a static batch while it keeps its batch's material
-    int meshId_ = -1;       // in the render system's mesh library, for `meshSpec_`
-    MeshSpec meshSpec_;
 
 private:
+    void Leave();
+
+    MeshSpec mesh_;
+    mutable int meshId_ = -1;  // for mesh_; -1 until first asked for
     std::shared_ptr<Material> instance_;  // the copy GetMaterial made, while it is still in use
 };
 

@@ -21,6 +21,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/platform/application.h"
 #include "engine/render/component_list.h"
+#include "engine/render/cull_list.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
@@ -82,41 +83,6 @@ bool ShowsInMirror(const Bounds& b, float detail) {
     return std::max({size.x, size.y, size.z}) >= detail && size.y >= 0.3f;
 }
 
-// World matrices along the parent chain last asked for. Renderers come in runs under the same
-// parents (a zombie's pieces under its bones' followers), so most of a chain is already known; each
-// level is the same product localToWorldMatrix computes, so the numbers are the same (a level that
-// does not move, turn or scale its children adds no product: times the identity is the same
-// numbers). Valid while no transform changes, i.e. within one pass over the renderers.
-class ChainMatrices {
-public:
-    const Matrix4& WorldOf(const Transform& t) {
-        path_.clear();
-        for (const Transform* p = &t; p; p = p->parent()) path_.push_back(p);
-        const size_t n = path_.size();
-        size_t known = 0;
-        while (known < n && known < chain_.size() && chain_[known].t == path_[n - 1 - known]) ++known;
-        chain_.resize(known);
-        for (size_t i = known; i < n; ++i) {
-            const Transform* level = path_[n - 1 - i];
-            if (i > 0 && IsIdentity(*level))
-                chain_.push_back({level, chain_[i - 1].m});
-            else
-                chain_.push_back({level, i == 0 ? level->localMatrix() : chain_[i - 1].m * level->localMatrix()});
-        }
-        return chain_.back().m;
-    }
-
-private:
-    static bool IsIdentity(const Transform& t) {
-        return t.localPosition == Vector3(0) && t.localRotation == Quaternion(1, 0, 0, 0) && t.localScale == Vector3(1);
-    }
-    struct Level {
-        const Transform* t;
-        Matrix4 m;
-    };
-    std::vector<const Transform*> path_;  // leaf first
-    std::vector<Level> chain_;            // root first
-};
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
@@ -204,8 +170,9 @@ void RenderSystem::RebuildStaticBatches() {
 
     using Key = std::tuple<const Material*, int, int, int, bool, bool>;
     std::map<Key, size_t> index;
-    for (MeshRenderer* r : ComponentList<MeshRenderer>::Get().items()) {
-        if (!Mine(r, engine_) || !r->isStatic || !r->isActiveAndEnabled()) continue;
+    for (const CullList::Entry& e : CullList::Get().entries()) {
+        MeshRenderer* r = e.renderer;
+        if (e.engine != &engine_ || !r->isStatic || !r->isActiveAndEnabled()) continue;
         const MeshData& src = r->meshData();
         if (src.indices.empty()) continue;
         const Matrix4 model = r->transform().localToWorldMatrix();
@@ -297,18 +264,22 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool 
         GpuInstance instance;
     };
     std::vector<Transparent> transparent;
-    for (const RendererInfo& info : renderers_) {
-        MeshRenderer* r = info.renderer;
-        if (!LayerSeen(mask, info.layer) || !frustum.Intersects(info.bounds)) continue;
-        if (minSize > 0 && !ShowsInMirror(info.bounds, minSize)) continue;
-        if (markVisible) r->visible_ = true;
+    // Layers are read from the objects only for a camera that leaves some out (none of the game's
+    // do): a layer is a plain field that may change without the renderer hearing of it.
+    const bool allLayers = mask == ~0;
+    for (CullList::Entry& e : CullList::Get().entries()) {
+        if (e.engine != &engine_ || !e.shown || !frustum.Intersects(e.bounds)) continue;
+        MeshRenderer* r = e.renderer;
+        if (!allLayers && !LayerSeen(mask, r->gameObject().layer)) continue;
+        if (minSize > 0 && !ShowsInMirror(e.bounds, minSize)) continue;
+        if (markVisible) e.visible = true;
         if (!collect || r->batched_) continue;
         const Material& mat = r->sharedMaterial();
         if (mat.opacity() <= 0) continue;
-        const int id = r->meshId_;
-        const GpuInstance inst = MakeInstance(info.model, mat, r->receiveShadows);
+        const int id = e.meshId;
+        const GpuInstance inst = MakeInstance(r->transform().localToWorldMatrix(), mat, r->receiveShadows);
         if (mat.transparent()) {
-            transparent.push_back({glm::distance(info.bounds.center(), pass.position), {id, -1, 0, 1}, inst});
+            transparent.push_back({glm::distance(e.bounds.center(), pass.position), {id, -1, 0, 1}, inst});
             continue;
         }
         if (static_cast<size_t>(id) >= byMesh_.size()) byMesh_.resize(static_cast<size_t>(id) + 1);
@@ -372,15 +343,16 @@ void RenderSystem::BuildShadowPass(const Camera& cam) {
     sp.mapSize = quality_.shadowMapSize;
 
     const Frustum frustum(sp.lightViewProjection);
-    for (const RendererInfo& info : renderers_) {
-        MeshRenderer* r = info.renderer;
-        if (!r->castShadows || r->batched_ || r->sharedMaterial().transparent() || !frustum.Intersects(info.bounds)) continue;
-        const int id = r->meshId_;
+    for (const CullList::Entry& e : CullList::Get().entries()) {
+        if (e.engine != &engine_ || !e.shown || !frustum.Intersects(e.bounds)) continue;
+        MeshRenderer* r = e.renderer;
+        if (!r->castShadows || r->batched_ || r->sharedMaterial().transparent()) continue;
+        const int id = e.meshId;
         if (static_cast<size_t>(id) >= byMesh_.size()) byMesh_.resize(static_cast<size_t>(id) + 1);
         auto& list = byMesh_[static_cast<size_t>(id)];
         if (list.empty()) touchedMeshes_.push_back(id);
         GpuInstance g;
-        g.model = info.model;
+        g.model = r->transform().localToWorldMatrix();
         list.push_back(g);
     }
     for (size_t i = 0; i < batches_.size(); ++i) {
@@ -543,6 +515,20 @@ void RenderSystem::BuildPost(const Camera& cam) {
     p.antiAliasing = stack->antiAliasing;
 }
 
+// Camera::main() searches the whole scene for the tag; the drawn cameras are a short list. When
+// exactly one of them is a "MainCamera" object's camera, that is the one the search would find
+// (every camera it could return is active and enabled, so among them); otherwise the search decides.
+Camera* RenderSystem::MainAmong(const std::vector<Camera*>& cams) {
+    Camera* found = nullptr;
+    for (Camera* c : cams) {
+        GameObject& o = c->gameObject();
+        if (o.markedForDestroy() || !o.CompareTag("MainCamera") || o.GetComponent<Camera>() != c) continue;
+        if (found) return Camera::main();
+        found = c;
+    }
+    return found ? found : Camera::main();
+}
+
 void RenderSystem::BuildFrame() {
     frame_.Clear();
     frame_.width = Screen::width();
@@ -551,23 +537,10 @@ void RenderSystem::BuildFrame() {
     frame_.time = static_cast<float>(std::fmod(Time::timeAsDouble, 3600.0));
     const bool collect = gl_ != nullptr;
 
-    renderers_.clear();
-    ChainMatrices matrices;
-    for (MeshRenderer* r : ComponentList<MeshRenderer>::Get().items()) {
-        if (!Mine(r, engine_)) continue;
-        r->visible_ = false;
-        if (!r->isActiveAndEnabled()) continue;
-        const MeshData& mesh = r->meshData();  // also keeps meshId_ current
-        if (mesh.indices.empty()) continue;
-        RendererInfo info{r, matrices.WorldOf(r->transform()), {}, r->gameObject().layer};
-        const Bounds& b = mesh.bounds;
-        const Vector3 c = Vector3(info.model * Vector4(b.center(), 1));
-        const Vector3 e = b.size() * 0.5f;
-        const Vector3 ext = glm::abs(Vector3(info.model[0])) * e.x + glm::abs(Vector3(info.model[1])) * e.y +
-                            glm::abs(Vector3(info.model[2])) * e.z;
-        info.bounds = {c - ext, c + ext};
-        renderers_.push_back(info);
-    }
+    // Only the renderers that moved or changed since the last frame are looked at.
+    CullList& list = CullList::Get();
+    list.Refresh(engine_);
+    for (CullList::Entry& e : list.entries()) e.visible = false;
     if (collect) UpdateBatchMembership();
     CollectWater();
 
@@ -575,6 +548,7 @@ void RenderSystem::BuildFrame() {
     for (Camera* c : ComponentList<Camera>::Get().items())
         if (Mine(c, engine_) && c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Camera* const mainCam = MainAmong(cams);
 
     // Fog is pulled in to end where drawing ends, so the edge of the world is never seen.
     RenderSettings s = settings_;
@@ -599,7 +573,7 @@ void RenderSystem::BuildFrame() {
         frame_.lightColor = Vector3(light->color.r, light->color.g, light->color.b) * k;
         frame_.shadowStrength = math::Clamp01(light->shadowStrength);
         if (collect && quality_.shadowMapSize > 0 && light->shadows != LightShadows::None && !cams.empty()) {
-            Camera* main = Camera::main();
+            Camera* main = mainCam;
             if (!main || !Mine(main, engine_)) main = cams.front();
             frame_.shadow.soft = light->shadows == LightShadows::Soft;
             BuildShadowPass(*main);
@@ -607,7 +581,6 @@ void RenderSystem::BuildFrame() {
     }
 
     const float aspect = static_cast<float>(frame_.width) / static_cast<float>(std::max(1, frame_.height));
-    Camera* mainCam = Camera::main();
     int mainPass = -1;
     for (Camera* cam : cams) {
         CameraPass pass;
@@ -631,6 +604,15 @@ void RenderSystem::BuildFrame() {
     frame_.staticBatches = &batches_;
     frame_.staticGeneration = staticGeneration_;
     frame_.ui = uiSource_ ? uiSource_() : nullptr;
+
+    // isVisible as the cameras found it; a renderer's own flag is written only when it turns.
+    int seen = 0;
+    for (CullList::Entry& e : list.entries()) {
+        if (e.engine != &engine_) continue;
+        seen += e.visible;
+        if (e.visible != e.reported) e.renderer->visible_ = e.reported = e.visible;
+    }
+    stats_.visibleRenderers = seen;
 }
 
 void RenderSystem::OnRender() {
@@ -638,12 +620,10 @@ void RenderSystem::OnRender() {
     FollowGraphicsContext();
     ApplyQuality();
     SimulateParticles();
+    stats_ = {};
     BuildFrame();
     prepareSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-    stats_ = {};
-    for (const auto& info : renderers_)
-        if (info.renderer->visible_) ++stats_.visibleRenderers;
     for (ParticleSystem* p : ComponentList<ParticleSystem>::Get().items())
         if (Mine(p, engine_)) stats_.particles += p->particleCount();
     for (const CameraPass& c : frame_.cameras) stats_.waterDraws += static_cast<int>(c.water.size());

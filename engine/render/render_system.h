@@ -81,6 +81,7 @@ private:
     void ApplyQuality();
     void SimulateParticles();
     void BuildFrame();
+    static Camera* MainAmong(const std::vector<Camera*>& cams);
     void UpdateBatchMembership();
     // minSize: renderers whose world box is smaller on every side are not drawn (0: all are).
     void CullCamera(Camera& cam, CameraPass& pass, bool collect, bool markVisible = true, float minSize = 0);
@@ -121,13 +122,6 @@ private:
     double prepareSeconds_ = 0;
 
     // Scratch, kept between frames to avoid allocations.
-    struct RendererInfo {
-        MeshRenderer* renderer;
-        Matrix4 model;
-        Bounds bounds;
-        int layer;  // its object's, read once for every camera
-    };
-    std::vector<RendererInfo> renderers_;
     std::vector<std::vector<GpuInstance>> byMesh_;  // per mesh id, this camera's opaque instances
     std::vector<int> touchedMeshes_;
     struct WaterInfo {

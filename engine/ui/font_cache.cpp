@@ -1,11 +1,11 @@
 #include "engine/ui/font_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -13,7 +13,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
+#include "engine/data/asset_folders.h"
 
 namespace engine {
 namespace {
@@ -34,43 +34,43 @@ struct Face {
 };
 
 Face LoadFace(const char* file) {
-    namespace fs = std::filesystem;
     Face f;
-    const fs::path candidates[] = {fs::path(Application::assetsPath()) / "fonts" / file,
-                                   fs::path("/usr/share/fonts/truetype/dejavu") / file};
-    for (const fs::path& p : candidates) {
-        std::ifstream in(p, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        // One read of the whole file: copying a 700 kB face through stream iterators byte by byte
-        // was most of the cold start to the menu.
-        const std::streamoff size = in.tellg();
-        if (size <= 0) {
-            Log::Error("ui", "font " + p.string() + " cannot be read");
-            continue;
-        }
-        f.data.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(f.data.data()), size)) {
-            Log::Error("ui", "font " + p.string() + " cannot be read");
-            f.data.clear();
-            continue;
-        }
-        const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
-        if (offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset)) {
-            f.ok = true;
-            stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
-            return f;
-        }
-        Log::Error("ui", "font " + p.string() + " cannot be read");
+    const std::string name = std::string("fonts/") + file;
+    std::string bytes, why;
+    if (AssetFolders::Read(name, bytes, why) != AssetReader::Status::Ok) {
+        Log::Error("ui", "font " + name + " cannot be read (" + why + "); text is not drawn");
+        return f;
     }
-    Log::Error("ui", std::string("font ") + file + " not found in <assets>/fonts or /usr/share/fonts/truetype/dejavu; text is not drawn");
+    f.data.assign(bytes.begin(), bytes.end());
+    const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
+    if (!f.data.empty() && offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset)) {
+        f.ok = true;
+        stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
+        return f;
+    }
+    Log::Error("ui", "font " + name + " is no TrueType face; text is not drawn");
     f.data.clear();
     return f;
 }
 
+// Read at first use. Faces that could not be read are tried again once the asset folders change
+// (a test's folder without fonts leaves the next test with the shipped ones its text).
 const Face& GetFace(int bold) {
-    static const Face regular = LoadFace("DejaVuSans.ttf");
-    static const Face heavy = LoadFace("DejaVuSans-Bold.ttf");
+    static std::mutex mutex;
+    static std::atomic<bool> ready{false};
+    static Face regular, heavy;
+    static bool tried = false;
+    static uint64_t triedWith = 0;
+    if (!ready.load(std::memory_order_acquire)) {
+        std::lock_guard lock(mutex);
+        if (!ready.load(std::memory_order_relaxed) && (!tried || triedWith != AssetFolders::generation())) {
+            tried = true;
+            triedWith = AssetFolders::generation();
+            regular = LoadFace("DejaVuSans.ttf");
+            heavy = LoadFace("DejaVuSans-Bold.ttf");
+            ready.store(regular.ok && heavy.ok, std::memory_order_release);
+        }
+    }
     return bold ? heavy : regular;
 }
 

@@ -4,8 +4,8 @@
 // stays until the atlas is full, when the UI system clears it and lays the frame out again.
 // One cache serves one game thread (the UI system owns it).
 //
-// The font files are looked for in <assets>/fonts, then in the system's DejaVu folder
-// (/usr/share/fonts/truetype/dejavu, package fonts-dejavu-core).
+// The faces are the game's own assets, fonts/DejaVuSans.ttf and fonts/DejaVuSans-Bold.ttf (with
+// their licence beside them), read through the asset folders like every other asset.
 #include <array>
 #include <cstdint>
 #include <memory>

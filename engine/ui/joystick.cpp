@@ -61,7 +61,7 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
             // anchoredPosition is in the parent's reference pixels: the background's own scale
             // without its localScale.
             Vector2 parentScale = bg->screenScale;
-            const Vector3 ls = bg->transform().localScale;
+            const Vector3 ls = bg->transform().localScale();
             if (ls.x != 0) parentScale.x /= std::abs(ls.x);
             if (ls.y != 0) parentScale.y /= std::abs(ls.y);
             const Vector2 shift = e.position - bg->screenRect.center();

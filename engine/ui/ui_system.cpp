@@ -91,8 +91,8 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Ve
         const RectTransform& rt = *n.rect;
         // A nested canvas that ignores the safe area spans the whole screen again.
         const Rect& parentRect = fullScreen ? screenRect_ : parentRectIn;
-        const Vector3 lp = obj.transform().localPosition;
-        const Vector3 ls = obj.transform().localScale;
+        const Vector3 lp = obj.transform().localPosition();
+        const Vector3 ls = obj.transform().localScale();
         const Vector2 parentSize(parentRect.width, parentRect.height);
         const Vector2 a0 = parentRect.min() + rt.anchorMin * parentSize;
         const Vector2 a1 = parentRect.min() + rt.anchorMax * parentSize;

@@ -1,12 +1,11 @@
 #include "game/ads/register_ads.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/json.h"
 #include "engine/data/validate.h"
-#include "engine/platform/application.h"
 #include "game/ads/ads_manager.h"
 
 namespace game {
@@ -16,12 +15,10 @@ namespace {
 // never asked for that kind of ad, and nothing would ever say so.
 void CheckAdsManager(std::vector<std::string>& errors) {
     const std::string file = "templates/state/GameController.json";
-    const std::string path = engine::Application::assetsPath() + "/" + file;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // scenes that use it report it missing
+    if (!engine::AssetFolders::Exists(file)) return;  // scenes that use it report it missing
     engine::Json json;
     std::string error;
-    if (!engine::json::ParseFile(path, json, error)) return;  // reported by the template check
+    if (!engine::AssetFolders::ReadJson(file, json, error)) return;  // reported by the template check
     const engine::Json* components = engine::json::Find(json, "components");
     if (!components || !components->is_array()) return;
     for (size_t i = 0; i < components->size(); ++i) {

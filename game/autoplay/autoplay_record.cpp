@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/asset_folders.h"
 #include "engine/data/json.h"
-#include "engine/platform/application.h"
 #include "game/state/atomic_file.h"
 #include "game/state/save_data.h"
 
@@ -11,16 +11,16 @@ namespace game {
 
 namespace {
 
-constexpr const char* kControllerTemplate = "/templates/state/GameController.json";
+constexpr const char* kControllerTemplate = "templates/state/GameController.json";
 constexpr int kVeteranSlot1 = 7;  // M60 LMG
 constexpr int kVeteranSlot2 = 3;  // AR-15 rifle
 
 // The new player's record: SaveData's authored fields on the game controller template over the
 // defaults of an empty record.
 std::optional<PlayerData> NewPlayerRecord(std::string& error) {
-    const std::string path = engine::Application::assetsPath() + kControllerTemplate;
+    const std::string path = kControllerTemplate;
     engine::Json doc;
-    if (!engine::json::ParseFile(path, doc, error)) return std::nullopt;
+    if (!engine::AssetFolders::ReadJson(path, doc, error)) return std::nullopt;
     const engine::Json* save = nullptr;
     if (const engine::Json* comps = engine::json::Find(doc, "components"); comps && comps->is_array())
         for (const engine::Json& c : *comps)

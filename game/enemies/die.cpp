@@ -147,7 +147,7 @@ engine::Routine Die::ExplosionTimer() {
     engine::Vector3 burstAt = transform().position();
     if (engine::GameObject* part = explodePart.get()) {
         burstAt = part->transform().position();
-        part->transform().localScale = {0, 0, 0};
+        part->transform().SetLocalScale({0, 0, 0});
         part->SetActive(false);
     }
     if (explosionParticle) engine::Instantiate(explosionParticle, burstAt, engine::math::Identity());

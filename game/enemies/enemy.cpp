@@ -276,22 +276,23 @@ void Enemy::Update() {
 }
 
 engine::Routine Enemy::AgentChase() {
-    engine::NavMeshAgent* nav = mNavMeshAgent.get();
-    if (engine::GameObject* tgt = target.get(); tgt && nav) {
-        const Vector3 goal = tgt->transform().position();
-        engine::NavMeshPath path;
-        nav->CalculatePath(goal, path);
-        if (path.status == NavMeshPathStatus::PathComplete && !nav->pathPending()) {
-            nav->SetDestination(goal);
-            pathAvailable = true;
-            reposition = false;
-        } else {
-            Vector3 point;
-            RandomPoint(goal, point);
+    for (;;) {
+        engine::NavMeshAgent* nav = mNavMeshAgent.get();
+        if (engine::GameObject* tgt = target.get(); tgt && nav) {
+            const Vector3 goal = tgt->transform().position();
+            engine::NavMeshPath path;
+            nav->CalculatePath(goal, path);
+            if (path.status == NavMeshPathStatus::PathComplete && !nav->pathPending()) {
+                nav->SetDestination(goal);
+                pathAvailable = true;
+                reposition = false;
+            } else {
+                Vector3 point;
+                RandomPoint(goal, point);
+            }
         }
+        co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
     }
-    co_await engine::WaitSeconds(kChaseInterval - std::exchange(chasePhase_, 0.f));
-    StartRoutine(AgentChase());
 }
 
 bool Enemy::RandomPoint(const Vector3& center, Vector3& result) {
@@ -313,13 +314,14 @@ bool Enemy::RandomPoint(const Vector3& center, Vector3& result) {
 }
 
 engine::Routine Enemy::PlaySound() {
-    co_await engine::WaitSeconds(engine::Random::Range(6, 16));
-    engine::AudioSource* a = aSource.get();
-    if (a && !a->isPlaying() && curHealth > 0) {
-        if (engine::Random::Range(0, 2) == 0) a->PlayOneShot(normalSound1);
-        else a->PlayOneShot(normalSound2);
+    for (;;) {
+        co_await engine::WaitSeconds(engine::Random::Range(6, 16));
+        engine::AudioSource* a = aSource.get();
+        if (a && !a->isPlaying() && curHealth > 0) {
+            if (engine::Random::Range(0, 2) == 0) a->PlayOneShot(normalSound1);
+            else a->PlayOneShot(normalSound2);
+        }
     }
-    StartRoutine(PlaySound());
 }
 
 void Enemy::TakeDamage(int amount, Reaction reaction) {
@@ -401,7 +403,7 @@ engine::Routine Enemy::VomitAttack() {
     if (engine::GameObject* s = stream.get()) {
         // It follows the mouth while the zombie spits, then stays where it fell.
         s->transform().SetParent(&mouth->transform(), true);
-        s->transform().localRotation = engine::math::Euler(0, 180, 0);
+        s->transform().SetLocalRotation(engine::math::Euler(0, 180, 0));
     }
     co_await engine::WaitSeconds(3);
     if (engine::GameObject* s = stream.get()) s->transform().SetParent(nullptr, true);

@@ -17,12 +17,13 @@ void ZombieSound::Start() {
 }
 
 engine::Routine ZombieSound::PlaySound() {
-    co_await engine::WaitSeconds(static_cast<float>(engine::Random::Range(6, 16)));
-    if (engine::AudioSource* a = aSource.get(); a && !a->isPlaying()) {
-        const bool second = engine::Random::Range(0, 2) == 1;
-        a->PlayOneShot(second ? zombieSound2 : zombieSound1);
+    for (;;) {
+        co_await engine::WaitSeconds(static_cast<float>(engine::Random::Range(6, 16)));
+        if (engine::AudioSource* a = aSource.get(); a && !a->isPlaying()) {
+            const bool second = engine::Random::Range(0, 2) == 1;
+            a->PlayOneShot(second ? zombieSound2 : zombieSound1);
+        }
     }
-    StartRoutine(PlaySound());
 }
 
 }  // namespace game

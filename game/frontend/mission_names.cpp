@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/json.h"
-#include "engine/platform/application.h"
 #include "game/state/player_data.h"
 
 namespace game {
@@ -15,16 +14,12 @@ namespace {
 
 constexpr const char* kTable = "tables/missions.json";
 
-std::string TablePath() { return (std::filesystem::path(engine::Application::assetsPath()) / kTable).string(); }
-
 // Reads the table into `names` (index = mission - 1); every fault goes to `errors`.
 void Read(std::array<std::string, kMissionCount>& names, std::vector<std::string>& errors) {
-    const std::string path = TablePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    if (!engine::AssetFolders::Exists(kTable)) return;
     engine::Json j;
     std::string error;
-    if (!engine::json::ParseFile(path, j, error)) {
+    if (!engine::AssetFolders::ReadJson(kTable, j, error)) {
         errors.push_back(std::string(kTable) + ": " + error);
         return;
     }
@@ -55,7 +50,7 @@ void Read(std::array<std::string, kMissionCount>& names, std::vector<std::string
 
 struct Cache {
     bool loaded = false;
-    std::string from;  // the assets folder the names were read from
+    uint64_t from = 0;  // AssetFolders::generation() of the folders the names were read from
     std::array<std::string, kMissionCount> names;
 };
 Cache& TheCache() {
@@ -67,8 +62,8 @@ Cache& TheCache() {
 
 std::string MissionName(int number) {
     Cache& c = TheCache();
-    if (!c.loaded || c.from != engine::Application::assetsPath()) {
-        c.from = engine::Application::assetsPath();
+    if (!c.loaded || c.from != engine::AssetFolders::generation()) {
+        c.from = engine::AssetFolders::generation();
         c.names = {};
         std::vector<std::string> errors;
         Read(c.names, errors);

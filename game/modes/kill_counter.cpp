@@ -39,7 +39,7 @@ void KillCounter::Update() {
     }
     const float left = sinceKill_ < popTime ? 1 - sinceKill_ / popTime : 0;
     const float scale = 1 + (popScale - 1) * left * left;
-    t->transform().localScale = {scale, scale, 1};
+    t->transform().SetLocalScale({scale, scale, 1});
 }
 
 }  // namespace game

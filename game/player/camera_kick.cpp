@@ -38,20 +38,20 @@ void CameraKick::Update() {
     // Take the jolt off before the look code and the shots see the camera, unless something has
     // set the rotation since (then that is the new base).
     engine::Transform& t = transform();
-    if (applied_ && t.localRotation == kicked_) t.localRotation = base_;
+    if (applied_ && t.localRotation() == kicked_) t.SetLocalRotation(base_);
     applied_ = false;
     age_ += engine::Time::deltaTime;
 }
 
 void CameraKick::LateUpdate() {
     engine::Transform& t = transform();
-    if (applied_ && t.localRotation == kicked_) t.localRotation = base_;
+    if (applied_ && t.localRotation() == kicked_) t.SetLocalRotation(base_);
     applied_ = false;
     const engine::Vector2 o = offset();
     if (o == engine::Vector2(0, 0)) return;
-    base_ = t.localRotation;
+    base_ = t.localRotation();
     kicked_ = base_ * engine::math::Euler(o.x, 0, o.y);
-    t.localRotation = kicked_;
+    t.SetLocalRotation(kicked_);
     applied_ = true;
 }
 

@@ -97,7 +97,7 @@ void HudLayoutEditor::Update() {
     } else {
         // Screen pixels to the reference pixels the placement is kept in: the control's own scale
         // without the part the player chose.
-        const engine::Vector3 ls = r->transform().localScale;
+        const engine::Vector3 ls = r->transform().localScale();
         const float ux = r->screenScale.x / std::max(1e-4f, std::abs(ls.x));
         const float uy = r->screenScale.y / std::max(1e-4f, std::abs(ls.y));
         const engine::Vector2 d = p - last_;
@@ -108,6 +108,14 @@ void HudLayoutEditor::Update() {
     }
     last_ = p;
     h->Apply(editing_);
+    // A drag (or a resize) past the safe area's edge stops at it: the placement keeps what is on
+    // show, so the way back answers at once and DONE saves a place that is on the screen.
+    if (const engine::Vector2 pulled = h->Pulled(control_); pulled != engine::Vector2(0, 0)) {
+        const bool mirrored = editing_.leftHanded && HudLayout::IsTouchControl(control_);
+        place.x += mirrored ? -pulled.x : pulled.x;
+        place.y += pulled.y;
+        h->Apply(editing_);
+    }
 }
 
 void HudLayoutEditor::ResetLayout() {

@@ -63,7 +63,7 @@ void PlayerHealth::Update() {
             if (canChangeBloodPos) {
                 const int x = engine::Random::Range(-800, 800);
                 const int y = engine::Random::Range(-300, 300);
-                img->transform().localPosition = {static_cast<float>(x), static_cast<float>(y), 0};
+                img->transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
                 canChangeBloodPos = false;
             }
         }

@@ -34,7 +34,7 @@ void Recoil::Update() {
     const float dt = engine::Time::deltaTime;
     RotationSpeed = engine::math::Euler(swayY + RotationY, swayX + RotationX, 0);
     engine::Transform& t = transform();
-    t.localRotation = glm::slerp(t.localRotation, RotationSpeed, engine::math::Clamp01(Speed * dt));
+    t.SetLocalRotation(glm::slerp(t.localRotation(), RotationSpeed, engine::math::Clamp01(Speed * dt)));
     if (!hasRecoil) {
         auto settle = [dt](float& angle) {
             if (angle < 0) angle += 3 * dt;

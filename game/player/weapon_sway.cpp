@@ -24,7 +24,7 @@ void WeaponSway::LateUpdate() {
     const float yaw = engine::math::Clamp(mousex * swayX + RotationX * dt, -10, 10);
     RotationSpeed = engine::math::Euler(pitch, yaw, 0);
     engine::Transform& t = transform();
-    t.localRotation = glm::slerp(t.localRotation, RotationSpeed, engine::math::Clamp01(Speed * dt));
+    t.SetLocalRotation(glm::slerp(t.localRotation(), RotationSpeed, engine::math::Clamp01(Speed * dt)));
 }
 
 }  // namespace game

@@ -42,7 +42,7 @@ void MuzzleFlashStar::LateUpdate() {
     if ((playing && !wasPlaying_) || restarted) {
         ++flashes_;
         const float scale = minScale + (std::max(minScale, maxScale) - minScale) * NextUnit();
-        s->transform().localScale = {scale, scale, scale};
+        s->transform().SetLocalScale({scale, scale, scale});
         s->transform().SetLocalEulerAngles({0, 0, 60 * NextUnit()});
         if (engine::ParticleSystem* c = shells.get()) c->Emit(1);
     }

@@ -68,7 +68,7 @@ protected:
     engine::Animator* MakeAnimated(const std::string& controllerName, const std::string& name = "Zombie") {
         engine::GameObject* root = world.engine().CreateObject(name);
         engine::GameObject* hips = world.engine().CreateObject("Hips", &root->transform());
-        hips->transform().localPosition = {0, 1, 0};
+        hips->transform().SetLocalPosition({0, 1, 0});
         world.engine().CreateObject("Spine", &hips->transform());
         root->AddComponent<EventRecorder>();
         auto* a = root->AddComponent<engine::Animator>();

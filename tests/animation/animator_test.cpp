@@ -21,7 +21,7 @@ std::vector<uint64_t> FramesOf(const std::string& method, uint64_t since) {
 
 float SpinePitch(Animator* a) {
     const engine::Transform* spine = a->transform().Find("Hips/Spine");
-    return engine::math::DeltaAngle(0, engine::math::ToEuler(spine->localRotation).x);
+    return engine::math::DeltaAngle(0, engine::math::ToEuler(spine->localRotation()).x);
 }
 
 }  // namespace
@@ -124,18 +124,18 @@ TEST_F(AnimatorTest, LayerWeightZeroSilencesALayerAndWeightBlendsItsPose) {
     ASSERT_EQ(a->layerCount(), 2);
     world.Step(60);
     EXPECT_TRUE(FramesOf("Note", 0).empty());  // the wave layer plays, silently
-    const Quaternion base = a->transform().Find("Hips/Spine")->localRotation;
+    const Quaternion base = a->transform().Find("Hips/Spine")->localRotation();
 
     a->SetLayerWeight(1, 1);
     EventRecorder::calls().clear();
     world.Step(60);
     EXPECT_EQ(FramesOf("Note", 0).size(), 2u);  // two loops of 0.5 s
-    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation, engine::math::Euler(0, 0, 80)), 0, 1e-3);
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(0, 0, 80)), 0, 1e-3);
 
     a->SetLayerWeight(1, 0.5f);
     world.Step(60);  // back at the same idle time as `base`: half way to the wave pose
     const Quaternion half = glm::slerp(base, engine::math::Euler(0, 0, 80), 0.5f);
-    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation, half), 0, 0.05);
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), half), 0, 0.05);
     EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 0.5f);
 }
 
@@ -192,11 +192,11 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectByTheCurveInItsFacing) {
 TEST_F(AnimatorTest, SwitchedOffTheAnimatorFreezesThePoseAndFiresNothing) {
     Animator* a = MakeAnimated("c");
     world.Step(15);
-    const Quaternion frozen = a->transform().Find("Hips/Spine")->localRotation;
+    const Quaternion frozen = a->transform().Find("Hips/Spine")->localRotation();
     a->SetEnabled(false);
     a->SetInteger("state", 3);
     world.Step(60);
-    EXPECT_EQ(a->transform().Find("Hips/Spine")->localRotation, frozen);
+    EXPECT_EQ(a->transform().Find("Hips/Spine")->localRotation(), frozen);
     EXPECT_TRUE(EventRecorder::calls().empty());
     EXPECT_TRUE(a->IsInState("Idle"));
     a->SetEnabled(true);
@@ -295,11 +295,11 @@ TEST_F(AnimatorTest, ConditionsOfEveryKind) {
 TEST_F(AnimatorTest, BonesTheControllerNeverKeysAreLeftAlone) {
     Animator* a = MakeAnimated("c");
     engine::Transform* hips = a->transform().Find("Hips");
-    hips->localPosition = {0, 2, 0};
-    hips->localRotation = engine::math::Euler(0, 30, 0);
+    hips->SetLocalPosition({0, 2, 0});
+    hips->SetLocalRotation(engine::math::Euler(0, 30, 0));
     world.Step(30);
-    EXPECT_EQ(hips->localPosition, Vector3(0, 2, 0));
-    EXPECT_NEAR(engine::math::Angle(hips->localRotation, engine::math::Euler(0, 30, 0)), 0, 1e-4);
+    EXPECT_EQ(hips->localPosition(), Vector3(0, 2, 0));
+    EXPECT_NEAR(engine::math::Angle(hips->localRotation(), engine::math::Euler(0, 30, 0)), 0, 1e-4);
     EXPECT_EQ(engine::AnimationSystem::Of(world.engine())->animatorCount(), 1u);
     engine::Destroy(&a->gameObject());
     world.Step(1);
@@ -313,9 +313,9 @@ TEST_F(AnimatorTest, AnAdditiveLayerAddsItsClipsChangeOnTopOfTheLayersBelow) {
         {"name": "Jolt", "blending": "additive", "states": [{"name": "Tilt", "clip": "tilt"}]}]})");
     Animator* a = MakeAnimated("add");
     world.Step(60, 0.02);  // 1.2 s: the tilt is held at its end, the idle is at 0.2 s (4 degrees of pitch)
-    const Quaternion spine = a->transform().Find("Hips/Spine")->localRotation;
+    const Quaternion spine = a->transform().Find("Hips/Spine")->localRotation();
     EXPECT_NEAR(engine::math::Angle(spine, engine::math::Euler(4, 0, 30)), 0, 0.05);
     a->SetLayerWeight(1, 0.5f);
     world.Step(5, 0.02);  // idle at 0.3 s: 6 degrees
-    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation, engine::math::Euler(6, 0, 15)), 0, 0.05);
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(6, 0, 15)), 0, 0.05);
 }

@@ -7,6 +7,7 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/validate.h"
 #include "engine/platform/application.h"
+#include "support/shipped_assets.h"
 
 using animtest::AnimWorld;
 using engine::Animator;
@@ -127,7 +128,7 @@ protected:
     }
     // The game's own content folder instead of the world's.
     void UseShippedAssets() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
     }
     // The player as the game builds it: arms rig under the object, the animator on the object.

@@ -90,6 +90,7 @@ TEST(CommandLineTable, RefusesBadValuesNamingTheOption) {
     struct Case {
         const char* args;
         const char* error;
+        ParseStatus status = ParseStatus::Refused;
     };
     const Case cases[] = {
         {"--arena 0", "--arena needs a whole number from 1 to 3, not '0'"},
@@ -114,14 +115,14 @@ TEST(CommandLineTable, RefusesBadValuesNamingTheOption) {
         {"--autoplay-limit 0", "--autoplay-limit needs a number of seconds above 0, not '0'"},
         {"--autoplay-limit 1e-400", "--autoplay-limit needs a number of seconds above 0, not '1e-400' (out of range)"},
         {"--fly-pose 1,x", "--fly-pose needs x,y,z,pitch,yaw in numbers"},
-        {"--bogus", "unknown option '--bogus'"},
-        {"-x", "unknown option '-x'"},
-        {"--frames 5 --Frames 5", "unknown option '--Frames'"},
-        {"headless", "unknown option 'headless'"},
+        {"--bogus", "unknown option '--bogus'", ParseStatus::Unknown},
+        {"-x", "unknown option '-x'", ParseStatus::Unknown},
+        {"--frames 5 --Frames 5", "unknown option '--Frames'", ParseStatus::Unknown},
+        {"headless", "unknown option 'headless'", ParseStatus::Unknown},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(Words(c.args));
-        EXPECT_EQ(p.status, ParseStatus::Refused) << c.args;
+        EXPECT_EQ(p.status, c.status) << c.args;
         EXPECT_EQ(p.error, c.error) << c.args;
     }
 }
@@ -157,6 +158,7 @@ TEST(CommandLineTable, RepeatedOptionsKeepTheLastValueOrCollectEach) {
 TEST(CommandLineTable, HelpStopsTheParseWhereItStands) {
     EXPECT_EQ(Parse({"--help"}).status, ParseStatus::Help);
     EXPECT_EQ(Parse(Words("--frames 3 -h --bogus")).status, ParseStatus::Help);
+    EXPECT_EQ(Parse(Words("--bogus --help")).status, ParseStatus::Unknown);
     EXPECT_EQ(Parse(Words("--frames -1 --help")).status, ParseStatus::Refused);
     // The value of an option is never taken for an option itself.
     const Parsed p = Parse(Words("--scene --help"));

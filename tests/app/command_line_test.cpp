@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -122,6 +124,60 @@ TEST(ParseNumber, TakesTheWholeTextWithinTheRangeOfTheType) {
         EXPECT_FALSE(engine::cli::ParseNumber("--d", bad, -1e300, 1e300, d, error)) << bad;
     EXPECT_TRUE(engine::cli::ParseNumber("--d", "-2.5e3", -1e300, 1e300, d, error));
     EXPECT_EQ(d, -2500);
+}
+
+// The phones' C++ library reads floating-point numbers with our own FloatFromChars; where the
+// desktop's has std::from_chars for them, both must agree on where a number ends, its value and
+// its errors.
+template <class T>
+void ExpectFloatFromCharsAsStandard(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    T ours = T(7);
+    const auto a = engine::cli::detail::FloatFromChars(first, last, ours);
+#if defined(__cpp_lib_to_chars)
+    T theirs = T(7);
+    const auto b = std::from_chars(first, last, theirs);
+    EXPECT_EQ(a.ptr - first, b.ptr - first) << text;
+    EXPECT_EQ(a.ec, b.ec) << text;
+    if (std::isnan(theirs)) EXPECT_TRUE(std::isnan(ours)) << text;
+    else EXPECT_EQ(ours, theirs) << text;
+#else
+    (void)a;
+#endif
+}
+
+TEST(FloatFromChars, ReadsAsTheStandardFromChars) {
+    for (const char* text : {"0", "-0", "1", "-2.5e3", "2.5E+3", "1e-3", "12.", ".5", "-.5", "0.1", "3.4028234e38",
+                             "1.7976931348623157e308", "1e39", "1e400", "-1e400", "1e-40", "1e-45", "1e-46", "1e-50",
+                             "1e-310", "4e-324", "1e-324", "-1e-400", "0e-400", "007", "1e",
+                             "1e+", "1.5x", "5 ", "1,5", "", "-", ".", "-.", "+5", " 5", "0x10", "e5", "inf", "-INF",
+                             "Infinity", "infinit", "nan", "NaN(123)", "nan(", "nan(1", "five"}) {
+        ExpectFloatFromCharsAsStandard<float>(text);
+        ExpectFloatFromCharsAsStandard<double>(text);
+    }
+}
+
+// What the options rely on, whichever reads the numbers.
+TEST(FloatFromChars, ReadsNumbersInTheClassicLocale) {
+    struct Case {
+        const char* text;
+        double value;
+        size_t used;
+        std::errc ec;
+    };
+    for (const Case& c : {Case{"-2.5e3", -2500, 6, std::errc()}, Case{"0.25,", 0.25, 4, std::errc()},
+                          Case{"1.5x", 1.5, 3, std::errc()}, Case{"1e", 1, 1, std::errc()},
+                          Case{"1e400", 7, 5, std::errc::result_out_of_range},
+                          Case{"+5", 7, 0, std::errc::invalid_argument}, Case{"0x10", 0, 1, std::errc()},
+                          Case{"", 7, 0, std::errc::invalid_argument}}) {
+        double v = 7;
+        const std::string_view text = c.text;
+        const auto r = engine::cli::detail::FloatFromChars(text.data(), text.data() + text.size(), v);
+        EXPECT_EQ(static_cast<size_t>(r.ptr - text.data()), c.used) << c.text;
+        EXPECT_EQ(r.ec, c.ec) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
 }
 
 TEST(SplitAt, TakesEachSeparatorOnceInOrder) {

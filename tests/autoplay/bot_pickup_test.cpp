@@ -18,6 +18,7 @@
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using engine::Vector3;
 TEST(BotPickups, AKillDropsAnAmmunitionBoxThatTheBotTakes) {
     test::World world;
     engine::Screen::SetActualSize(1280, 720);
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     engine::InstallSystems(world.engine(), {});
     engine::Random::InitState(4);

@@ -21,6 +21,7 @@
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class BotYard : public ::testing::Test {
 protected:
     BotYard() {
         engine::Screen::SetActualSize(1280, 720);
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::InstallSystems(world.engine(), {});
         engine::Random::InitState(3);

@@ -6,12 +6,13 @@
 #include "game/state/atomic_file.h"
 #include "game/state/save_data.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
 TEST(AutoplayRecord, NewIsTheAuthoredNewPlayerAndVeteranHasEverythingAtLevelThree) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     std::string error;
     const auto fresh = game::AutoplayRecord("new", error);
     ASSERT_TRUE(fresh) << error;
@@ -40,7 +41,7 @@ TEST(AutoplayRecord, NewIsTheAuthoredNewPlayerAndVeteranHasEverythingAtLevelThre
 
 TEST(AutoplayRecord, IsWrittenAsTheSaveFileOfTheDataFolder) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     std::string error;
     ASSERT_TRUE(game::WriteAutoplayRecord("veteran", error)) << error;
     std::vector<uint8_t> bytes;

@@ -15,6 +15,7 @@
 #include "game/animator_names.h"
 #include "game/enemies/zombie_animation.h"
 #include "game/weapons/player_animation.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(AnimatorNames, AStateMissingFromTheFileIsNamed) {
 }
 
 TEST(AnimatorNames, ThePlayersAndTheZombiesControllersAgreeWithTheCode) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     std::vector<std::string> errors;
     game::CheckAnimatorNames(game::kPlayerController, game::kPlayerStateParameter, game::kPlayerStateNames,

@@ -17,6 +17,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/application.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace fs = std::filesystem;
 
@@ -253,14 +254,14 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Edit{"assetsFolderMissing",
              [](const fs::path& a) {
-                 engine::Application::SetAssetsPath((a / "nowhere").string());
+                 engine::AssetFolders::Set({(a / "nowhere").string()});
                  return std::vector<std::string>{"nowhere: the assets folder does not exist"};
              }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ShippedContent, AsksForEveryRequiredSceneAndPasses) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     engine::SetRequiredScenesChecked(true);
     const std::vector<std::string> errors = engine::ValidateContent();

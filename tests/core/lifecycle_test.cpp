@@ -296,14 +296,14 @@ TEST_F(Lifecycle, FindWithTagPrefersPersistentThenSceneOrderAndSkipsInactive) {
 TEST_F(Lifecycle, TransformHierarchyKeepsWorldPoseOnReparent) {
     auto& e = world.engine();
     GameObject* parent = e.CreateObject("parent");
-    parent->transform().localPosition = {10, 0, 0};
-    parent->transform().localRotation = engine::math::Euler(0, 90, 0);
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalRotation(engine::math::Euler(0, 90, 0));
     GameObject* child = e.CreateObject("child");
-    child->transform().localPosition = {0, 0, 5};
+    child->transform().SetLocalPosition({0, 0, 5});
     child->transform().SetParent(&parent->transform(), true);
     EXPECT_NEAR(glm::distance(child->transform().position(), engine::Vector3(0, 0, 5)), 0, 1e-4);
     child->transform().SetParent(nullptr, false);
-    child->transform().localPosition = {0, 0, 5};
+    child->transform().SetLocalPosition({0, 0, 5});
     child->transform().SetParent(&parent->transform(), false);
     // Local (0,0,5) under a parent turned 90 degrees right lands at +x.
     EXPECT_NEAR(glm::distance(child->transform().position(), engine::Vector3(15, 0, 0)), 0, 1e-4);
@@ -319,14 +319,14 @@ TEST_F(Lifecycle, WorldPointsAndPosesAgreeWithTheMatricesThroughAScaledChain) {
     GameObject* c = e.CreateObject("c");
     b->transform().SetParent(&a->transform(), false);
     c->transform().SetParent(&b->transform(), false);
-    a->transform().localPosition = {3, -1, 2};
-    a->transform().localRotation = engine::math::Euler(10, 40, -20);
-    a->transform().localScale = {2, 1, 0.5f};
-    b->transform().localPosition = {0.5f, 2, -1};
-    b->transform().localRotation = engine::math::Euler(-30, 15, 70);
-    b->transform().localScale = {1, 3, 1.5f};
-    c->transform().localPosition = {1, 1, 1};
-    c->transform().localRotation = engine::math::Euler(5, -60, 25);
+    a->transform().SetLocalPosition({3, -1, 2});
+    a->transform().SetLocalRotation(engine::math::Euler(10, 40, -20));
+    a->transform().SetLocalScale({2, 1, 0.5f});
+    b->transform().SetLocalPosition({0.5f, 2, -1});
+    b->transform().SetLocalRotation(engine::math::Euler(-30, 15, 70));
+    b->transform().SetLocalScale({1, 3, 1.5f});
+    c->transform().SetLocalPosition({1, 1, 1});
+    c->transform().SetLocalRotation(engine::math::Euler(5, -60, 25));
     const engine::Transform& t = c->transform();
     const engine::Vector3 p(0.3f, -2, 4);
     const engine::Vector3 viaMatrix = engine::Vector3(t.localToWorldMatrix() * engine::Vector4(p, 1));

@@ -54,7 +54,7 @@ TEST_F(AttackEffects, TheVomitAttackFollowsTheMouthForThreeSeconds) {
     engine::Transform* mouth = &enemy(z.get()).vomitSpawnPoint->transform();
     ASSERT_EQ(mouth->childCount(), 1);
     engine::Transform& copy = mouth->GetChild(0);
-    EXPECT_NEAR(engine::math::Angle(copy.localRotation, engine::math::Euler(0, 180, 0)), 0, 0.1);
+    EXPECT_NEAR(engine::math::Angle(copy.localRotation(), engine::math::Euler(0, 180, 0)), 0, 0.1);
     Seconds(2.9);
     EXPECT_EQ(copy.parent(), mouth);
     const Vector3 at = copy.position();

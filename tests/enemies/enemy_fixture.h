@@ -35,6 +35,7 @@
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
 #include "game/weapons/weapon_controller.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace enemytest {
@@ -68,7 +69,7 @@ protected:
         world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine()));
         engine::AnimationSystem::Of(world.engine());
         world.engine().AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>()));
-        zombiefix::CopyZombieAnimation(SHAMBLE_ASSETS_DIR, world.assetsDir());
+        test::UseAssetsOver(world.assetsDir().string());  // the game's zombie clips, controller and override sets
     }
 
     // Loads the yard (with `extra` scene objects) and writes the zombie template from `desc`.

@@ -7,7 +7,6 @@
 // blood source, a minimap mark, a body mesh outside the bones (the one whose visibility counts)
 // and a belly mesh that bursts. Header-only so that the
 // benchmarks can write the same zombie.
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -172,21 +171,6 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
     bone(0);
     s << "]}";
     return s.str();
-}
-
-// The game's zombie clips, controller and override sets, copied into a test's content folder.
-inline void CopyZombieAnimation(const std::filesystem::path& shipped, const std::filesystem::path& to) {
-    namespace fs = std::filesystem;
-    fs::create_directories(to / "clips");
-    fs::create_directories(to / "controllers");
-    fs::create_directories(to / "overrides");
-    for (const auto& e : fs::directory_iterator(shipped / "clips"))
-        if (e.path().filename().string().rfind("zombie_", 0) == 0)
-            fs::copy_file(e.path(), to / "clips" / e.path().filename(), fs::copy_options::overwrite_existing);
-    for (const auto& e : fs::directory_iterator(shipped / "overrides"))
-        if (e.path().filename().string().rfind("zombie_", 0) == 0)
-            fs::copy_file(e.path(), to / "overrides" / e.path().filename(), fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped / "controllers/zombie.json", to / "controllers/zombie.json", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace zombiefix

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,18 +36,13 @@
 #include "game/state/save_data.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-namespace fs = std::filesystem;
-
-void CopyShipped(const fs::path& to, const std::string& file) {
-    fs::create_directories((to / file).parent_path());
-    fs::copy_file(fs::path(SHAMBLE_ASSETS_DIR) / file, to / file, fs::copy_options::overwrite_existing);
-}
 
 // ---- EnemyDrop -----------------------------------------------------------------------------------
 
@@ -332,12 +326,7 @@ protected:
     ShippedPickups() {
         engine::PhysicsSystem::Of(world.engine());
         engine::AnimationSystem::Of(world.engine());
-        const fs::path to = world.assetsDir();
-        for (const char* f : {"templates/items/HealthKit.json", "templates/items/AmmoBox.json",
-                              "templates/items/CashPickup.json", "controllers/item.json", "clips/item_turn.json"})
-            CopyShipped(to, f);
-        for (const auto& e : fs::directory_iterator(fs::path(SHAMBLE_ASSETS_DIR) / "materials"))
-            if (e.path().filename().string().rfind("item_", 0) == 0) CopyShipped(to, "materials/" + e.path().filename().string());
+        test::UseAssetsOver(world.assetsDir().string());  // the shipped pickups, their clip and materials
         // The player's body as the game has it (layer 8, a dynamic capsule), a zombie's living body
         // (layer 11) and one of its parts (layer 12), all walking in from 5 m away.
         world.WriteScene("Yard", R"({"objects": [
@@ -398,9 +387,9 @@ TEST_F(ShippedPickups, EachTemplateIsOneKindOfPickupThatTurns) {
         }
         engine::Transform* model = o->transform().Find("Model");
         ASSERT_TRUE(model) << c.name;
-        const engine::Quaternion before = model->localRotation;
+        const engine::Quaternion before = model->localRotation();
         world.Step(30);
-        EXPECT_LT(std::abs(glm::dot(before, model->localRotation)), 0.999f) << c.name << " turns";
+        EXPECT_LT(std::abs(glm::dot(before, model->localRotation())), 0.999f) << c.name << " turns";
     }
     for (const auto& line : world.logLines()) ADD_FAILURE() << line;
 }
@@ -493,8 +482,7 @@ TEST(AssaignZombie, EachMainMenuHandsItsFigureToTheMenu) {
 TEST(PickupNoticeAnimation, StatePopsTheNoticeUpFromTheStartEveryTime) {
     test::World world;
     engine::AnimationSystem::Of(world.engine());
-    for (const char* f : {"controllers/pickup_notice.json", "clips/pickup_notice_show.json", "clips/pickup_notice_hidden.json"})
-        CopyShipped(world.assetsDir(), f);
+    test::UseAssetsOver(world.assetsDir().string());  // the shipped notice controller and clips
     world.WriteScene("Level1", R"({"objects": [
         {"name": "Canvas", "tag": "Canvas", "components": [
             {"type": "PickupItemText", "pickup": "Canvas/Notice", "pickupText": "Canvas/Notice/Text"}],
@@ -512,9 +500,9 @@ TEST(PickupNoticeAnimation, StatePopsTheNoticeUpFromTheStartEveryTime) {
         world.Step();
         EXPECT_EQ(anim->CurrentStateName(), "Shown") << "round " << round;
         EXPECT_LT(anim->StateTime(), 0.05) << "round " << round << " starts from the beginning";
-        const float low = text.localPosition.y;
+        const float low = text.localPosition().y;
         world.Step(20);
-        EXPECT_GT(text.localPosition.y, low + 10) << "the amount rises into place";
+        EXPECT_GT(text.localPosition().y, low + 10) << "the amount rises into place";
         world.Step(40);
         EXPECT_FALSE(box->activeSelf());
         EXPECT_EQ(anim->GetInteger("state"), 0);

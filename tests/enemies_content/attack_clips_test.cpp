@@ -18,6 +18,7 @@
 #include "game/enemies/zombie_animation.h"
 #include "support/clip_event_recorder.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ std::string Joined(const Calls& c) { return test::JoinedCalls(c); }
 class ZombieAttackClips : public ::testing::Test {
 protected:
     ZombieAttackClips() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::ComponentRegistry::Global().Register<ClipListener>("ClipListener");
         engine::AnimationSystem::Of(world.engine());

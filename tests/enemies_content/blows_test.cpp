@@ -22,6 +22,7 @@
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ using engine::GameObject;
 class ZombieBlows : public ::testing::Test {
 protected:
     ZombieBlows() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::Random::InitState(3);
         engine::PhysicsSystem::Of(world.engine());

@@ -19,6 +19,7 @@
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using engine::GameObject;
 class PointBlank : public ::testing::Test {
 protected:
     PointBlank() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::Random::InitState(5);
         engine::PhysicsSystem::Of(world.engine());

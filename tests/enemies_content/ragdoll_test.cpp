@@ -20,6 +20,7 @@
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Kind {
 
 TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) {
     test::World world;  // before the content folder: the world points it at its own
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     engine::Random::InitState(5);
     engine::PhysicsSystem::Of(world.engine());
@@ -44,7 +45,7 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
     const float spacing = 20;
     GameObject* ground = world.engine().CreateObject("Ground");
     ground->tag = "Ground";
-    ground->transform().localPosition = {spacing * 4, -0.25f, 0};
+    ground->transform().SetLocalPosition({spacing * 4, -0.25f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {spacing * 10, 0.5f, 30};
 
     std::vector<engine::Ref<GameObject>> zombies;

@@ -36,6 +36,7 @@
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool IsUnder(GameObject* o, GameObject* ancestor) {
 class ZombieTemplates : public ::testing::Test {
 protected:
     ZombieTemplates() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
     }
     GameObject* Spawn(const std::string& kind, const engine::Vector3& at = {0, 0, 0}) {
@@ -116,7 +117,7 @@ TEST_F(ZombieTemplates, HealthRisesOverTwentyLevelsAndBossesOutlastTheirKind) {
             const auto& mine = level->maxHealth;
             const auto& theirs = b->GetComponent<game::EnemyLevel>()->maxHealth;
             for (size_t i = 0; i < 20; ++i) EXPECT_GE(mine[i], 3 * theirs[i]) << c.kind << " level " << i + 1;
-            const float scale = z->transform().localScale.y / b->transform().localScale.y;
+            const float scale = z->transform().localScale().y / b->transform().localScale().y;
             EXPECT_GE(scale, 1.3f) << c.kind;
             EXPECT_LE(scale, 1.6f) << c.kind;
         }
@@ -349,7 +350,7 @@ namespace {
 // and not before it has been seen.
 TEST(ZombieEffects, EachEffectPlaysAndThenRemovesItself) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     world.engine().AddSystem(std::make_unique<engine::RenderSystem>(world.engine()));
     struct Case {
@@ -379,7 +380,7 @@ namespace {
 // turn against it, pours out ahead of the zombie, whichever way the zombie faces.
 TEST(ZombieVomit, TheStreamPoursOutAheadOfTheSpitter) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     for (float yaw : {0.0f, 90.0f, 200.0f}) {
         GameObject* z = engine::Instantiate("enemies/Spitter", {0, 0, 0}, engine::math::Euler(0, yaw, 0));

@@ -171,9 +171,9 @@ TEST_F(ShopTest, OnlyTheSelectedModelShowsAndItTurnsHalfADegreeAFrame) {
     Choose(6);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(shop->weapon[static_cast<size_t>(i)].showcaseObject->activeSelf(), i == 6) << i;
     engine::Transform& model = shop->weapon[6].showcaseObject->transform();
-    const engine::Quaternion before = model.localRotation;
+    const engine::Quaternion before = model.localRotation();
     world.Step(60);
-    const float turned = glm::degrees(glm::angle(glm::inverse(before) * model.localRotation));
+    const float turned = glm::degrees(glm::angle(glm::inverse(before) * model.localRotation()));
     EXPECT_NEAR(turned, 30.f, 0.05f);
     // Leaving the shop hides the display.
     Tap("UpgradesMenu/BackButton");

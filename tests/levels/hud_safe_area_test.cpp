@@ -21,6 +21,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/fixed_touch_field.h"
+#include "game/player/player_controls.h"
+#include "game/settings/player_settings.h"
 #include "support/real_game.h"
 
 namespace {
@@ -191,13 +193,21 @@ TEST_F(HudSafeArea, RoundButtonsKeepAThumbsWidthApartAndEverythingDrawnKeepsClea
         engine::Screen::SetSafeAreaInsets(c.insets);
         engine::Rect safe;
         engine::Screen::SafeArea(safe.x, safe.y, safe.width, safe.height);
-        for (const auto& [hand, gun] : hands) {
+        for (const auto& [held, gun] : hands)
+        for (const bool leftHanded : {false, true}) {
+            game::PlayerSettings settings;
+            settings.leftHanded = leftHanded;
+            game::PlayerSettings::Current() = settings;
+            game::PlayerControls::ApplySettings();
+            const std::string hand = std::string(held) + (leftHanded ? ", left-handed" : "");
             firearm->SetActive(gun);
             charge->SetActive(!gun);
             ui->Layout();
             const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
             const std::vector<Circle> buttons = RoundButtons(*hud);
             EXPECT_EQ(buttons.size(), 6u) << c.name << ", " << hand << ": fire, reload or charge, melee, switch, grenade, medkit";
+            for (const Circle& b : buttons)
+                EXPECT_EQ(b.centre.x < safe.center().x, leftHanded) << c.name << ", " << hand << ": " << b.name << " on the thumb's side";
             for (size_t i = 0; i < buttons.size(); ++i)
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
                     const Circle &a = buttons[i], &b = buttons[j];
@@ -220,8 +230,17 @@ TEST_F(HudSafeArea, RoundButtonsKeepAThumbsWidthApartAndEverythingDrawnKeepsClea
             for (const char* edge : {"MedkitButton", "Count", "HealthBar", "Heart", "WeaponName", "FireButton", "PauseButton",
                                      "CashText", gun ? "ClipText" : "ChargeButton", gun ? "AmmoText" : "MeleeButton"})
                 EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end()) << c.name << ", " << hand << ": " << edge;
+            // The buttons (mirrored to the left for the left hand) clear of the panels that stay top left.
+            for (const char* panel : {"HealthBar", "WeaponPanel", "Firearm/AmmoPlate"})
+                for (const Circle& b : buttons) {
+                    const engine::Rect p = world.engine().Find(std::string("Player/HUD/") + panel)->GetComponent<engine::RectTransform>()->screenRect;
+                    const engine::Rect r{b.centre.x - b.radius, b.centre.y - b.radius, 2 * b.radius, 2 * b.radius};
+                    EXPECT_FALSE(r.Overlaps(p)) << c.name << ", " << hand << ": " << b.name << " on " << panel;
+                }
         }
     }
+    game::PlayerSettings::Current() = {};
+    game::PlayerControls::ApplySettings();
     firearm->SetActive(true);
     charge->SetActive(false);
 }
@@ -261,6 +280,44 @@ TEST_F(HudSafeArea, TheAmmunitionCountsReadOnTheBrightestSky) {
             EXPECT_LT(plate->transform().GetSiblingIndex(), o->transform().GetSiblingIndex()) << "drawn under the figures";
         }
     }
+}
+
+// The tutorial's rings stand round the buttons they name beside a notch too: its canvas lays out
+// in the same safe area as the HUD.
+TEST_F(HudSafeArea, TheTutorialsRingsStandRoundTheirButtonsBesideANotch) {
+    ASSERT_TRUE(world.LoadScene("Level1"));
+    world.Step(2);
+    engine::GameObject* canvas = world.engine().Find("Tutorial/TutorialCanvas");
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetActive(true);
+    auto* ui = world.engine().GetSystem<engine::UiSystem>();
+    const std::pair<const char*, const char*> rings[] = {{"Step3", "FireButton"},
+                                                         {"Step4", "Firearm/ReloadButton"},
+                                                         {"Step5", "SwitchButton"},
+                                                         {"Step6", "GrenadeButton"},
+                                                         {"Step7", "MedkitButton"}};
+    for (const engine::Screen::Insets insets : {engine::Screen::Insets{0, 0, 90, 0}, engine::Screen::Insets{90, 0, 0, 0},
+                                                engine::Screen::Insets{}}) {
+        engine::Screen::SetActualSize(2400, 1080);
+        engine::Screen::SetSafeAreaInsets(insets);
+        for (const auto& [step, button] : rings) {
+            SCOPED_TRACE(std::string(step) + " with insets " + std::to_string(insets.left) + "," + std::to_string(insets.right));
+            engine::GameObject* hint = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step);
+            ASSERT_NE(hint, nullptr);
+            hint->SetActive(true);
+            ui->Layout();
+            const engine::Rect ring = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step + "/Ring")
+                                          ->GetComponent<engine::RectTransform>()
+                                          ->screenRect;
+            const engine::Rect b =
+                world.engine().Find(std::string("Player/HUD/") + button)->GetComponent<engine::RectTransform>()->screenRect;
+            EXPECT_NEAR(ring.center().x, b.center().x, 0.5);
+            EXPECT_NEAR(ring.center().y, b.center().y, 0.5);
+            EXPECT_GT(ring.width, b.width) << "round it, not inside it";
+            hint->SetActive(false);
+        }
+    }
+    canvas->SetActive(false);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::GameObject;
 using engine::NavMesh;
@@ -58,7 +59,7 @@ GameObject* SpawnerRoot() {
 class NavLevel : public ::testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         engine::EngineOptions o;
         o.backend = engine::EngineOptions::Backend::Null;

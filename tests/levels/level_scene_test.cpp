@@ -25,6 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::GameObject;
 using engine::SceneManager;
@@ -36,7 +37,7 @@ const char* const kLevels[] = {"Level1", "Level2", "Level3"};
 class LevelWorld {
 public:
     LevelWorld() {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
     }
     ~LevelWorld() { engine::Assets::ClearCache(); }
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Levels, ::testing::ValuesIn(kLevels),
 // The shot effects pick the impact by the tag of the collider's object: every static level collider
 // (no body on it or above it) is a wall, ground or wood.
 TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     for (const char* level : kLevels) {
         engine::SceneDocument doc;
         std::string error;
@@ -215,7 +216,7 @@ TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
 }
 
 TEST(LevelContent, TheLevelsPropsAndHudValidate) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     std::vector<std::string> ours;
     for (const std::string& e : engine::ValidateContent())
         for (const char* file : {"scenes/Level", "templates/props/", "templates/hud/", "materials/l1_", "materials/l2_",

@@ -10,6 +10,7 @@
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "modes_fixture.h"
+#include "support/shipped_assets.h"
 
 namespace modestest {
 namespace {
@@ -69,10 +70,10 @@ TEST(ArenaTables, EveryWavesQuotaMustBeReachable) {
 
 // The real Level1 as arena 1.
 TEST(ArenaContent, Level1SpawnsTheFirstWaveOfRealZombiesAndPauseHidesBothHuds) {
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     engine::InstallSystems(world.engine(), engine::EngineOptions{});
     engine::Random::InitState(3);

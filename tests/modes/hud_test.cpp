@@ -51,13 +51,13 @@ TEST_F(LevelCanvas, TheKillCounterShowsTheLevelsKillsAndSwellsAtEachKill) {
     world.Step(2);
     const char* kCount = "Canvas/GameMenu/KillCounter/Count";
     EXPECT_EQ(text(kCount), "0");
-    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1) << "no swell for the starting count";
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale().x, 1) << "no swell for the starting count";
     pm().totalKillCount = 3;  // Die adds each kill here
     world.Step();
     EXPECT_EQ(text(kCount), "3");
-    EXPECT_GT(Find(kCount)->transform().localScale.x, 1.2f);
+    EXPECT_GT(Find(kCount)->transform().localScale().x, 1.2f);
     Seconds(0.5);
-    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale.x, 1);
+    EXPECT_FLOAT_EQ(Find(kCount)->transform().localScale().x, 1);
     // Each kill also asks for a light vibration.
     engine::Haptics::Reset();
     pm().totalKillCount = 4;

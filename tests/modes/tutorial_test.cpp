@@ -104,7 +104,7 @@ public:
     // The goal is switched on by its step, as the step's list does.
     void ShowGoal() { Find("Goals")->transform().Find("Goal")->gameObject().SetActive(true); }
     void Place(const std::string& path, float x) {
-        Find(path)->transform().localPosition = {x, 0, 0};
+        Find(path)->transform().SetLocalPosition({x, 0, 0});
         world.Step();
     }
 
@@ -253,7 +253,7 @@ TEST_F(Tutorial, AGoalPassesWhenThePlayerDoesWhatItAsksAndOnlyFromWhenItIsShown)
              // 100 degrees in all, a quarter turn one way and back a little.
              engine::Transform& cam = t.Find("Player/Camera")->transform();
              for (float yaw : {30.f, 60.f, 90.f, 80.f}) {
-                 cam.localRotation = engine::math::Euler({0, yaw, 0});
+                 cam.SetLocalRotation(engine::math::Euler({0, yaw, 0}));
                  t.world.Step();
              }
          }},

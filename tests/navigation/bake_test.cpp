@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/asset_folders.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
 #include "engine/mesh/procedural_mesh.h"
@@ -289,15 +290,16 @@ TEST(NavBake, TheCacheServesUnchangedScenesAndRebakesChangedOrDamagedOnes) {
         EXPECT_NE(e.path().extension(), ".navmesh") << e.path();
 }
 
-// The build bakes the levels into a shipped folder that the game reads after its own cache: a
-// level as it ships loads without a bake; an edited one is baked as before; with the cache turned
-// off (the bake benchmarks), or for the build's own bake, the shipped folder is not read.
+// The build bakes the levels into navmesh/ of its generated assets, a folder of content after the
+// source's, that the game reads after its own cache: a level as it ships loads without a bake; an
+// edited one is baked as before; with the cache turned off (the bake benchmarks), or for the
+// build's own bake, the shipped mesh is not read.
 TEST(NavBake, TheBuildsBakesServeLevelsAsTheyShip) {
     test::World world;
-    const fs::path shipped = world.dataDir() / "shipped";
+    const fs::path generated = world.dataDir() / "generated";
+    const fs::path shipped = generated / engine::NavMeshCache::kShippedFolder;
     const fs::path cache = world.dataDir() / "cache";
-    const std::string before = engine::NavMeshCache::ShippedFolder();
-    engine::NavMeshCache::SetShippedFolder(shipped.string());
+    engine::AssetFolders::Set({world.assetsDir().string(), generated.string()});
     world.WriteScene("Level1", navtest::YardScene());
     world.WriteScene("Level12", navtest::YardScene());
     world.WriteScene("LevelEditor", navtest::YardScene());
@@ -346,7 +348,6 @@ TEST(NavBake, TheBuildsBakesServeLevelsAsTheyShip) {
     world.WriteScene("Level2", R"({"objects": []})");
     EXPECT_EQ(engine::NavMeshBuilder::BakeLevels(shipped.string(), error), -1);
     EXPECT_NE(error.find("Level2"), std::string::npos) << error;
-    engine::NavMeshCache::SetShippedFolder(before);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectWhenMoved) {
     Rigidbody* crate = Body(Box("Crate", {0, 1, 0}, {1, 1, 1}));
     world.Step(60);
     EXPECT_NEAR(crate->transform().position().y, 0.6f, 0.02f);
-    lift->transform().localPosition = {0, -3, 0};  // the platform drops away
+    lift->transform().SetLocalPosition({0, -3, 0});  // the platform drops away
     world.Step(90);
     EXPECT_NEAR(crate->transform().position().y, -2.4f, 0.02f);
     RaycastHit hit;
@@ -276,7 +276,7 @@ TEST_F(PhysicsTest, ABodyAsleepOnAStaticColliderWakesWhenItMovesOrGoes) {
     Rigidbody* crate = Body(Box("Crate", {0, 1, 0}, {1, 1, 1}));
     world.Step(240);
     ASSERT_TRUE(crate->IsSleeping());
-    lift->transform().localPosition = {0, -1.5f, 0};
+    lift->transform().SetLocalPosition({0, -1.5f, 0});
     world.Step(90);
     EXPECT_NEAR(crate->transform().position().y, -0.9f, 0.02f);
     world.Step(240);
@@ -295,7 +295,7 @@ TEST_F(PhysicsTest, SettingTheTransformTeleportsADynamicBodyAndKeepsItsVelocity)
     Rigidbody* rb = Body(Ball("Ball", {0, 0, 0}, 0.5f), 1, false, false);
     rb->SetVelocity({1, 0, 0});
     FixedStep();
-    rb->transform().localPosition = {10, 0, 0};
+    rb->transform().SetLocalPosition({10, 0, 0});
     FixedStep();
     EXPECT_NEAR(rb->transform().position().x, 10 + kDt, 1e-5f);
     EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
@@ -308,7 +308,7 @@ TEST_F(PhysicsTest, ABodyWithPartsOnChildrenTurnsAboutTheirCommonCentre) {
     GameObject* left = world.engine().CreateObject("Left", &bar->transform());
     left->AddComponent<SphereCollider>()->radius = 0.3f;
     GameObject* right = world.engine().CreateObject("Right", &bar->transform());
-    right->transform().localPosition = {2, 0, 0};
+    right->transform().SetLocalPosition({2, 0, 0});
     right->AddComponent<SphereCollider>()->radius = 0.3f;
     Rigidbody* rb = bar->AddComponent<Rigidbody>();
     EXPECT_NEAR(glm::distance(rb->worldCenterOfMass(), Vector3(1, 3, 0)), 0, 1e-5f);
@@ -389,7 +389,7 @@ TEST_F(PhysicsTest, NonFiniteInputIsRefusedAndNamedOnce) {
     for (const auto& l : world.logLines()) said += l.find("'Crate': ignored a non-finite") != std::string::npos;
     EXPECT_EQ(said, 1);
     // A transform gone bad: the world keeps the last good pose instead of spreading the NaN.
-    rb->transform().localPosition = {nan, 0, 0};
+    rb->transform().SetLocalPosition({nan, 0, 0});
     world.Step(30);
     EXPECT_TRUE(world.LogContains("'Crate': its transform is not a finite pose"));
     EXPECT_NEAR(other->transform().position().y, 1.5f, 0.01f);

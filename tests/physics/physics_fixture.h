@@ -31,7 +31,7 @@ protected:
 
     engine::GameObject* Make(const std::string& name, const engine::Vector3& at, int layer = 0) {
         engine::GameObject* o = world.engine().CreateObject(name);
-        o->transform().localPosition = at;
+        o->transform().SetLocalPosition(at);
         o->layer = layer;
         return o;
     }

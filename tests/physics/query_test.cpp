@@ -109,18 +109,18 @@ TEST_F(RayTest, ADisabledColliderOrInactiveObjectIsNotHitAndABodysPartsAre) {
 TEST_F(PhysicsTest, TurnedAndScaledShapesAreHitAtTheirSurface) {
     // A box turned 45 degrees about z: its top edge points up, 0.5 * sqrt(2) above the centre.
     auto* diamond = Box("Diamond", {0, 0, 0}, {1, 1, 1});
-    diamond->transform().localRotation = math::Euler(0, 0, 45);
+    diamond->transform().SetLocalRotation(math::Euler(0, 0, 45));
     // A capsule lying along x, scaled twice in y and z: radius 0.5 * 2 = 1 (x is the length axis).
     auto* log = Make("Log", {10, 0, 0})->AddComponent<CapsuleCollider>();
     log->direction = 0;
     log->radius = 0.5f;
     log->height = 4;
-    log->transform().localScale = {1, 2, 2};
+    log->transform().SetLocalScale({1, 2, 2});
     // A sphere on a child offset by the parent's rotation and scale.
     GameObject* arm = Make("Arm", {20, 0, 0});
-    arm->transform().localScale = {3, 3, 3};
+    arm->transform().SetLocalScale({3, 3, 3});
     GameObject* hand = world.engine().CreateObject("Hand", &arm->transform());
-    hand->transform().localPosition = {0, 1, 0};
+    hand->transform().SetLocalPosition({0, 1, 0});
     auto* ball = hand->AddComponent<SphereCollider>();
     ball->radius = 0.25f;
     ball->center = {0, 0.5f, 0};
@@ -150,11 +150,11 @@ TEST_F(PhysicsTest, TurnedAndScaledShapesAreHitAtTheirSurface) {
 TEST_F(PhysicsTest, QueriesSeeCollidersMadeThisFrameAndPosesOfTheLastStep) {
     auto* box = Box("Crate", {0, 0, 5}, {1, 1, 1});
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));  // no step needed
-    box->transform().localPosition = {0, 0, 50};
+    box->transform().SetLocalPosition({0, 0, 50});
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));  // not yet moved in the world
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
-    box->transform().localPosition = {0, 0, 5};
+    box->transform().SetLocalPosition({0, 0, 5});
     FixedStep();  // a static collider follows its object at the step
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
 }

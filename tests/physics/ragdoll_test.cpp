@@ -74,8 +74,8 @@ TEST_F(Ragdoll, AFrozenKinematicFigureBecomesARagdollAtOnce) {
     }
     // Walk the figure forward by its transform for a second, as the navigation agent would.
     for (int i = 0; i < 50; ++i) {
-        f.root->transform().localPosition.z += 0.02f;
-        f.bones[3]->transform().localRotation = math::Euler(0, 0, -30.f * std::sin(i * 0.2f));  // swing an arm
+        f.root->transform().SetLocalPosition(f.root->transform().localPosition() + engine::Vector3(0, 0, 0.02f));
+        f.bones[3]->transform().SetLocalRotation(math::Euler(0, 0, -30.f * std::sin(i * 0.2f)));  // swing an arm
         FixedStep();
     }
     EXPECT_NEAR(f.bones[2]->transform().position().z, 1, 1e-4f);  // the bones went along, unmoved by physics

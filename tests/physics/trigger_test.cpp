@@ -19,7 +19,7 @@ protected:
         Body(walker, 1, true);
         walkerLog = walker->gameObject().AddComponent<TriggerLog>();
     }
-    void Place(float x) { walker->transform().localPosition = {x, 0, 0}; }
+    void Place(float x) { walker->transform().SetLocalPosition({x, 0, 0}); }
 
     BoxCollider* zone = nullptr;
     SphereCollider* walker = nullptr;
@@ -134,13 +134,13 @@ TEST_F(PhysicsTest, APartOfACompoundBodyIsReportedByItself) {
     GameObject* body = Make("Body", {0, 0, 0});
     Body(body->AddComponent<BoxCollider>(), 1, true);
     GameObject* arm = world.engine().CreateObject("Arm", &body->transform());
-    arm->transform().localPosition = {3, 0, 0};
+    arm->transform().SetLocalPosition({3, 0, 0});
     arm->AddComponent<BoxCollider>();
     auto* hand = Ball("Hand", {3, 2, 0}, 0.4f, true);
     auto* log = hand->gameObject().AddComponent<TriggerLog>();
     FixedStep();
     EXPECT_TRUE(log->events.empty());
-    hand->transform().localPosition = {3, 0.6f, 0};
+    hand->transform().SetLocalPosition({3, 0.6f, 0});
     FixedStep();
     EXPECT_EQ(log->events, (V{"enter Arm"}));
     // A trigger on the body itself never meets the body's own parts.
@@ -243,7 +243,7 @@ TEST_F(PhysicsTest, AListenerAddedWhileInsideHearsTheEnterOnTheNextStep) {
     auto* postLog = post->gameObject().AddComponent<TriggerLog>();
     FixedStep();
     EXPECT_EQ(postLog->events, (V{"enter Zone"}));
-    walker->transform().localPosition = {5, 0, 0};
+    walker->transform().SetLocalPosition({5, 0, 0});
     FixedStep();
     EXPECT_EQ(walkerLog->events, (V{"enter Zone", "exit Zone"}));
     (void)zoneLog;
@@ -348,9 +348,9 @@ TEST_P(SensorTest, AgreesWithAnOrdinaryTrigger) {
     Body(sensor, 1, true);
     Put(c.other, "Sensed", 1 + c.gap, false, kSensedLayer);
     Collider* ordinary = Put(c.sensor, "Ordinary", 0, true, kOrdinaryLayer);
-    ordinary->transform().localPosition = {0, 0, 10};
+    ordinary->transform().SetLocalPosition({0, 0, 10});
     Body(ordinary, 1, true);
-    Put(c.other, "Partner", 1 + c.gap, false, kOrdinaryLayer)->transform().localPosition = {1 + c.gap, 0, 10};
+    Put(c.other, "Partner", 1 + c.gap, false, kOrdinaryLayer)->transform().SetLocalPosition({1 + c.gap, 0, 10});
     auto* sensorLog = sensor->gameObject().AddComponent<TriggerLog>();
     auto* ordinaryLog = ordinary->gameObject().AddComponent<TriggerLog>();
     FixedStep(2);
@@ -383,10 +383,10 @@ TEST_F(SensorPairs, MeetOnlyTheLayersTheirLayerMeetsAndAreSeenByQueries) {
     Body(otherEar, 1, true);
     FixedStep();
     EXPECT_TRUE(earLog->events.empty());
-    walker->transform().localPosition = {3.2f, 0, 0};
+    walker->transform().SetLocalPosition({3.2f, 0, 0});
     FixedStep();
     EXPECT_EQ(earLog->events, (V{"enter Walker"}));
-    walker->transform().localPosition = {8, 0, 0};
+    walker->transform().SetLocalPosition({8, 0, 0});
     FixedStep();
     EXPECT_EQ(earLog->events, (V{"enter Walker", "exit Walker"}));
 

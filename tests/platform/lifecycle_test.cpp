@@ -22,6 +22,7 @@
 #include "game/state/player_data.h"
 #include "game/state/save_data.h"
 #include "game/weapons/weapon_controller.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace {
@@ -31,7 +32,7 @@ class AppLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetActualSize(1280, 720);
-        Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         Application::SetDataDirOverride(world.dataDir().string());
         Application::SetSystemMemoryOverride(4000);
         Assets::ClearCache();

@@ -135,7 +135,7 @@ TEST(Recoil, TheShotOriginTurnsTowardsTheKick) {
     w.recoil->RotationY = 2;  // pitch
     w.recoil->RotationX = -1.5f;  // yaw
     w.world.Step(120);
-    const engine::Vector3 e = ToEuler(w.recoil->transform().localRotation);
+    const engine::Vector3 e = ToEuler(w.recoil->transform().localRotation());
     EXPECT_NEAR(Signed(e.x), 2, 1e-2);
     EXPECT_NEAR(Signed(e.y), -1.5f, 1e-2);
 }
@@ -156,12 +156,12 @@ TEST(WeaponSway, LeansAgainstTheDragByAtMostTenDegreesAndSwingsBack) {
         engine::Input::QueueMouseMove({100.f + 60 * (i + 1), 100.f + 60 * (i + 1)});
         world.Step();
     }
-    engine::Vector3 e = ToEuler(holder->transform().localRotation);
+    engine::Vector3 e = ToEuler(holder->transform().localRotation());
     EXPECT_NEAR(Signed(e.y), 10, 0.05) << "yaw follows a drag to the right";
     EXPECT_NEAR(Signed(e.x), -10, 0.05) << "a drag up pitches the weapon up";
     field->OnPointerUp(engine::PointerEvent{-1, {0, 0}, false});
     world.Step(60);
-    e = ToEuler(holder->transform().localRotation);
+    e = ToEuler(holder->transform().localRotation());
     EXPECT_NEAR(Signed(e.x), 0, 0.05);
     EXPECT_NEAR(Signed(e.y), 0, 0.05);
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override { world.Step(2); }
     ~Controls() override { Input::Reset(); }
     float yaw() { return Signed(ToEuler(player()->transform().rotation()).y); }
-    float pitch() { return Signed(ToEuler(Find("Player/Camera")->transform().localRotation).x); }
+    float pitch() { return Signed(ToEuler(Find("Player/Camera")->transform().localRotation()).x); }
     engine::Rect RectOf(const std::string& path) {
         ui->Layout();
         return Find(path)->GetComponent<engine::RectTransform>()->screenRect;

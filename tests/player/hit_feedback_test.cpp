@@ -121,7 +121,7 @@ TEST_F(HitFeedback, NoZombieNearNoArc) {
 
 TEST_F(HitFeedback, TheCameraJoltsAndSettlesWithoutDrift) {
     Zombie({1.5f, 0, 0});
-    const engine::Quaternion before = camera()->transform().localRotation;
+    const engine::Quaternion before = camera()->transform().localRotation();
     Blow(20);
     auto& kick = *camera()->GetComponent<game::CameraKick>();
     EXPECT_LT(kick.offset().x, -1) << "the view is thrown up";
@@ -130,7 +130,7 @@ TEST_F(HitFeedback, TheCameraJoltsAndSettlesWithoutDrift) {
     EXPECT_GT(std::abs(std::remainder(e.x, 360.f)) + std::abs(std::remainder(e.z, 360.f)), 1);
     Seconds(0.5);
     EXPECT_EQ(kick.offset(), Vector2(0, 0));
-    const engine::Quaternion after = camera()->transform().localRotation;
+    const engine::Quaternion after = camera()->transform().localRotation();
     EXPECT_NEAR(std::abs(glm::dot(before, after)), 1, 1e-6) << "back exactly where the look left it";
     // A trickle of damage does not jolt.
     Blow(0.5f);
@@ -141,13 +141,13 @@ TEST_F(HitFeedback, TheJoltComesOffBeforeTheLookCodeReadsTheCamera) {
     // With the look code still (no touch), many jolts in a row leave the camera where it was:
     // none is ever taken for the base of the next.
     Zombie({0, 0, -1.5f});
-    const engine::Quaternion before = camera()->transform().localRotation;
+    const engine::Quaternion before = camera()->transform().localRotation();
     for (int i = 0; i < 10; ++i) {
         Blow(10);
         world.Step(3);
     }
     Seconds(0.5);
-    EXPECT_NEAR(std::abs(glm::dot(before, camera()->transform().localRotation)), 1, 1e-6);
+    EXPECT_NEAR(std::abs(glm::dot(before, camera()->transform().localRotation())), 1, 1e-6);
 }
 
 TEST_F(HitFeedback, LowHealthFramesTheScreenAndTheHeartQuickensAsHealthFalls) {

@@ -133,7 +133,7 @@ protected:
     void SetUp() override { world.Step(2); }
     game::CameraMovement& bodyLook() { return *player()->GetComponent<game::CameraMovement>(); }
     float yaw() { return Signed(ToEuler(player()->transform().rotation()).y); }
-    float pitch() { return Signed(ToEuler(Find("Player/Camera")->transform().localRotation).x); }
+    float pitch() { return Signed(ToEuler(Find("Player/Camera")->transform().localRotation()).x); }
     game::FixedTouchField& lookArea() { return *Find("Player/HUD/LookArea")->GetComponent<game::FixedTouchField>(); }
 };
 

@@ -26,6 +26,7 @@
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace playertest {
 
@@ -37,7 +38,7 @@ protected:
     // The PlayerTest scene, or another scene with the player (a level).
     explicit PlayerWorld(const char* scene = "PlayerTest") {
         engine::Screen::SetActualSize(1280, 720);
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Assets::ClearCache();
         ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
         engine::AnimationSystem::Of(world.engine());

@@ -68,22 +68,22 @@ TEST_F(PlayerHealth, OverHealingIsCutOnTheNextFrame) {
 }
 
 TEST_F(PlayerHealth, BloodShowsBelowTwentyFiveAndMovesTheFirstImageOncePerDrop) {
-    const engine::Vector3 secondPlace = blood(2)->transform().localPosition;
+    const engine::Vector3 secondPlace = blood(2)->transform().localPosition();
     health().curHealth = 25;
     world.Step();
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(blood(n)->activeSelf()) << n;
     health().curHealth = 24.9f;
     world.Step();
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(blood(n)->activeSelf()) << n;
-    const engine::Vector3 moved = blood(1)->transform().localPosition;
+    const engine::Vector3 moved = blood(1)->transform().localPosition();
     EXPECT_GE(moved.x, -800);
     EXPECT_LT(moved.x, 800);
     EXPECT_GE(moved.y, -300);
     EXPECT_LT(moved.y, 300);
     EXPECT_EQ(moved.x, std::floor(moved.x));
     world.Step(5);
-    EXPECT_EQ(blood(1)->transform().localPosition, moved) << "moved once per drop below 25";
-    EXPECT_EQ(blood(2)->transform().localPosition, secondPlace) << "the others keep their places";
+    EXPECT_EQ(blood(1)->transform().localPosition(), moved) << "moved once per drop below 25";
+    EXPECT_EQ(blood(2)->transform().localPosition(), secondPlace) << "the others keep their places";
     health().curHealth = 60;
     world.Step();
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(blood(n)->activeSelf()) << n;

@@ -11,6 +11,12 @@ namespace {
 using namespace engine;
 using test::Measure;
 using test::RenderWorld;
+
+void SetShape(MeshRenderer& r, MeshShape shape) {
+    MeshSpec spec = r.mesh();
+    spec.shape = shape;
+    r.SetMesh(spec);
+}
 constexpr auto kOffscreen = EngineOptions::Backend::Offscreen;
 
 struct BoxCase {
@@ -99,9 +105,9 @@ TEST(Render, OnlyTheOuterSideOfASurfaceIsDrawn) {
     GameObject* cam = rw.AddCamera({0, 5, 0}, {90, 0, 0});  // looking straight down
     rw.AddLight({90, 0, 0});
     MeshRenderer* plane = rw.AddBox({0, 0, 0}, {4, 1, 4}, {1, 1, 1, 1});
-    plane->mesh.shape = MeshShape::Plane;  // faces up
+    SetShape(*plane, MeshShape::Plane);  // faces up
     EXPECT_GT(Measure(rw.Capture(), 12, 12, 20, 20).litShare, 0.95);
-    cam->transform().localPosition = {0, -5, 0};
+    cam->transform().SetLocalPosition({0, -5, 0});
     cam->transform().SetLocalEulerAngles({-90, 0, 0});  // from below: the back side
     EXPECT_EQ(Measure(rw.Capture(), 0, 0, 32, 32).litShare, 0);
 }
@@ -113,7 +119,7 @@ TEST(Render, ABoxCastsAShadowFromMediumQualityUp) {
         rw.AddCamera({0, 8, 0}, {90, 0, 0}, {0, 0, 0, 1});
         rw.AddLight({90, 0, 0}, 1, LightShadows::Hard);  // straight down
         MeshRenderer* ground = rw.AddBox({0, 0, 0}, {20, 1, 20}, {1, 1, 1, 1});
-        ground->mesh.shape = MeshShape::Plane;
+        SetShape(*ground, MeshShape::Plane);
         // A roof above the ground on a layer the camera does not see: only its shadow shows.
         MeshRenderer* roof = rw.AddBox({0, 3, 0}, {2, 0.1f, 2}, {1, 1, 1, 1});
         roof->gameObject().layer = 1;
@@ -133,7 +139,7 @@ TEST(Render, AQualityChangeAppliesFromTheNextFrame) {
     rw.AddCamera({0, 8, 0}, {90, 0, 0});
     rw.AddLight({90, 0, 0}, 1, LightShadows::Soft);
     MeshRenderer* ground = rw.AddBox({0, 0, 0}, {20, 1, 20}, {1, 1, 1, 1});
-    ground->mesh.shape = MeshShape::Plane;
+    SetShape(*ground, MeshShape::Plane);
     rw.AddBox({0, 3, 0}, {2, 0.1f, 2}, {1, 1, 1, 1})->gameObject().layer = 1;
     rw.engine().FindWithTag("MainCamera")->GetComponent<Camera>()->cullingMask = 1;
     const double shadowed = Measure(rw.Capture(), 21, 21, 27, 27).mean;
@@ -169,7 +175,7 @@ TEST(Render, ParticlesShowAsSoftSpots) {
     SKIP_WITHOUT_GL(rw);
     rw.AddCamera({0, 0, 0});
     GameObject* fx = CreateObject("Flash");
-    fx->transform().localPosition = {0, 0, 4};
+    fx->transform().SetLocalPosition({0, 0, 4});
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->rateOverTime = 0;
     ps->startSpeed = 0;
@@ -193,7 +199,7 @@ TEST(Render, AnOverlayCameraDrawsOnTopOfTheWorld) {
     rw.AddLight({0, 0, 0});
     rw.AddBox({0, 0, 3}, {1, 1, 1}, {1, 0, 0, 1});  // red, nearer to the world camera
     GameObject* far = CreateObject("Weapon camera");
-    far->transform().localPosition = {100, 0, 0};
+    far->transform().SetLocalPosition({100, 0, 0});
     Camera* overlay = far->AddComponent<Camera>();
     overlay->depth = 1;
     overlay->clearFlags = CameraClearFlags::Depth;

@@ -4,6 +4,7 @@
 
 #include "engine/data/asset.h"
 #include "render/render_world.h"
+#include "support/shipped_assets.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using engine::EngineOptions;
 TEST(MenuRender, TheMainPageShowsItsButtonsOverTheLitScene) {
     test::RenderWorld rw(EngineOptions::Backend::Offscreen, 320, 180, 1);
     SKIP_WITHOUT_GL(rw);
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Application::SetSystemMemoryOverride(4000);
     engine::Assets::ClearCache();
     ASSERT_TRUE(rw.world().LoadScene("MainMenu"));

@@ -85,8 +85,8 @@ TEST(Particles, GravityPullsAndSpaceDecidesWhoCarriesThem) {
     // Fallen about g t^2 / 2 (explicit steps fall a little further).
     EXPECT_NEAR(world->particles()[0].position.y, -4.9f, 0.3f);
     // Moving the emitter moves local-space particles with it, not world-space ones.
-    world->transform().localPosition = {5, 0, 0};
-    local->transform().localPosition = {5, 0, 0};
+    world->transform().SetLocalPosition({5, 0, 0});
+    local->transform().SetLocalPosition({5, 0, 0});
     rw.world().Step(1);
     EXPECT_NEAR(world->particles()[0].position.x, 0, 1e-4);
     EXPECT_NEAR(local->particles()[0].position.x, 0, 1e-4) << "stored relative to the emitter";

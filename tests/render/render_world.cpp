@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "support/shipped_assets.h"
+
 namespace test {
 using namespace engine;
 
 RenderWorld::RenderWorld(EngineOptions::Backend backend, int width, int height, int quality)
     : oldQuality_(QualitySettings::GetQualityLevel()) {
     QualitySettings::SetQualityLevel(quality);
+    // The test's own content over the shipped content, for the fonts text is drawn with.
+    test::UseAssetsOver(world_.assetsDir().string());
     Screen::SetActualSize(width, height);
     EngineOptions o;
     o.backend = backend;
@@ -31,7 +35,7 @@ Bitmap RenderWorld::Capture() {
 GameObject* RenderWorld::AddCamera(Vector3 position, Vector3 euler, Color clear) {
     GameObject* o = CreateObject("Camera");
     o->tag = "MainCamera";
-    o->transform().localPosition = position;
+    o->transform().SetLocalPosition(position);
     o->transform().SetLocalEulerAngles(euler);
     Camera* c = o->AddComponent<Camera>();
     c->clearFlags = CameraClearFlags::SolidColor;
@@ -52,9 +56,11 @@ GameObject* RenderWorld::AddLight(Vector3 euler, float intensity, LightShadows s
 
 MeshRenderer* RenderWorld::AddBox(Vector3 position, Vector3 size, Color color, bool isStatic) {
     GameObject* o = CreateObject("Box");
-    o->transform().localPosition = position;
+    o->transform().SetLocalPosition(position);
     MeshRenderer* r = o->AddComponent<MeshRenderer>();
-    r->mesh.size = size;
+    MeshSpec spec = r->mesh();
+    spec.size = size;
+    r->SetMesh(spec);
     r->isStatic = isStatic;
     auto m = std::make_shared<Material>();
     m->color = color;

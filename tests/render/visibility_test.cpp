@@ -44,7 +44,7 @@ TEST(Visibility, FollowsRenderersThatMoveAndCamerasThatCannotSeeTheirLayer) {
     MeshRenderer* box = rw.AddBox({0, 0, -5}, {1, 1, 1}, {1, 1, 1, 1});
     rw.world().Step(1);
     EXPECT_FALSE(box->isVisible());
-    box->transform().localPosition = {0, 0, 5};
+    box->transform().SetLocalPosition({0, 0, 5});
     rw.world().Step(1);
     EXPECT_TRUE(box->isVisible());
     box->gameObject().layer = 8;
@@ -75,10 +75,10 @@ TEST(Visibility, ChildPartsAreCulledWhereTheirParentsPutThem) {
     RenderWorld rw(kNull, 100, 100);
     rw.AddCamera({0, 0, 0});
     GameObject* figure = CreateObject("Figure");
-    figure->transform().localPosition = {0, 0, -20};  // behind the camera...
+    figure->transform().SetLocalPosition({0, 0, -20});  // behind the camera...
     MeshRenderer* head = rw.AddBox({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     head->transform().SetParent(&figure->transform(), false);
-    head->transform().localPosition = {0, 0, 40};  // ...but the head is 20 m in front
+    head->transform().SetLocalPosition({0, 0, 40});  // ...but the head is 20 m in front
     rw.world().Step(1);
     EXPECT_TRUE(head->isVisible());
     const Bounds b = head->worldBounds();
@@ -91,15 +91,15 @@ TEST(Visibility, RenderersUnderSharedParentsArePlacedByTheirOwnChains) {
     RenderWorld rw(kNull, 100, 100);
     rw.AddCamera({0, 0, 0});
     GameObject* a = CreateObject("A");
-    a->transform().localPosition = {0, 0, -20};
+    a->transform().SetLocalPosition({0, 0, -20});
     GameObject* b = CreateObject("B", &a->transform());
-    b->transform().localPosition = {0, 0, 40};  // 20 m in front
+    b->transform().SetLocalPosition({0, 0, 40});  // 20 m in front
     GameObject* c = CreateObject("C", &a->transform());
-    c->transform().localPosition = {0, 0, 10};  // 10 m behind
+    c->transform().SetLocalPosition({0, 0, 10});  // 10 m behind
     GameObject* d = CreateObject("D", &b->transform());
-    d->transform().localPosition = {0, 0, -35};  // 15 m behind
+    d->transform().SetLocalPosition({0, 0, -35});  // 15 m behind
     GameObject* e = CreateObject("E");
-    e->transform().localPosition = {0, 0, 10};
+    e->transform().SetLocalPosition({0, 0, 10});
     struct Case {
         GameObject* parent;
         float z;  // along the parent's forward
@@ -115,12 +115,12 @@ TEST(Visibility, RenderersUnderSharedParentsArePlacedByTheirOwnChains) {
     for (const Case& k : cases) {
         MeshRenderer* r = rw.AddBox({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
         r->transform().SetParent(&k.parent->transform(), false);
-        r->transform().localPosition = {0, 0, k.z};
+        r->transform().SetLocalPosition({0, 0, k.z});
         boxes.push_back(r);
     }
     rw.world().Step(1);
     for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->isVisible(), cases[i].seenFirst) << i;
-    a->transform().localPosition = {0, 0, 10};
+    a->transform().SetLocalPosition({0, 0, 10});
     rw.world().Step(1);
     for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->isVisible(), cases[i].seenAfterMove) << i;
 }

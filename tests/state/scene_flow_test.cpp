@@ -25,6 +25,7 @@
 #include "game/state/save_data.h"
 #include "state/state_support.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 using engine::SceneManager;
 using game::MenuButtons;
@@ -37,7 +38,7 @@ namespace {
 class Game {
 public:
     explicit Game(const fs::path& dataDir) {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Application::SetDataDirOverride(dataDir.string());
         engine::Application::SetSystemMemoryOverride(4000);
         engine::Assets::ClearCache();
@@ -210,7 +211,7 @@ TEST_F(SceneFlow, TheNextStartReloadsTheSaveFile) {
 
 TEST(Content, TheGameContentValidates) {
     test::World world;
-    engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+    test::UseShippedAssets();
     engine::Assets::ClearCache();
     const auto errors = engine::ValidateContent();
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);

@@ -27,7 +27,7 @@ inline Figure BuildFigure(engine::Engine& e, const engine::Vector3& at, bool kin
     using namespace engine;
     Figure f;
     f.root = e.CreateObject(name);
-    f.root->transform().localPosition = at;
+    f.root->transform().SetLocalPosition(at);
     struct Bone {
         const char* name;
         int parent;          // index into the bones made so far, -1: the figure's root
@@ -57,7 +57,7 @@ inline Figure BuildFigure(engine::Engine& e, const engine::Vector3& at, bool kin
         Transform* parent = b.parent < 0 ? &f.root->transform() : &f.bones[static_cast<size_t>(b.parent)]->transform();
         GameObject* o = e.CreateObject(b.name, parent);
         const Vector3 parentJoint = b.parent < 0 ? Vector3(0) : kBones[b.parent].joint;
-        o->transform().localPosition = b.joint - parentJoint;
+        o->transform().SetLocalPosition(b.joint - parentJoint);
         o->tag = "EnemyPart";
         f.bones.push_back(o);
     }

@@ -22,13 +22,14 @@
 #include "engine/ui/rect_transform.h"
 #include "game/register_game.h"
 #include "support/world.h"
+#include "support/shipped_assets.h"
 
 namespace test {
 
 class RealGame {
 public:
     explicit RealGame(uint64_t seed) {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         engine::Application::SetDataDirOverride(world.dataDir().string());
         engine::Application::SetSystemMemoryOverride(4000);
         engine::Assets::ClearCache();

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/data/asset.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/validate.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/haptics.h"
@@ -30,7 +31,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("shamble-data-")) {
     oldSink_ = engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
-    engine::Application::SetAssetsPath(dir_.string());
+    engine::AssetFolders::Set({dir_.string()});
     engine::Application::SetDataDirOverride(dataDir_.string());
     engine::Assets::ClearCache();
     // A test's own content folder is no whole game: the scenes the game loads by name are not
@@ -47,7 +48,7 @@ World::World() : dir_(MakeTempDir("shamble-assets-")), dataDir_(MakeTempDir("sha
 
 World::~World() {
     engine::Log::SetSink(std::move(oldSink_));
-    engine::Application::SetAssetsPath("");
+    engine::AssetFolders::Set({});
     engine::Application::SetDataDirOverride("");
     engine::Application::SetSystemMemoryOverride(-1);
     engine::Assets::ClearCache();

@@ -2,6 +2,7 @@
 // on screen at common phone sizes, and its pause button works.
 #include "engine/ui/joystick.h"
 #include "ui_fixture.h"
+#include "support/shipped_assets.h"
 
 namespace uitest {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 class DemoScene : public UiTest {
 protected:
     void SetUp() override {
-        engine::Application::SetAssetsPath(SHAMBLE_ASSETS_DIR);
+        test::UseShippedAssets();
         ASSERT_TRUE(world.LoadScene("UiDemo"));
         world.Step();
     }

@@ -77,9 +77,9 @@ TEST_F(Layout, LocalPositionOffsetsAndLocalScaleScalesAboutThePivot) {
     GameObject* canvas = MakeCanvas();
     GameObject* w = Widget(canvas, "W", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     GameObject* child = Widget(w, "Child", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20});
-    w->transform().localPosition = {-300, 200, 0};  // a blood splash moved by code
+    w->transform().SetLocalPosition({-300, 200, 0});  // a blood splash moved by code
     ExpectRect(RectOf(w), 290, 510, 100, 100);
-    w->transform().localScale = {2, 2, 1};
+    w->transform().SetLocalScale({2, 2, 1});
     ExpectRect(RectOf(w), 240, 460, 200, 200);
     ExpectRect(RectOf(child), 260, 480, 40, 40);  // the child's reference pixels scale too
     EXPECT_FLOAT_EQ(child->GetComponent<RectTransform>()->screenScale.x, 2);

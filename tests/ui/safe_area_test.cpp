@@ -109,6 +109,43 @@ TEST(SafeArea, InsetsStayNonNegativeAndTheRectangleNeverInverts) {
     engine::Screen::SetActualSize(1280, 720);
 }
 
+// A level asks for a smaller frame that the phone stretches onto its glass (1280x600 on a 20:9
+// phone): the notch covers the same share of it, so the insets shrink with the frame, rounded
+// out, and come back as measured, however often the size goes back and forth.
+TEST(SafeAreaStretch, InsetsFollowAStretchedFrameInProportion) {
+    const struct Case {
+        const char* name;
+        int w, h;
+        engine::Screen::Insets insets;
+        int toW, toH;
+        engine::Screen::Insets expected;
+    } cases[] = {
+        {"a level's frame on a notched 20:9 phone", 2400, 1080, {0, 0, 90, 0}, 1280, 600, {0, 0, 48, 0}},
+        {"every edge, rounded out", 2400, 1080, {91, 31, 1, 45}, 1280, 600, {49, 18, 1, 25}},
+        {"a tablet's 16:9 frame", 2048, 1536, {0, 0, 0, 40}, 1280, 720, {0, 0, 0, 19}},
+        {"a bigger frame", 1280, 600, {0, 0, 48, 0}, 2400, 1080, {0, 0, 90, 0}},
+        {"no insets", 2400, 1080, {}, 1280, 600, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Screen::SetActualSize(c.w, c.h);
+        engine::Screen::SetSafeAreaInsets(c.insets);
+        engine::Screen::StretchTo(c.toW, c.toH);
+        EXPECT_EQ(engine::Screen::width(), c.toW);
+        EXPECT_EQ(engine::Screen::height(), c.toH);
+        EXPECT_EQ(engine::Screen::safeAreaInsets(), c.expected);
+        for (int i = 0; i < 3; ++i) {
+            engine::Screen::StretchTo(c.w, c.h);
+            engine::Screen::StretchTo(c.toW, c.toH);
+        }
+        EXPECT_EQ(engine::Screen::safeAreaInsets(), c.expected) << "no creep";
+        engine::Screen::StretchTo(c.w, c.h);
+        EXPECT_EQ(engine::Screen::safeAreaInsets(), c.insets);
+    }
+    engine::Screen::SetSafeAreaInsets({});
+    engine::Screen::SetActualSize(1280, 720);
+}
+
 TEST(ScreenDensity, ADragIsScaledToTheReferenceDensityAndLeftAloneWhenUnknown) {
     const struct Case {
         float dpi, scale;

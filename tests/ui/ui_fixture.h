@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "support/shipped_assets.h"
 #include "support/world.h"
 
 namespace uitest {
@@ -44,6 +45,8 @@ struct PointerLog : engine::Component {
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
+        // The test's own content over the shipped content, for the fonts text is drawn with.
+        test::UseAssetsOver(world.assetsDir().string());
         engine::Screen::SetActualSize(1280, 720);
         ui = world.engine().AddSystem(std::make_unique<engine::UiSystem>(world.engine()));
     }

@@ -92,14 +92,14 @@ TEST_F(Shots, EachShotFlashesAStarAtANewTurnAndThrowsOutACase) {
     EXPECT_TRUE(star->activeSelf()) << "in the frames of the shot";
     EXPECT_EQ(flash.flashes(), 1);
     EXPECT_EQ(cases.particleCount(), 1);
-    const engine::Quaternion firstTurn = star->transform().localRotation;
+    const engine::Quaternion firstTurn = star->transform().localRotation();
     Seconds(0.3);
     EXPECT_FALSE(star->activeSelf()) << "gone with the flash";
     EXPECT_EQ(cases.particleCount(), 1) << "the case still falls";
     Seconds(0.6);
     FireOnce(kPistol);
     EXPECT_EQ(flash.flashes(), 2);
-    EXPECT_LT(std::abs(glm::dot(firstTurn, star->transform().localRotation)), 0.99999f) << "a new turn";
+    EXPECT_LT(std::abs(glm::dot(firstTurn, star->transform().localRotation())), 0.99999f) << "a new turn";
     // The revolver keeps its cases in the cylinder.
     EXPECT_EQ(world.engine().Find("Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon4/Ejector"), nullptr);
 }

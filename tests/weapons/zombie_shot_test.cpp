@@ -1,48 +1,25 @@
 // Shots on a whole zombie of the game's template shape (the zombie tests' fixture zombie, on the
 // game's zombie clips): the aim volume switches its hips on, the shot passes its sense volumes and
 // living-body capsule and hits a body part, and the zombie takes the damage and reacts.
-#include <filesystem>
 #include <string>
 
 #include "engine/core/random.h"
 #include "enemies/fixture_zombie.h"
 #include "game/enemies/die.h"
+#include "support/shipped_assets.h"
 #include "weapons/shot_fixture.h"
 
 namespace playertest {
 namespace {
 
-namespace fs = std::filesystem;
 
 class ZombieShots : public Shots {
 protected:
     // The game's content with the fixture zombie added as "enemies/Zombie": the world's own content
-    // folder links every shipped folder and holds the zombie template beside them.
+    // folder holds the zombie template and lies over the shipped folders.
     ZombieShots() {
-        const fs::path shipped = SHAMBLE_ASSETS_DIR;
-        const fs::path mine = world.assetsDir();
-        for (const auto& e : fs::directory_iterator(shipped)) {
-            if (!e.is_directory()) continue;
-            if (e.path().filename() == "templates") {
-                // Folders of templates are made here and their files linked one by one: a linked
-                // folder would take the fixture zombie into the shipped templates/enemies/.
-                fs::create_directories(mine / "templates");
-                for (const auto& t : fs::directory_iterator(e.path())) {
-                    const fs::path here = mine / "templates" / t.path().filename();
-                    if (fs::exists(here)) continue;
-                    if (!t.is_directory()) {
-                        fs::create_symlink(t.path(), here);
-                        continue;
-                    }
-                    fs::create_directories(here);
-                    for (const auto& f : fs::directory_iterator(t.path())) fs::create_symlink(f.path(), here / f.path().filename());
-                }
-            } else if (!fs::exists(mine / e.path().filename())) {
-                fs::create_directory_symlink(e.path(), mine / e.path().filename());
-            }
-        }
         world.WriteTemplate("enemies/Zombie", zombiefix::ZombieTemplate({}));
-        engine::Application::SetAssetsPath(mine.string());
+        test::UseAssetsOver(world.assetsDir().string());
     }
 
     // A zombie `distance` m ahead, facing the player, raised or lowered so that the line of fire

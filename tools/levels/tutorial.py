@@ -111,9 +111,10 @@ def hints():
     it keeps pointing at it on wider screens. Nothing here takes a touch."""
     return [
         hint(1, "Drag the stick to walk to the marker.",
-             # Beside the stick, low enough to stay clear of the briefing on the widest screens.
+             # Beside the stick, low enough to stay clear of the briefing on the widest screens and
+             # short of the melee button on a 1280-wide canvas.
              ring((0, 0), (190, 170), 250), arrow((0, 0), (332, 170), "left", 40),
-             where=dict(anchor=(0, 0), pos=(356, 170), size=(540, 84), pivot=(0, 0.5))),
+             where=dict(anchor=(0, 0), pos=(356, 170), size=(480, 84), pivot=(0, 0.5))),
         hint(2, "Drag on the right side of the screen to look around.",
              # In the free part of the right half: above the action buttons, below the pause button.
              ring((1, 0.5), (-170, 135), 120), arrow((1, 0.5), (-272, 135), "left", 56, "ArrowLeft"),

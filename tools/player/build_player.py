@@ -384,12 +384,14 @@ weapon_panel = {"name": "WeaponPanel", "components": [rt([0, 1], [0, 1], [0, 1],
      {"name": "WeaponName", "components": [rt([0, 1], [0, 1], [0, 1], [0, -62], [340, 30]), hud_text("", 24, alignment="MiddleLeft", bold=True)]}]}
 
 # The clip and reserve counts sit on a dark plate, as the health bar does: the pale reserve figure
-# alone, even outlined, washed out against Level1's orange horizon and any bright sky.
+# alone, even outlined, washed out against Level1's orange horizon and any bright sky. The plate
+# ends short of a mission's briefing panel at the top centre of a 1280-wide canvas; the slots hold
+# the widest counts ("150 / 150" and "450", the LMG at level 3).
 firearm_texts = [
-     {"name": "AmmoPlate", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT, -164], [364, 52]),
+     {"name": "AmmoPlate", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT, -164], [290, 52]),
                                           img("#000000b0", shape="RoundedRectangle", cornerRadius=10, raycastTarget=False)]},
-     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 12, -168], [240, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
-     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 262, -172], [90, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
+     {"name": "ClipText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 12, -168], [196, 44]), hud_text("0 / 0", 36, alignment="MiddleLeft", bold=True)]},
+     {"name": "AmmoText", "components": [rt([0, 1], [0, 1], [0, 1], [LEFT + 212, -172], [72, 40]), hud_text("0", 28, alignment="MiddleLeft", color="#b4e6ff", bold=True)]}]
 
 stick = {"name": "Stick", "components": [rt([0, 0], [0, 0], [0, 0], [0, 0], [520, 420]), img("#00000000"),
     {"type": "Joystick", "mode": "Floating", "handleRange": 80, "deadZone": 0.12, "background": "HUD/Stick/Background", "handle": "HUD/Stick/Background/Handle"}],

@@ -20,7 +20,6 @@ constexpr Vowel kAh{730, 1090, 2440};
 constexpr Vowel kOh{570, 840, 2410};
 constexpr Vowel kOo{300, 870, 2240};
 constexpr Vowel kEh{530, 1840, 2480};
-constexpr Vowel kEe{270, 2290, 3010};
 constexpr Vowel kUh{640, 1190, 2390};
 
 // What makes one kind of zombie sound like itself.
