@@ -17,13 +17,20 @@
 namespace engine {
 namespace {
 
+void SetContextAttributes();
+
 // SDL's video subsystem is started once per process and kept: repeated start-up and shut-down of
-// EGL displays is slow and leaks in some drivers, and tests open many offscreen worlds.
+// EGL displays is slow and leaks in some drivers, and tests open many offscreen worlds. The GL
+// library is held loaded with it: SDL unloads it (and Mesa its driver, leaking what it kept) with
+// the last GL window, which is every world's end.
 bool StartVideo(SdlBackend::Mode mode, std::string& error) {
     static int started = -1;  // -1 not yet, else the mode it was started in
+    static bool glHeld = false;
     const int want = static_cast<int>(mode);
     if (started == want) return true;
     if (started >= 0) {
+        if (glHeld) SDL_GL_UnloadLibrary();
+        glHeld = false;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         started = -1;
     }
@@ -48,6 +55,10 @@ bool StartVideo(SdlBackend::Mode mode, std::string& error) {
         error = "no display to open a window on (video driver '" + d + "'); use --offscreen or --headless";
         return false;
     }
+    // The context asked for first: on X11 the ES profile is what picks EGL over GLX. Without GL
+    // here the window's creation says why; there is nothing to hold then.
+    SetContextAttributes();
+    glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     started = want;
     return true;
 }
