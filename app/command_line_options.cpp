@@ -54,7 +54,8 @@ const CommandLineOption kTable[] = {
          o.taps.push_back(t);
          return true;
      }},
-    {"--key", "F:NAME", "FRAME:NAME", "key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable",
+    {"--key", "F:NAME", "FRAME:NAME",
+     "key NAME (Escape, Space, Return, Tab, A-Z, 0-9) goes down at frame F; repeatable",
      [](O& o, Argument& a) {
          const auto parts = engine::cli::SplitAt(a.text, ":");
          const engine::KeyCode key = parts.empty() ? engine::KeyCode::None : KeyFromName(std::string(parts[1]));
@@ -118,7 +119,8 @@ const CommandLineOption kTable[] = {
          o.navmeshPng = a.text;
          return true;
      }},
-    {"--bake-navmesh", "DIR", "a folder", "bake the navigation meshes of the levels into DIR (the build does this) and exit",
+    {"--bake-navmesh", "DIR", "a folder",
+     "bake the navigation meshes of the levels into DIR (the build does this) and exit",
      [](O& o, Argument& a) {
          o.bakeNavmeshDir = a.text;
          return true;
@@ -126,7 +128,8 @@ const CommandLineOption kTable[] = {
     {"--autoplay", "", "", "a bot plays an arena from the main menu to the result panel and exits", SWITCH(autoplay)},
     {"--arena", "N", "1, 2 or 3", "the arena the bot plays (1-3, default 1)",
      [](O& o, Argument& a) { return a.Number(a.text, 1, 3, o.arena); }},
-    {"--mission", "N", "a mission number, 1-60", "the bot plays mission N (1-60) instead, from the menu to the result panel",
+    {"--mission", "N", "a mission number, 1-60",
+     "the bot plays mission N (1-60) instead, from the menu to the result panel",
      [](O& o, Argument& a) { return a.Number(a.text, 1, 60, o.mission); }},
     {"--record", "new|veteran", "new or veteran",
      "with --autoplay: write that save record into the data folder first\n"
@@ -157,7 +160,8 @@ const CommandLineOption kTable[] = {
 
 std::span<const CommandLineOption> CommandLineTable() { return kTable; }
 
-engine::cli::ParseStatus ParseCommandLine(std::span<const char* const> args, CommandLineOptions& o, std::string& error) {
+engine::cli::ParseStatus ParseCommandLine(std::span<const char* const> args, CommandLineOptions& o,
+                                          std::string& error) {
     return engine::cli::ParseOptions(CommandLineTable(), args, o, error);
 }
 

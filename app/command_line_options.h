@@ -47,9 +47,9 @@ struct CommandLineOptions {
     std::string bakeNavmeshDir;  // bake the levels' navigation meshes into this folder and exit
     bool autoplay = false;
     int arena = 1;
-    int mission = 0;             // 1..60: the bot plays that mission instead of an arena
-    std::string record;          // --record: the save record a bot game starts from
-    double autoplayLimit = 0;    // game seconds in the level; 0: none
+    int mission = 0;           // 1..60: the bot plays that mission instead of an arena
+    std::string record;        // --record: the save record a bot game starts from
+    double autoplayLimit = 0;  // game seconds in the level; 0: none
     bool autoplayTrace = false;
     bool noAds = false;  // --no-ads
     bool ads = false;    // --ads: the bot meets ads too

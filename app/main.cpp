@@ -66,7 +66,8 @@ int BakeNavMeshes(const std::string& dir) {
 
 // Frame count, frame-time percentiles split into simulation and rendering, and the average frame's
 // draw calls and triangles.
-void PrintStats(const std::vector<double>& frames, const std::vector<double>& render, double drawCalls, double triangles) {
+void PrintStats(const std::vector<double>& frames, const std::vector<double>& render, double drawCalls,
+                double triangles) {
     const size_t n = frames.size();
     std::printf("stats: %zu frames\n", n);
     if (n == 0) return;
@@ -74,8 +75,11 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
     for (size_t i = 0; i < n; ++i) sim[i] = std::max(0.0, frames[i] - render[i]);
     auto line = [](const char* what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))]; };
-        std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3, v.back() * 1e3);
+        auto pct = [&](double p) {
+            return v[std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))))];
+        };
+        std::printf("stats: %-10s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, pct(0.5) * 1e3, pct(0.99) * 1e3,
+                    v.back() * 1e3);
     };
     line("frame", frames);
     line("simulation", sim);
@@ -88,8 +92,8 @@ void PrintStats(const std::vector<double>& frames, const std::vector<double>& re
 void PrintRenderScale(const engine::RenderSystem& render) {
     const auto& g = render.governor();
     if (render.governorEnabled())
-        std::printf("stats: render scale %.2f (governor: %d step%s from %.2f)\n", static_cast<double>(g.scale()), g.steps(),
-                    g.steps() == 1 ? "" : "s", static_cast<double>(g.ceiling()));
+        std::printf("stats: render scale %.2f (governor: %d step%s from %.2f)\n", static_cast<double>(g.scale()),
+                    g.steps(), g.steps() == 1 ? "" : "s", static_cast<double>(g.ceiling()));
     else
         std::printf("stats: render scale %.2f (the quality's; no governor in a fixed-step run)\n",
                     static_cast<double>(render.quality().renderScale));
@@ -146,8 +150,7 @@ public:
         std::string error;
         if (engine::WritePng(path, best_, error))
             std::printf("shamble: wrote %s (frame %ld, %zu zombies up)\n", path.c_str(), bestFrame_, most_);
-        else
-            std::printf("shamble: no picture of the demo: %s\n", error.c_str());
+        else std::printf("shamble: no picture of the demo: %s\n", error.c_str());
     }
 
 private:
@@ -166,14 +169,14 @@ int main(int argc, char** argv) {
     {
         std::string error;
         switch (app::ParseCommandLine({argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)}, opt, error)) {
-        case engine::cli::ParseStatus::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
-        case engine::cli::ParseStatus::Unknown:
-            // An option the game does not know: say what it does know.
-            std::fprintf(stderr, "shamble: %s\n", error.c_str());
-            std::fputs(app::UsageText().c_str(), stdout);
-            return 2;
-        case engine::cli::ParseStatus::Refused: std::fprintf(stderr, "shamble: %s\n", error.c_str()); return 2;
-        case engine::cli::ParseStatus::Ok: break;
+            case engine::cli::ParseStatus::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
+            case engine::cli::ParseStatus::Unknown:
+                // An option the game does not know: say what it does know.
+                std::fprintf(stderr, "shamble: %s\n", error.c_str());
+                std::fputs(app::UsageText().c_str(), stdout);
+                return 2;
+            case engine::cli::ParseStatus::Refused: std::fprintf(stderr, "shamble: %s\n", error.c_str()); return 2;
+            case engine::cli::ParseStatus::Ok: break;
         }
     }
     if (opt.dataDir) engine::Application::SetDataDirOverride(*opt.dataDir);
@@ -230,19 +233,21 @@ int main(int argc, char** argv) {
     // number of frames (a screenshot, a look at the menu) builds them only if it gets that far.
     if (opt.frames < 0) engine::SoundLibrary::Prepare();
 
-    const uint64_t seed =
-        opt.seeded ? opt.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed = opt.seeded
+                              ? opt.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
     engine::Engine world;
     engine::EngineOptions eo;
     eo.width = opt.width;
     eo.height = opt.height;
     eo.backend = opt.headless ? engine::EngineOptions::Backend::Null
-                              : window ? engine::EngineOptions::Backend::Window : engine::EngineOptions::Backend::Offscreen;
+                 : window     ? engine::EngineOptions::Backend::Window
+                              : engine::EngineOptions::Backend::Offscreen;
     // Ads: on in the game; off with --no-ads or SHAMBLE_NO_ADS, and in a bot's game or a screenshot
     // unless --ads (an interstitial that happens to be filled by frame N would stand in the picture).
-    eo.ads.enabled =
-        opt.ads || (!opt.noAds && !opt.autoplay && opt.screenshot.empty() && !engine::AdsSettings::OffByEnvironment());
+    eo.ads.enabled = opt.ads || (!opt.noAds && !opt.autoplay && opt.screenshot.empty() &&
+                                 !engine::AdsSettings::OffByEnvironment());
     if (eo.ads.enabled) {
         std::string error;
         if (!engine::AdsSettings::Load(eo.ads, error)) {

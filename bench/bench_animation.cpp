@@ -71,7 +71,7 @@ void BM_AnimatorsBlendingTwoClips(benchmark::State& state) {
     for (auto _ : state) system->OnAnimate(1.f / 60);
     state.counters["animators"] = n;
     state.counters["per_animator"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatorsBlendingTwoClips)->Arg(100)->Unit(benchmark::kMillisecond);
 

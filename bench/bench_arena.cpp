@@ -55,8 +55,8 @@ void WriteVeteranSave(const std::filesystem::path& file) {
     d.qualityLevel = 1;
     d.unlockedLevel.fill(true);
     const std::vector<uint8_t> bytes = game::EncodePlayerData(d);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 double Percentile(std::vector<double> v, double p) {

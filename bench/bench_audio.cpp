@@ -18,9 +18,7 @@
 
 namespace {
 
-void Setup() {
-    bench::SetupGame();
-}
+void Setup() { bench::SetupGame(); }
 
 void BM_SynthesiseLibrary(benchmark::State& state) {
     size_t samples = 0;

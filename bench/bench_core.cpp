@@ -49,8 +49,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
     world.Frame(1.0 / 60);
     g_calls = 0;
     for (auto _ : state) world.Frame(1.0 / 60);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(g_calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(g_calls),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["calls_per_frame"] = static_cast<double>(g_calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -67,8 +67,8 @@ void BM_WaitingRoutines(benchmark::State& state) {
     }
     world.Frame(1.0 / 60);
     for (auto _ : state) world.Frame(1.0 / 60);
-    state.counters["ns_per_routine"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +84,8 @@ void BM_LoadScene2000(benchmark::State& state) {
         for (int i = 0; i < 2000; ++i) {
             if (i) s << ",";
             s << "{\"name\": \"obj" << i << "\", \"tag\": \"Wall\", \"position\": [" << i % 50 << ", 0, " << i / 50
-              << "], \"rotation\": [0, " << i % 360 << ", 0], \"components\": [{\"type\": \"BenchCounter\", \"n\": " << i
-              << "}]}";
+              << "], \"rotation\": [0, " << i % 360
+              << ", 0], \"components\": [{\"type\": \"BenchCounter\", \"n\": " << i << "}]}";
         }
         s << "]}";
         std::ofstream(dir / "scenes" / "Big.json") << s.str();

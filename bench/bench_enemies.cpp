@@ -22,8 +22,8 @@
 #include "engine/data/object_builder.h"
 #include "engine/data/scene_manager.h"
 #include "engine/modules.h"
-#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_instance.h"
 #include "engine/navigation/nav_mesh_instance_impl.h"
 #include "engine/navigation/navigation_system.h"
@@ -40,8 +40,8 @@ void Setup() {
 }
 
 // The ordinary kinds, in turn.
-const char* const kKinds[] = {"enemies/Walker", "enemies/Runner", "enemies/Leaper",
-                              "enemies/Spitter", "enemies/Brute", "enemies/Bloater"};
+const char* const kKinds[] = {"enemies/Walker",  "enemies/Runner", "enemies/Leaper",
+                              "enemies/Spitter", "enemies/Brute",  "enemies/Bloater"};
 
 // Level1 with n zombies on random mesh points 8 to 45 m from the player, all chasing him, a second
 // and a half under way; the same zombies for the same n in every run.
@@ -80,7 +80,8 @@ void BuildHorde(Horde& h, int n) {
     for (const char* k : kKinds) kinds.push_back(engine::Assets::Get<engine::Template>(k));
     const engine::Vector3 home = player->transform().position();
     for (int tries = 0; static_cast<int>(zombies.size()) < n && tries < 100000; ++tries) {
-        const engine::Vector3 p = home + engine::Vector3(engine::Random::Range(-45.f, 45.f), 0, engine::Random::Range(-45.f, 45.f));
+        const engine::Vector3 p = home + engine::Vector3(engine::Random::Range(-45.f, 45.f), 0,
+                                                         engine::Random::Range(-45.f, 45.f));
         const float d = glm::length(p - home);
         if (d < 8 || d > 45) continue;
         engine::NavMeshHit hit;
@@ -90,7 +91,8 @@ void BuildHorde(Horde& h, int n) {
             path.status != engine::NavMeshPathStatus::PathComplete)
             continue;
         const auto& tmpl = kinds[zombies.size() % kinds.size()];
-        engine::GameObject* z = engine::Instantiate(tmpl, hit.position, engine::math::Euler(0, engine::Random::Range(0.f, 360.f), 0));
+        engine::GameObject* z = engine::Instantiate(tmpl, hit.position,
+                                                    engine::math::Euler(0, engine::Random::Range(0.f, 360.f), 0));
         auto* e = z->GetComponent<game::Enemy>();
         e->target = player;
         zombies.push_back(e);
@@ -205,8 +207,8 @@ void BM_BareCrowd(benchmark::State& state) {
         p.collisionQueryRange = std::max(1.5f, p.radius * 5);
         p.pathOptimizationRange = p.radius * 30;
         p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
         const engine::Vector3 at = a->nextPosition();
         slots.push_back(crowd->addAgent(&at.x, &p));
     }

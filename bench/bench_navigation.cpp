@@ -29,9 +29,7 @@
 namespace {
 using engine::Vector3;
 
-void Setup() {
-    bench::SetupGame();
-}
+void Setup() { bench::SetupGame(); }
 
 struct Rng {
     uint64_t s = 0x9e3779b97f4a7c15ull;
@@ -96,8 +94,8 @@ std::vector<Collider> Level120() {
 engine::MeshData Level120Mesh() {
     engine::MeshData m;
     for (const Collider& c : Level120()) {
-        const engine::Matrix4 world =
-            glm::translate(engine::Matrix4(1), c.position) * glm::mat4_cast(engine::math::Euler(0, c.yaw, 0));
+        const engine::Matrix4 world = glm::translate(engine::Matrix4(1), c.position) *
+                                      glm::mat4_cast(engine::math::Euler(0, c.yaw, 0));
         m.Append(engine::BuildMesh(c.desc), world);
     }
     return m;
@@ -163,7 +161,8 @@ void BM_LoadCachedLevel120(benchmark::State& state) {
             s << (first ? "" : ",") << "{\"name\": \"c\", \"position\": [" << c.position.x << "," << c.position.y << ","
               << c.position.z << "], \"rotation\": [0," << c.yaw << ",0], \"components\": [";
             if (c.desc.shape == engine::MeshShape::Box)
-                s << "{\"type\": \"BoxCollider\", \"size\": [" << c.desc.size.x << "," << c.desc.size.y << "," << c.desc.size.z << "]}";
+                s << "{\"type\": \"BoxCollider\", \"size\": [" << c.desc.size.x << "," << c.desc.size.y << ","
+                  << c.desc.size.z << "]}";
             else
                 s << "{\"type\": \"MeshCollider\", \"mesh\": {\"shape\": \"ramp\", \"size\": [" << c.desc.size.x << ","
                   << c.desc.size.y << "," << c.desc.size.z << "]}}";
@@ -237,8 +236,8 @@ void BM_HordeQueriesPerFrame(benchmark::State& state) {
             for (const Vector3& z : zombies) mesh.CalculatePath(z, player, -1, path);
         ++frames;
     }
-    state.counters["us_per_query"] =
-        benchmark::Counter(static_cast<double>(frames) * 400, benchmark::Counter::kIsRate | benchmark::Counter::kInvert) ;
+    state.counters["us_per_query"] = benchmark::Counter(static_cast<double>(frames) * 400,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["searches_per_frame"] = static_cast<double>(mesh.stats().searches - s0) / frames;
 }
 BENCHMARK(BM_HordeQueriesPerFrame)->Unit(benchmark::kMicrosecond);

@@ -25,7 +25,7 @@ void BuildLevel(Engine& e) {
     g->mesh.resolution = 32;
     const struct {
         Vector3 at, size;
-    } boxes[] = {{{0, 1, 30}, {60, 4, 1}}, {{0, 1, -30}, {60, 4, 1}}, {{30, 1, 0}, {1, 4, 60}},
+    } boxes[] = {{{0, 1, 30}, {60, 4, 1}},  {{0, 1, -30}, {60, 4, 1}}, {{30, 1, 0}, {1, 4, 60}},
                  {{-30, 1, 0}, {1, 4, 60}}, {{5, 0.5f, 5}, {2, 2, 2}}, {{-8, 0.5f, 3}, {3, 2, 1}}};
     for (const auto& b : boxes) {
         GameObject* o = e.CreateObject("Wall");
@@ -100,14 +100,16 @@ void BM_StepRagdollsAndWalkers(benchmark::State& state) {
     // The rest pose of every ragdoll bone, to drop them again.
     std::vector<std::pair<Transform*, std::pair<Vector3, Quaternion>>> rest;
     for (auto& f : ragdolls)
-        for (GameObject* b : f.bones) rest.push_back({&b->transform(), {b->transform().localPosition(), b->transform().localRotation()}});
+        for (GameObject* b : f.bones)
+            rest.push_back({&b->transform(), {b->transform().localPosition(), b->transform().localRotation()}});
     int step = 0;
     double awake = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < walkers.size(); ++i) {
             // Walking in circles, swinging an arm: every bone's world pose changes every step.
             Transform& t = walkers[i].root->transform();
-            t.SetLocalPosition(t.localPosition() + Vector3(std::cos(step * 0.01f + i), 0, std::sin(step * 0.01f + i)) * 0.02f);
+            t.SetLocalPosition(t.localPosition() +
+                               Vector3(std::cos(step * 0.01f + i), 0, std::sin(step * 0.01f + i)) * 0.02f);
             walkers[i].bones[3]->transform().SetLocalRotation(math::Euler(0, 0, 30 * std::sin(step * 0.1f)));
         }
         physics.OnFixedStep(0.02f);

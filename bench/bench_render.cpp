@@ -17,16 +17,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/data/scene_manager.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process_stack.h"
-#include "engine/render/water_surface.h"
 #include "engine/render/render_system.h"
+#include "engine/render/water_surface.h"
 #include "engine/ui/ui_draw_list.h"
 #include "game/register_game.h"
 #include "game/settings/post_process_settings.h"
@@ -36,9 +36,7 @@
 namespace {
 using namespace engine;
 
-void Setup() {
-    bench::SetupGame();
-}
+void Setup() { bench::SetupGame(); }
 
 MeshRenderer* Part(Transform* parent, Vector3 pos, MeshSpec desc, const std::shared_ptr<Material>& m, bool isStatic) {
     GameObject* o = CreateObject("Part", parent);
@@ -76,8 +74,8 @@ struct Scene {
         for (int i = 0; i < 500; ++i) {
             MeshSpec s;
             s.size = {1 + (i % 3), 1 + (i % 4) * 0.5f, 1 + (i % 5) * 0.4f};
-            Part(nullptr, {static_cast<float>(i % 25) * 5 - 60, s.size.y * 0.5f, static_cast<float>(i / 25) * 6 - 60}, s,
-                 level[static_cast<size_t>(i % 5)], true);
+            Part(nullptr, {static_cast<float>(i % 25) * 5 - 60, s.size.y * 0.5f, static_cast<float>(i / 25) * 6 - 60},
+                 s, level[static_cast<size_t>(i % 5)], true);
         }
         // 100 figures: hips, torso, head, two upper and lower arms and legs = 11 parts.
         auto skin = std::make_shared<Material>();
@@ -93,7 +91,8 @@ struct Scene {
         };
         for (int f = 0; f < 100; ++f) {
             GameObject* root = CreateObject("Figure");
-            root->transform().SetLocalPosition({static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20});
+            root->transform().SetLocalPosition(
+                {static_cast<float>(f % 10) * 3 - 15, 0, static_cast<float>(f / 10) * 3 - 20});
             Transform* t = &root->transform();
             figures.push_back(t);
             Part(t, {0, 0.95f, 0}, box({0.38f, 0.22f, 0.22f}), cloth, false);
@@ -123,8 +122,7 @@ struct Scene {
             if (!ui.commands.empty() && ui.commands.back().texture == tex &&
                 ui.commands.back().firstIndex + ui.commands.back().indexCount == first)
                 ui.commands.back().indexCount += 6;
-            else
-                ui.commands.push_back({first, 6, tex});
+            else ui.commands.push_back({first, 6, tex});
         };
         for (int w = 0; w < 100; ++w) {
             const float x = static_cast<float>(w % 10) * 120, y = static_cast<float>(w / 10) * 70;
@@ -136,7 +134,9 @@ struct Scene {
     // Figures walk a little every frame, as zombies do.
     void Animate(int frame) {
         for (size_t i = 0; i < figures.size(); ++i)
-            figures[i]->SetLocalPosition(figures[i]->localPosition() + Vector3(0, 0, 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1)));
+            figures[i]->SetLocalPosition(
+                figures[i]->localPosition() +
+                Vector3(0, 0, 0.01f * static_cast<float>((frame + static_cast<int>(i)) % 3 - 1)));
     }
 };
 
@@ -307,7 +307,12 @@ BENCHMARK(BM_ExtraPasses)
     ->ReportAggregatesOnly(true);
 
 // Argument: the quality level (0 low: no shadows, 2 high: shadows and multisampling).
-BENCHMARK(BM_RenderFrameOffscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrameOffscreen)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderFrameHeadless)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -26,9 +26,7 @@ namespace {
 
 using namespace engine;
 
-void Setup() {
-    bench::SetupGame();
-}
+void Setup() { bench::SetupGame(); }
 
 struct Scene {
     Engine world;
@@ -57,7 +55,8 @@ void BM_HudTextLayout50(benchmark::State& state) {
     Scene s;
     std::vector<Text*> texts;
     for (int i = 0; i < 50; ++i) {
-        GameObject* o = s.Widget(s.canvas, {40.f + static_cast<float>(i % 5) * 240, 40.f + static_cast<float>(i / 5) * 64}, {230, 60});
+        GameObject* o = s.Widget(
+            s.canvas, {40.f + static_cast<float>(i % 5) * 240, 40.f + static_cast<float>(i / 5) * 64}, {230, 60});
         auto* t = o->AddComponent<Text>();
         t->fontSize = 24.f + static_cast<float>(i % 4) * 8;
         t->bold = i % 3 == 0;
@@ -69,7 +68,8 @@ void BM_HudTextLayout50(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         for (size_t i = 0; i < texts.size(); ++i)
-            texts[i]->text = (i % 2 ? "Cash : " : "Zombies left: ") + std::to_string(frame * 7 + static_cast<int>(i) * 13);
+            texts[i]->text = (i % 2 ? "Cash : " : "Zombies left: ") +
+                             std::to_string(frame * 7 + static_cast<int>(i) * 13);
         s.ui->RebuildDrawList();
         glyphs = s.ui->drawList().indices.size() / 6;
         benchmark::DoNotOptimize(s.ui->drawList().vertices.data());
@@ -170,7 +170,9 @@ void BM_Layout100Widgets(benchmark::State& state) {
     Setup();
     Scene s;
     GameObject* panel = s.Widget(s.canvas, {640, 360}, {1200, 700});
-    for (int i = 0; i < 99; ++i) s.Widget(panel, {static_cast<float>(i % 10) * 110, static_cast<float>(i / 10) * 60}, {100, 50})->AddComponent<Image>();
+    for (int i = 0; i < 99; ++i)
+        s.Widget(panel, {static_cast<float>(i % 10) * 110, static_cast<float>(i / 10) * 60}, {100, 50})
+            ->AddComponent<Image>();
     for (auto _ : state) {
         s.ui->Layout();
         benchmark::ClobberMemory();

@@ -52,16 +52,17 @@ void CheckAnimatorStates(const engine::AnimatorController& controller, const std
             int value = 0;
             if (!EntryValue(t, p, value) || value != s.value) continue;
             if (t.to == index) entered = true;
-            else
-                errors.push_back(where + "the code's " + code + " enters the state '" + stateName(t.to) + "'");
+            else errors.push_back(where + "the code's " + code + " enters the state '" + stateName(t.to) + "'");
         }
-        if (!entered) errors.push_back(where + "no transition from Any enters '" + std::string(s.name) + "' on " + code);
+        if (!entered)
+            errors.push_back(where + "no transition from Any enters '" + std::string(s.name) + "' on " + code);
     }
     // A value the file acts on that the code has no name for is a state the code cannot reach.
     for (const engine::AnimatorTransition& t : l.anyState) {
         int value = 0;
         if (!EntryValue(t, p, value)) continue;
-        const bool named = std::any_of(states.begin(), states.end(), [&](const AnimatorName& s) { return s.value == value; });
+        const bool named = std::any_of(states.begin(), states.end(),
+                                       [&](const AnimatorName& s) { return s.value == value; });
         if (!named)
             errors.push_back(where + quoted + " " + std::to_string(value) + " enters '" + stateName(t.to) +
                              "', a state the code has no name for");
@@ -73,8 +74,8 @@ void CheckAnimatorLayers(const engine::AnimatorController& controller, const std
     for (const AnimatorName& n : layers) {
         const int at = controller.FindLayer(n.name);
         if (at == n.value) continue;
-        errors.push_back(file + "layers: the code's layer " + std::to_string(n.value) + " (" + std::string(n.name) + ") " +
-                         (at < 0 ? std::string("is missing") : "stands at " + std::to_string(at)));
+        errors.push_back(file + "layers: the code's layer " + std::to_string(n.value) + " (" + std::string(n.name) +
+                         ") " + (at < 0 ? std::string("is missing") : "stands at " + std::to_string(at)));
     }
 }
 

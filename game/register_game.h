@@ -3,7 +3,7 @@
 namespace engine {
 class ComponentRegistry;
 class Engine;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -89,7 +89,8 @@ public:
 
 class RewardBasedVideoAd {
 public:
-    explicit RewardBasedVideoAd(MainThreadQueue& queue) : OnAdRewarded(queue), OnAdLeavingApplication(queue), OnAdClosed(queue) {}
+    explicit RewardBasedVideoAd(MainThreadQueue& queue)
+        : OnAdRewarded(queue), OnAdLeavingApplication(queue), OnAdClosed(queue) {}
     virtual ~RewardBasedVideoAd() = default;
     // Starts fetching a video for the ad unit; may be called while one is loaded or loading.
     virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;

@@ -11,11 +11,11 @@
 namespace engine {
 
 struct AdsSettings {
-    bool enabled = false;          // off: requests are never filled and nothing is shown
-    double fillRate = 0.9;         // share of requests that get an ad, 0..1
-    double fillDelay = 0.6;        // real seconds from a load to its answer, 0..60
-    double videoLength = 15;       // real seconds a rewarded video plays before its close control, 1..120
-    uint64_t seed = 0;             // of the fill draws
+    bool enabled = false;     // off: requests are never filled and nothing is shown
+    double fillRate = 0.9;    // share of requests that get an ad, 0..1
+    double fillDelay = 0.6;   // real seconds from a load to its answer, 0..60
+    double videoLength = 15;  // real seconds a rewarded video plays before its close control, 1..120
+    uint64_t seed = 0;        // of the fill draws
 
     // Reads the fields found in `json` (others keep their values); false with the reason.
     static bool FromJson(const Json& json, AdsSettings& out, std::string& error);

@@ -2,8 +2,8 @@
 
 #include "engine/ads/local_ads_sdk.h"
 #include "engine/core/engine.h"
-#include "engine/ui/font_cache.h"
 #include "engine/platform/application.h"
+#include "engine/ui/font_cache.h"
 
 namespace engine {
 

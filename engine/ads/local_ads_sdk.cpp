@@ -38,7 +38,8 @@ private:
 
 class LocalAdsSdk::Video final : public RewardBasedVideoAd {
 public:
-    Video(LocalAdsSdk& sdk, MainThreadQueue& queue) : RewardBasedVideoAd(queue), sdk_(sdk), slot_(std::make_shared<Slot>()) {}
+    Video(LocalAdsSdk& sdk, MainThreadQueue& queue)
+        : RewardBasedVideoAd(queue), sdk_(sdk), slot_(std::make_shared<Slot>()) {}
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
         const AdState s = slot_->state.load();
         if (s == AdState::Loading || s == AdState::Loaded) return;  // one video at a time
@@ -136,7 +137,8 @@ void LocalAdsSdk::Schedule(double delaySeconds, std::function<void()> job) {
     ++scheduled_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
+        const auto due = Clock::now() +
+                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delaySeconds));
         jobs_.push_back({due, nextOrder_++, std::move(job)});
     }
     wake_.notify_all();
@@ -330,7 +332,8 @@ void LocalAdsSdk::Draw(UiDrawList& list, FontCache& fonts, float w, float h) con
     title.y += l.creative.height * 0.45f;
     title.height *= 0.4f;
     p.Label("Test Ad", 84 * u, true, TextAnchor::MiddleCenter, title, kWhite);
-    p.Label(video ? "Rewarded video" : "Interstitial", 36 * u, false, TextAnchor::MiddleCenter, band, {0.08f, 0.08f, 0.1f, 1});
+    p.Label(video ? "Rewarded video" : "Interstitial", 36 * u, false, TextAnchor::MiddleCenter, band,
+            {0.08f, 0.08f, 0.1f, 1});
 
     Rect header{28 * u, h - 90 * u, w * 0.6f, 60 * u};
     p.Label(std::string("Ad \xc2\xb7 ") + appId_, 22 * u, false, TextAnchor::MiddleLeft, header, kDim);
@@ -343,7 +346,8 @@ void LocalAdsSdk::Draw(UiDrawList& list, FontCache& fonts, float w, float h) con
         Rect count{w - 460 * u, h - 96 * u, 420 * u, 72 * u};
         if (!overlay_.rewarded) {
             const int seconds = static_cast<int>(std::ceil(overlay_.remaining - 1e-9));
-            p.Label("Reward in " + std::to_string(seconds) + " s", 34 * u, true, TextAnchor::MiddleRight, count, kWhite);
+            p.Label("Reward in " + std::to_string(seconds) + " s", 34 * u, true, TextAnchor::MiddleRight, count,
+                    kWhite);
         } else {
             count.x -= 80 * u;
             p.Label("Reward granted", 34 * u, true, TextAnchor::MiddleRight, count, {0.6f, 0.95f, 0.6f, 1});

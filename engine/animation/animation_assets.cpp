@@ -25,12 +25,8 @@ bool ParseAsset(const std::string& folder, const std::string& name, Json& out, R
     std::string text, error;
     switch (AssetFolders::Read(file, text, error)) {
         case AssetReader::Status::Ok: break;
-        case AssetReader::Status::NotFound:
-            ctx.Error("no file " + file);
-            return false;
-        case AssetReader::Status::Failed:
-            ctx.Error(error);
-            return false;
+        case AssetReader::Status::NotFound: ctx.Error("no file " + file); return false;
+        case AssetReader::Status::Failed: ctx.Error(error); return false;
     }
     if (!json::Parse(text, out, error)) {
         ctx.AddLocated(ctx.file() + ": " + error);  // the error carries its own JSON path
@@ -48,8 +44,8 @@ std::shared_ptr<T> ReadFile(const std::string& folder, const std::string& name, 
 
 // An asset loader: the first error (with file and JSON path) is the load error.
 template <class T>
-std::shared_ptr<T> LoadForAssets(std::shared_ptr<T> (*read)(const std::string&, ReadContext&), const std::string& folder,
-                                 const std::string& name, std::string& error) {
+std::shared_ptr<T> LoadForAssets(std::shared_ptr<T> (*read)(const std::string&, ReadContext&),
+                                 const std::string& folder, const std::string& name, std::string& error) {
     const std::string file = folder + "/" + name + ".json";
     if (!name.empty() && name.find("..") == std::string::npos && !AssetFolders::Exists(file)) {
         error = "no file " + file;
@@ -87,9 +83,8 @@ std::shared_ptr<AnimatorOverrideSet> ReadOverrideSetFile(const std::string& name
 }
 
 void RegisterAnimationAssets() {
-    Assets::RegisterLoader<AnimationClip>("clip", [](const std::string& n, std::string& e) {
-        return LoadForAssets(ReadClipFile, "clips", n, e);
-    });
+    Assets::RegisterLoader<AnimationClip>(
+        "clip", [](const std::string& n, std::string& e) { return LoadForAssets(ReadClipFile, "clips", n, e); });
     Assets::RegisterLoader<AnimatorController>("controller", [](const std::string& n, std::string& e) {
         return LoadForAssets(ReadControllerFile, "controllers", n, e);
     });

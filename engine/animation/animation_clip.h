@@ -61,7 +61,7 @@ public:
     RootCurve root;
     std::vector<ClipEvent> events;  // sorted by time
 
-    static constexpr double kTimeEpsilon = 1e-5;  // seconds; events this close to a frame's end belong to it
+    static constexpr double kTimeEpsilon = 1e-5;    // seconds; events this close to a frame's end belong to it
     static constexpr int kMaxLoopsPerFrame = 1000;  // a pathological frame fires no more loops than this
 
     int FindBone(std::string_view path) const;  // index in bones, or -1

@@ -251,8 +251,8 @@ int Animator::Param(std::string_view name, AnimatorParameterType type) const {
     const AnimatorParameterType actual = boundController_->parameters[static_cast<size_t>(i)].type;
     const bool ok = actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger);
     if (!ok) {
-        Warn("type/" + std::string(name), "parameter '" + std::string(name) + "' of controller '" +
-                                              boundController_->name + "' is of another type");
+        Warn("type/" + std::string(name),
+             "parameter '" + std::string(name) + "' of controller '" + boundController_->name + "' is of another type");
         return -1;
     }
     return i;
@@ -285,9 +285,7 @@ void Animator::SetTrigger(std::string_view name) {
 void Animator::ResetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) params_[static_cast<size_t>(i)].b = false;
 }
-bool Animator::HasParameter(std::string_view name) const {
-    return controller && controller->FindParameter(name) >= 0;
-}
+bool Animator::HasParameter(std::string_view name) const { return controller && controller->FindParameter(name) >= 0; }
 
 // ---- layers and queries --------------------------------------------------------------------
 
@@ -348,7 +346,9 @@ void Animator::SetController(const Asset<AnimatorController>& c) {
 std::string_view Animator::CurrentStateName(int layer) const {
     Sync();
     if (!boundController_ || layer < 0 || layer >= layerCount()) return {};
-    return boundController_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].cur.state)].name;
+    return boundController_->layers[static_cast<size_t>(layer)]
+        .states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].cur.state)]
+        .name;
 }
 
 double Animator::StateTime(int layer) const {
@@ -398,8 +398,12 @@ bool Animator::CanFire(const AnimatorTransition& t, int layer) const {
                 ok = type == AnimatorParameterType::Bool ? v.b == c.boolValue : v.i == c.intValue;
                 break;
             case ConditionMode::NotEquals: ok = v.i != c.intValue; break;
-            case ConditionMode::Greater: ok = type == AnimatorParameterType::Float ? v.f > c.floatValue : v.i > c.intValue; break;
-            case ConditionMode::Less: ok = type == AnimatorParameterType::Float ? v.f < c.floatValue : v.i < c.intValue; break;
+            case ConditionMode::Greater:
+                ok = type == AnimatorParameterType::Float ? v.f > c.floatValue : v.i > c.intValue;
+                break;
+            case ConditionMode::Less:
+                ok = type == AnimatorParameterType::Float ? v.f < c.floatValue : v.i < c.intValue;
+                break;
         }
         if (!ok) return false;
     }
@@ -489,8 +493,9 @@ void Animator::AdvanceLayer(int li, float dt) {
     }
     if (d > 0) {
         if (clip && run.weight > 0)
-            clip->ForEachEventCrossed(prev, next, run.startPending,
-                                      [&](const ClipEvent& e) { pending_.push_back({b.clip, &e}); });
+            clip->ForEachEventCrossed(prev, next, run.startPending, [&](const ClipEvent& e) {
+                pending_.push_back({b.clip, &e});
+            });
         run.startPending = false;
         run.cur.time = next;
     }
@@ -550,7 +555,9 @@ void Animator::SampleLayer(int li, Pose& out) {
     for (size_t s = 0; s < bones_.size(); ++s) {
         const float ws = out.rotW[s] * (1 - f), wd = scratch_.rotW[s] * f;
         const float w = ws + wd;
-        if (w > 0) out.rot[s] = ws <= 0 ? scratch_.rot[s] : (wd <= 0 ? out.rot[s] : glm::slerp(out.rot[s], scratch_.rot[s], wd / w));
+        if (w > 0)
+            out.rot[s] = ws <= 0 ? scratch_.rot[s]
+                                 : (wd <= 0 ? out.rot[s] : glm::slerp(out.rot[s], scratch_.rot[s], wd / w));
         out.rotW[s] = w;
         const float ps = out.posW[s] * (1 - f), pd = scratch_.posW[s] * f;
         const float pw = ps + pd;
@@ -576,7 +583,8 @@ void Animator::ComposeAndApply() {
             if (!run.inMask[s]) continue;
             const float a = run.weight * layerPose_.rotW[s];
             if (a > 0) {
-                if (additive) outRot_[s] = outRot_[s] * (a >= 1 ? layerPose_.rot[s] : glm::slerp(identity, layerPose_.rot[s], a));
+                if (additive)
+                    outRot_[s] = outRot_[s] * (a >= 1 ? layerPose_.rot[s] : glm::slerp(identity, layerPose_.rot[s], a));
                 else outRot_[s] = a >= 1 ? layerPose_.rot[s] : glm::slerp(outRot_[s], layerPose_.rot[s], a);
             }
             const float p = run.weight * layerPose_.posW[s];
@@ -631,7 +639,7 @@ void Animator::DispatchEvents() {
         if (!self || obj.markedForDestroy() || !obj.activeInHierarchy()) break;
         if (CallMethod(obj, e.event->method, e.event->arg) == 0)
             Warn("event/" + e.event->method, "clip '" + e.clip->name + "' has an event " + e.event->method +
-                                                  " but no component here has that method");
+                                                 " but no component here has that method");
     }
     if (self) {
         events.clear();

@@ -65,8 +65,8 @@ public:
     // Playback state of a layer.
     std::string_view CurrentStateName(int layer = 0) const;  // "" without a controller
     bool IsInState(std::string_view state, int layer = 0) const { return CurrentStateName(layer) == state; }
-    double StateTime(int layer = 0) const;     // seconds of clip time since the state began
-    float NormalizedTime(int layer = 0) const; // lengths played, unwrapped (2.5 = half of the third loop)
+    double StateTime(int layer = 0) const;      // seconds of clip time since the state began
+    float NormalizedTime(int layer = 0) const;  // lengths played, unwrapped (2.5 = half of the third loop)
     bool IsInTransition(int layer = 0) const;
     const AnimationClip* CurrentClip(int layer = 0) const;  // after the override set; null for none
 

@@ -17,7 +17,8 @@ int AnimatorLayer::FindState(std::string_view n) const {
 bool AnimatorLayer::InMask(std::string_view bone) const {
     if (mask.empty()) return true;
     for (const std::string& m : mask)
-        if (bone == m || (bone.size() > m.size() && bone.substr(0, m.size()) == m && bone[m.size()] == '/')) return true;
+        if (bone == m || (bone.size() > m.size() && bone.substr(0, m.size()) == m && bone[m.size()] == '/'))
+            return true;
     return false;
 }
 
@@ -189,9 +190,7 @@ bool ReadCondition(const Json& j, const AnimatorController& ctl, AnimatorConditi
             cond.boolValue = value->get<bool>() == (cond.mode == ConditionMode::Equals);
             cond.mode = ConditionMode::Equals;
             return true;
-        case AnimatorParameterType::Trigger:
-            c.Error("trigger '" + p.name + "' takes no comparison");
-            return false;
+        case AnimatorParameterType::Trigger: c.Error("trigger '" + p.name + "' takes no comparison"); return false;
     }
     return false;
 }

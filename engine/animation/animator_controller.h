@@ -72,8 +72,8 @@ struct AnimatorState {
     std::string name;
     std::string clipName;  // empty for a state without a clip
     std::shared_ptr<const AnimationClip> clip;
-    float speed = 1;           // playback multiplier, >= 0
-    int speedParameter = -1;   // float parameter multiplying the speed, or -1
+    float speed = 1;          // playback multiplier, >= 0
+    int speedParameter = -1;  // float parameter multiplying the speed, or -1
     std::vector<AnimatorTransition> transitions;
 };
 

@@ -206,7 +206,8 @@ void ReadBone(const std::string& path, const Json& j, const AnimationClip& clip,
             b.mirrorOf = it->get<std::string>();
         }
         if (j.contains("times") || j.contains("rotation") || j.contains("position")) {
-            c.Error("a mirrored bone takes its keys from \"" + b.mirrorOf + "\": no times, rotation or position of its own");
+            c.Error("a mirrored bone takes its keys from \"" + b.mirrorOf +
+                    "\": no times, rotation or position of its own");
             b.ok = false;
         }
         return;

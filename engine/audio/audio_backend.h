@@ -16,10 +16,10 @@ struct VoiceParams {
     // Where the voice is heard, relative to the listener, in metres: x right, y up, z forward (the
     // game's own axes). Zero for sounds heard inside the head (the player's own gun, menus).
     Vector3 position{0, 0, 0};
-    float gain = 1;      // linear, 0..1, distance and the listener's switch already applied
-    float pitch = 1;     // playback rate, > 0 (the source's pitch times the game's time scale)
+    float gain = 1;   // linear, 0..1, distance and the listener's switch already applied
+    float pitch = 1;  // playback rate, > 0 (the source's pitch times the game's time scale)
     bool loop = false;
-    bool paused = false; // the game's clock stands still (time scale 0)
+    bool paused = false;  // the game's clock stands still (time scale 0)
     bool operator==(const VoiceParams&) const = default;
 };
 
@@ -30,7 +30,8 @@ public:
     virtual const char* name() const = 0;
     // Starts `clip` `offsetSeconds` into it. Returns 0 when the device has no voice free; the
     // system then tries again on later frames.
-    virtual Voice StartVoice(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds, const VoiceParams& p) = 0;
+    virtual Voice StartVoice(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds,
+                             const VoiceParams& p) = 0;
     virtual void UpdateVoice(Voice v, const VoiceParams& p) = 0;
     virtual void StopVoice(Voice v) = 0;
     // Once per frame after all updates (a device may batch them).

@@ -11,7 +11,10 @@ std::atomic<uint64_t> g_nextClipId{1};
 }
 
 AudioClip::AudioClip(std::string name, int frequency, std::vector<int16_t> samples)
-    : name_(std::move(name)), frequency_(frequency > 0 ? frequency : 1), data_(std::move(samples)), id_(g_nextClipId++) {}
+    : name_(std::move(name)),
+      frequency_(frequency > 0 ? frequency : 1),
+      data_(std::move(samples)),
+      id_(g_nextClipId++) {}
 
 AudioClip AudioClip::FromFloat(std::string name, int frequency, const std::vector<float>& samples) {
     std::vector<int16_t> pcm(samples.size());

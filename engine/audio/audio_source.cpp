@@ -69,8 +69,8 @@ void AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& c, float vo
         voices_.erase(oldest != voices_.end() ? oldest : voices_.begin());
     }
     const bool realTime = ignoreTimeScale;
-    voices_.push_back({g_nextVoiceId++, c, std::clamp(volumeScale, 0.f, 1.f), main, realTime, 0.0, Clock(realTime),
-                       ClampedPitch()});
+    voices_.push_back(
+        {g_nextVoiceId++, c, std::clamp(volumeScale, 0.f, 1.f), main, realTime, 0.0, Clock(realTime), ClampedPitch()});
     if (AudioSystem* sys = AudioSystem::Find()) sys->Track(*this);
 }
 

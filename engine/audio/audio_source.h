@@ -20,16 +20,16 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
-    Asset<AudioClip> clip;      // a sound name, played by Play()
-    float volume = 1;           // 0..1
-    float pitch = 1;            // playback rate: 2 = an octave up and twice as fast; 0.05..4
-    bool loop = false;          // Play() repeats the clip until Stop()
-    bool playOnAwake = false;   // Play() when the object becomes active
-    bool spatial = true;        // heard from the object's position; false: inside the head
-    float minDistance = 1;      // metres, > 0: full volume up to here
-    float maxDistance = 60;     // metres, > minDistance: silent from here
+    Asset<AudioClip> clip;         // a sound name, played by Play()
+    float volume = 1;              // 0..1
+    float pitch = 1;               // playback rate: 2 = an octave up and twice as fast; 0.05..4
+    bool loop = false;             // Play() repeats the clip until Stop()
+    bool playOnAwake = false;      // Play() when the object becomes active
+    bool spatial = true;           // heard from the object's position; false: inside the head
+    float minDistance = 1;         // metres, > 0: full volume up to here
+    float maxDistance = 60;        // metres, > minDistance: silent from here
     bool ignoreTimeScale = false;  // plays on in real time while the game is paused
-    bool music = false;         // music: as loud as AudioListener::musicVolume, not the effects volume
+    bool music = false;            // music: as loud as AudioListener::musicVolume, not the effects volume
 
     static constexpr size_t kMaxVoices = 16;  // per source; the oldest one-shot gives way
 
@@ -53,7 +53,8 @@ public:
 
     // A sound at a point in space: an object "One shot audio" with a source at `position`,
     // removed when the clip has played.
-    static void PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const Vector3& position, float volume = 1);
+    static void PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const Vector3& position,
+                                float volume = 1);
     static void PlayClipAtPoint(const Asset<AudioClip>& clip, const Vector3& position, float volume = 1) {
         PlayClipAtPoint(clip.ptr, position, volume);
     }
@@ -66,11 +67,11 @@ public:
         uint64_t id;
         std::shared_ptr<const AudioClip> clip;
         float volumeScale;
-        bool main;             // started by Play(): follows `loop`
-        bool realTime;         // on the real clock (ignoreTimeScale when it started)
-        double position;       // seconds into the clip at `since`
-        double since;          // clock reading of the last update
-        float rate;            // pitch in force since then
+        bool main;        // started by Play(): follows `loop`
+        bool realTime;    // on the real clock (ignoreTimeScale when it started)
+        double position;  // seconds into the clip at `since`
+        double since;     // clock reading of the last update
+        float rate;       // pitch in force since then
     };
     // Brings every voice up to now and drops the ones that have ended.
     void Advance() const;

@@ -96,7 +96,8 @@ void AudioSystem::OnAudio() {
             distanceGain = src->DistanceGain(glm::length(where));
         }
         const float bus = src->music ? AudioListener::musicVolume : AudioListener::volume;
-        const float sourceGain = std::clamp(src->volume, 0.f, 1.f) * distanceGain * (muted_ ? 0.f : std::clamp(bus, 0.f, 1.f));
+        const float sourceGain = std::clamp(src->volume, 0.f, 1.f) * distanceGain *
+                                 (muted_ ? 0.f : std::clamp(bus, 0.f, 1.f));
         for (const AudioSource::Voice& v : *voices) {
             VoiceParams p;
             p.position = where;

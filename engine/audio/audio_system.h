@@ -38,8 +38,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // As of the last audio step:
-    AudioListener* listener() const;            // the one heard through, null when none is enabled
-    bool muted() const { return muted_; }       // no enabled listener: nothing is heard
+    AudioListener* listener() const;       // the one heard through, null when none is enabled
+    bool muted() const { return muted_; }  // no enabled listener: nothing is heard
     size_t deviceVoiceCount() const { return device_.size(); }
     // What the device was last told for a source's voice (AudioSource::Voice::id); null if the
     // voice is not on the device (ended, or waiting for a free device voice or to be audible).

@@ -198,7 +198,8 @@ float OpenAlBackend::VoiceGain(Voice v) const {
 int OpenAlBackend::voiceCapacity() const { return static_cast<int>(impl_->slots.size()); }
 
 int OpenAlBackend::voicesInUse() const {
-    return static_cast<int>(std::count_if(impl_->slots.begin(), impl_->slots.end(), [](const Impl::Slot& s) { return s.busy; }));
+    return static_cast<int>(
+        std::count_if(impl_->slots.begin(), impl_->slots.end(), [](const Impl::Slot& s) { return s.busy; }));
 }
 
 std::unique_ptr<AudioBackend> OpenAudioDevice(const char* deviceName) {

@@ -36,9 +36,11 @@ std::vector<Recipe> MakeRecipes() {
     r.push_back({"melee_swing", MeleeSwing});
     r.push_back({"player_hit", PlayerHit});
     r.push_back({"medkit", Medkit});
-    static constexpr std::pair<const char*, ZombieCall> kCalls[] = {
-        {"_idle_a", ZombieCall::IdleA}, {"_idle_b", ZombieCall::IdleB}, {"_attack_a", ZombieCall::AttackA},
-        {"_attack_b", ZombieCall::AttackB}, {"_charge", ZombieCall::Charge}};
+    static constexpr std::pair<const char*, ZombieCall> kCalls[] = {{"_idle_a", ZombieCall::IdleA},
+                                                                    {"_idle_b", ZombieCall::IdleB},
+                                                                    {"_attack_a", ZombieCall::AttackA},
+                                                                    {"_attack_b", ZombieCall::AttackB},
+                                                                    {"_charge", ZombieCall::Charge}};
     for (int k = 0; k < static_cast<int>(kZombieKinds.size()); ++k)
         for (const auto& [suffix, call] : kCalls)
             r.push_back({std::string(kZombieKinds[k]) + suffix, [k, c = call] { return ZombieVoice(k, c); }});
@@ -111,20 +113,16 @@ std::shared_future<SoundLibrary>& SharedBuild(std::launch how) {
     // The recipe list is made here, before the build starts, so that at exit it outlives the build
     // (statics go in the reverse order of their making, and a game quit during the build waits
     // for it).
-    static std::shared_future<SoundLibrary> build =
-        (Recipes(), std::async(how, [] { return SoundLibrary::Build(); }).share());
+    static std::shared_future<SoundLibrary> build = (Recipes(),
+                                                     std::async(how, [] { return SoundLibrary::Build(); }).share());
     return build;
 }
 
 }  // namespace
 
-const SoundLibrary& SoundLibrary::Get() {
-    return SharedBuild(std::launch::deferred).get();
-}
+const SoundLibrary& SoundLibrary::Get() { return SharedBuild(std::launch::deferred).get(); }
 
-void SoundLibrary::Prepare() {
-    SharedBuild(std::launch::async);
-}
+void SoundLibrary::Prepare() { SharedBuild(std::launch::async); }
 
 std::shared_ptr<AudioClip> SoundLibrary::Find(std::string_view name) const {
     const auto& names = SoundNames();

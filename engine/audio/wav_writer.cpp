@@ -27,9 +27,9 @@ bool WriteWav(const AudioClip& clip, const std::string& path, std::string& error
     b += "RIFF";
     Put32(b, 36 + dataBytes);
     b += "WAVEfmt ";
-    Put32(b, 16);        // format chunk size
-    Put16(b, 1);         // PCM
-    Put16(b, 1);         // mono
+    Put32(b, 16);  // format chunk size
+    Put16(b, 1);   // PCM
+    Put16(b, 1);   // mono
     Put32(b, rate);
     Put32(b, rate * 2);  // bytes per second
     Put16(b, 2);         // bytes per frame

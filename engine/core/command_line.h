@@ -101,8 +101,7 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
 #if !defined(__cpp_lib_to_chars)
-    if constexpr (std::is_floating_point_v<T>)
-        return FloatFromChars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) return FloatFromChars(first, last, value);
     else
 #endif
         return std::from_chars(first, last, value);
@@ -139,7 +138,7 @@ std::string Expectation(T min, T max) {
 // values must be finite. `expected` says what the option takes when the range alone does not say it
 // well ("a number of seconds above 0").
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 bool ParseNumber(std::string_view option, std::string_view text, T min, T max, T& out, std::string& error,
                  std::string_view expected = {}) {
     const auto fail = [&](const std::string& why) {
@@ -187,7 +186,7 @@ struct Argument {
 
     // ParseNumber for this option: `part` is the text or a piece of it.
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     bool Number(std::string_view part, T min, T max, T& out, std::string_view expected = {}) {
         return ParseNumber(option, part, min, max, out, error, expected);
     }
@@ -219,8 +218,8 @@ enum class ParseStatus { Ok, Help, Unknown, Refused };
 // the order given. --help or -h stops with Help; an option not in the table with Unknown; a missing
 // argument or a refused one with Refused. `error` then says why, naming the option.
 template <class Settings>
-ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<const char* const> args,
-                         Settings& settings, std::string& error) {
+ParseStatus ParseOptions(std::span<const Option<Settings>> table, std::span<const char* const> args, Settings& settings,
+                         std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") return ParseStatus::Help;

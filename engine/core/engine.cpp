@@ -105,7 +105,8 @@ void Engine::AwakeTree(GameObject* root) {
                     if (c->destroyed_ || c->awoken_) continue;
                     c->awoken_ = true;
                     c->Awake();
-                    if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_ && o->activeInHierarchy_ && !o->destroyed_) {
+                    if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_ && o->activeInHierarchy_ &&
+                        !o->destroyed_) {
                         c->onEnableCalled_ = true;
                         c->OnEnable();
                     }
@@ -481,7 +482,8 @@ void Engine::RunStarts() {
         c->Start();
     }
     if (anyStarted)
-        std::erase_if(unstarted_, [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
+        std::erase_if(unstarted_,
+                      [this](const Unstarted& u) { return u.idleSince != activationEpoch_ && u.component->started_; });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -12,12 +12,12 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
-    virtual void OnInput() {}                 // step 1, after Input took this frame's events
-    virtual void OnFixedStep(float /*dt*/) {} // step 2, after FixedUpdate of all components
-    virtual void OnAnimate(float /*dt*/) {}   // step 6
-    virtual void OnAudio() {}                 // step 8
-    virtual void OnRender() {}                // step 8, after audio
-    virtual void OnEndOfFrame() {}            // step 9, after destruction
+    virtual void OnInput() {}                  // step 1, after Input took this frame's events
+    virtual void OnFixedStep(float /*dt*/) {}  // step 2, after FixedUpdate of all components
+    virtual void OnAnimate(float /*dt*/) {}    // step 6
+    virtual void OnAudio() {}                  // step 8
+    virtual void OnRender() {}                 // step 8, after audio
+    virtual void OnEndOfFrame() {}             // step 9, after destruction
     // The game is held (a full-screen ad) or let go again; called at the start of the first frame
     // of the new state.
     virtual void OnHoldChanged(bool /*held*/) {}

@@ -1,7 +1,7 @@
 #include "engine/core/game_object.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/component_type.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 

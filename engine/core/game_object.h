@@ -114,19 +114,23 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
-    bool built_ = true;          // false while the loader is still assembling the tree
-    size_t slot_ = 0;            // index in the engine's object list
-    int routineCount_ = 0;       // routines owned by components of this object
+    bool built_ = true;     // false while the loader is still assembling the tree
+    size_t slot_ = 0;       // index in the engine's object list
+    int routineCount_ = 0;  // routines owned by components of this object
     static inline uint64_t triggerHearersAdded_ = 0;
 };
 
 template <class T>
-T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -119,9 +119,8 @@ void Input::BeginFrame() {
     s.mouseButtons.NewFrame();
     s.mouseDelta = {0, 0};
     // Touches that ended last frame go; the rest are stationary until an event says otherwise.
-    std::erase_if(s.touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -173,9 +172,7 @@ void Input::BeginFrame() {
                 if (!s.mouseButtons.Apply(e.code, e.down)) deferred.push_back(e);
                 break;
             case EventKind::MouseDelta: s.mouseDelta += e.position; break;
-            case EventKind::PadAxis:
-                s.pad[static_cast<size_t>(e.code)] = std::clamp(e.value, -1.f, 1.f);
-                break;
+            case EventKind::PadAxis: s.pad[static_cast<size_t>(e.code)] = std::clamp(e.value, -1.f, 1.f); break;
         }
     }
     s.queue = std::move(deferred);

@@ -75,8 +75,6 @@ Vector3 Random::onUnitSphere() {
     }
 }
 
-Quaternion Random::rotation() {
-    return math::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f));
-}
+Quaternion Random::rotation() { return math::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f)); }
 
 }  // namespace engine

@@ -14,8 +14,7 @@ public:
         if (p) id_ = static_cast<const Object*>(p)->id();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Object::Lookup(id_)); }
     T* operator->() const { return get(); }

@@ -21,9 +21,9 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;     // Time::timeAsDouble or unscaledTimeAsDouble to reach
-        uint64_t frame = 0;   // frame in which the wait began; resumption is never in that frame
-        std::coroutine_handle<promise_type> child;         // routine this one is awaiting
+        double until = 0;                           // Time::timeAsDouble or unscaledTimeAsDouble to reach
+        uint64_t frame = 0;                         // frame in which the wait began; resumption is never in that frame
+        std::coroutine_handle<promise_type> child;  // routine this one is awaiting
         std::coroutine_handle<promise_type> continuation;  // routine awaiting this one
         std::exception_ptr error;
 

@@ -11,7 +11,7 @@ bool g_resolutionRequested = false;
 int g_reqWidth = 0, g_reqHeight = 0;
 bool g_reqFull = false;
 Screen::Insets g_safeInsets;
-Screen::Insets g_measuredInsets;      // as set, on a frame of g_measuredW x g_measuredH
+Screen::Insets g_measuredInsets;  // as set, on a frame of g_measuredW x g_measuredH
 int g_measuredW = 0, g_measuredH = 0;
 float g_dpi = 0;
 }  // namespace
@@ -30,7 +30,8 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
 Screen::Insets Screen::safeAreaInsets() { return g_safeInsets; }
 
 void Screen::SetSafeAreaInsets(Insets insets) {
-    g_safeInsets = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right), std::max(0, insets.bottom)};
+    g_safeInsets = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right),
+                    std::max(0, insets.bottom)};
     g_measuredInsets = g_safeInsets;
     g_measuredW = g_width;
     g_measuredH = g_height;
@@ -43,8 +44,9 @@ void Screen::StretchTo(int width, int height) {
     const auto scaled = [](int inset, int now, int measured) {
         return static_cast<int>(std::ceil(static_cast<double>(inset) * now / measured - 1e-9));
     };
-    g_safeInsets = {scaled(g_measuredInsets.left, g_width, g_measuredW), scaled(g_measuredInsets.top, g_height, g_measuredH),
-                    scaled(g_measuredInsets.right, g_width, g_measuredW), scaled(g_measuredInsets.bottom, g_height, g_measuredH)};
+    g_safeInsets = {
+        scaled(g_measuredInsets.left, g_width, g_measuredW), scaled(g_measuredInsets.top, g_height, g_measuredH),
+        scaled(g_measuredInsets.right, g_width, g_measuredW), scaled(g_measuredInsets.bottom, g_height, g_measuredH)};
 }
 
 void Screen::SafeArea(float& x, float& y, float& width, float& height) {

@@ -187,10 +187,8 @@ void Transform::Translate(const Vector3& d, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion r = math::Euler(eulerDegrees);
-    if (worldSpace)
-        SetRotation(r * rotation());
-    else
-        SetLocalRotation(glm::normalize(localRotation_ * r));
+    if (worldSpace) SetRotation(r * rotation());
+    else SetLocalRotation(glm::normalize(localRotation_ * r));
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -236,7 +234,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                              ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                               ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     if (owner_->built_) owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy() : true);

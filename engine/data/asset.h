@@ -28,8 +28,9 @@ public:
     template <class T>
     static void RegisterLoader(std::string_view kind,
                                std::function<std::shared_ptr<T>(const std::string& name, std::string& error)> fn) {
-        RegisterAny(typeid(T), std::string(kind),
-                    [fn = std::move(fn)](const std::string& n, std::string& e) -> std::shared_ptr<void> { return fn(n, e); });
+        RegisterAny(
+            typeid(T), std::string(kind),
+            [fn = std::move(fn)](const std::string& n, std::string& e) -> std::shared_ptr<void> { return fn(n, e); });
     }
     // Loads once and caches; null with `error` set when there is no such asset.
     template <class T>
@@ -42,9 +43,13 @@ public:
         return {name, Load<T>(name, error)};
     }
     template <class T>
-    static bool HasLoader() { return HasLoaderAny(typeid(T)); }
+    static bool HasLoader() {
+        return HasLoaderAny(typeid(T));
+    }
     template <class T>
-    static std::string KindName() { return KindNameAny(typeid(T)); }
+    static std::string KindName() {
+        return KindNameAny(typeid(T));
+    }
     static void ClearCache();
 
 private:

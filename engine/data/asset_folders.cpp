@@ -85,8 +85,9 @@ std::vector<std::string> FilesOf(const AssetReader& reader, const std::string& f
     if (status != ManifestStatus::Ok) {
         if (s.reported.insert(folder).second)
             Log::Error("assets", FolderForMessages(folder) + " cannot be listed and " +
-                                     (status == ManifestStatus::Missing ? std::string("has no ") + AssetFolders::kManifest
-                                                                        : std::string(AssetFolders::kManifest) + " is unreadable: " + why) +
+                                     (status == ManifestStatus::Missing
+                                          ? std::string("has no ") + AssetFolders::kManifest
+                                          : std::string(AssetFolders::kManifest) + " is unreadable: " + why) +
                                      "; its content is not found by listing");
         return files;
     }
@@ -155,9 +156,7 @@ AssetReader::Status AssetFolders::Read(const std::string& name, std::string& byt
         switch (snap.reader->Read(Join(folder, name), bytes, folderWhy)) {
             case AssetReader::Status::Ok: return AssetReader::Status::Ok;
             case AssetReader::Status::NotFound: continue;
-            case AssetReader::Status::Failed:
-                why = name + ": " + folderWhy;
-                return AssetReader::Status::Failed;
+            case AssetReader::Status::Failed: why = name + ": " + folderWhy; return AssetReader::Status::Failed;
         }
     }
     why = "no file " + name;
@@ -184,7 +183,8 @@ std::vector<std::string> AssetFolders::List(const std::string& dir) {
     std::set<std::string> names;
     for (const std::string& folder : snap.folders)
         for (const std::string& f : FilesOf(*snap.reader, folder))
-            if (f.size() > prefix.size() && f.compare(0, prefix.size(), prefix) == 0) names.insert(f.substr(prefix.size()));
+            if (f.size() > prefix.size() && f.compare(0, prefix.size(), prefix) == 0)
+                names.insert(f.substr(prefix.size()));
     // The manifest describes its folder; it is none of the content.
     if (prefix.empty()) names.erase(kManifest);
     return {names.begin(), names.end()};
@@ -204,8 +204,7 @@ std::vector<std::string> AssetFolders::Check() {
         if (!listed) {
             if (status == ManifestStatus::Missing)
                 errors.push_back(FolderForMessages(folder) + ": the assets folder does not exist");
-            else if (status == ManifestStatus::Damaged)
-                errors.push_back(where + ": " + why);
+            else if (status == ManifestStatus::Damaged) errors.push_back(where + ": " + why);
             // A package packed with another tree's manifest: every file it names must be there, at
             // its size (what it does not name cannot be seen from here).
             for (const Entry& e : status == ManifestStatus::Ok ? manifest : std::vector<Entry>{}) {
@@ -217,7 +216,8 @@ std::vector<std::string> AssetFolders::Check() {
                                              " bytes, the manifest says " + std::to_string(e.size) + rebuild);
                         break;
                     case AssetReader::Status::NotFound:
-                        errors.push_back(where + ": stale: " + e.path + " is in the manifest but not in the folder" + rebuild);
+                        errors.push_back(where + ": stale: " + e.path + " is in the manifest but not in the folder" +
+                                         rebuild);
                         break;
                     case AssetReader::Status::Failed: errors.push_back(where + ": " + readWhy); break;
                 }
@@ -240,9 +240,10 @@ std::vector<std::string> AssetFolders::Check() {
                 errors.push_back(where + ": stale: " + f + " is in the folder but not in the manifest" + rebuild);
                 continue;
             }
-            if (snap.reader->Read(Join(folder, f), bytes, readWhy) == AssetReader::Status::Ok && bytes.size() != it->second)
-                errors.push_back(where + ": stale: " + f + " has " + std::to_string(bytes.size()) + " bytes, the manifest says " +
-                                 std::to_string(it->second) + rebuild);
+            if (snap.reader->Read(Join(folder, f), bytes, readWhy) == AssetReader::Status::Ok &&
+                bytes.size() != it->second)
+                errors.push_back(where + ": stale: " + f + " has " + std::to_string(bytes.size()) +
+                                 " bytes, the manifest says " + std::to_string(it->second) + rebuild);
             inManifest.erase(it);
         }
         for (const auto& [path, size] : inManifest)

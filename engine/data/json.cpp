@@ -88,7 +88,8 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..."
         if (const size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
             what.erase(0, close + 2);
-        if (const size_t colon = what.find(": "); what.rfind("parse error at line ", 0) == 0 && colon != std::string::npos)
+        if (const size_t colon = what.find(": ");
+            what.rfind("parse error at line ", 0) == 0 && colon != std::string::npos)
             what.erase(0, colon + 2);
         Fail(Path(), what, position);
         return false;
@@ -101,7 +102,7 @@ private:
         Json* value;
         const std::string* key = nullptr;  // objects: the key whose value comes next, or came last
         bool keyPending = false;
-        Json* slot = nullptr;     // objects: where that value goes
+        Json* slot = nullptr;  // objects: where that value goes
     };
 
     // Where the next value goes: the root, an array's end or the pending key of an object.

@@ -1,8 +1,8 @@
 #pragma once
 // Narrow access to parsed JSON for headers that must not pull in the whole JSON library (every
 // component's Describe uses the field readers of schema.h).
-#include <nlohmann/json_fwd.hpp>
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/data/asset_folders.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/schema.h"
-#include "engine/data/asset_folders.h"
 
 namespace engine {
 namespace {
@@ -158,10 +158,8 @@ void ObjectBuilder::ReadCommon(const Json& desc, GameObject* obj, bool /*instanc
         ReadContext::Segment seg(ctx_, "layer");
         int layer = 0;
         ReadValue(*it, layer, ctx_);
-        if (layer < 0 || layer > 31)
-            ctx_.Error("layer must be 0..31");
-        else
-            obj->layer = layer;
+        if (layer < 0 || layer > 31) ctx_.Error("layer must be 0..31");
+        else obj->layer = layer;
     }
     if (auto it = desc.find("active"); it != desc.end()) {
         ReadContext::Segment seg(ctx_, "active");
@@ -249,7 +247,8 @@ bool RootCarries(const Template& t, std::string_view type, int depth) {
             if (json::StringOr(c, "type", "") == type) return true;
     if (const Json* base = json::Find(root, "template"); base && base->is_string() && depth < kMaxTemplateDepth) {
         std::string error;
-        if (auto inner = Assets::Load<Template>(base->get<std::string>(), error)) return RootCarries(*inner, type, depth + 1);
+        if (auto inner = Assets::Load<Template>(base->get<std::string>(), error))
+            return RootCarries(*inner, type, depth + 1);
     }
     return false;
 }
@@ -271,33 +270,37 @@ void CheckTemplatesCarry(const Json& j, std::string_view component, ReadContext&
 }
 
 void RegisterTemplateLoader() {
-    Assets::RegisterLoader<Template>("template", [](const std::string& name, std::string& error) -> std::shared_ptr<Template> {
-        if (name.find("..") != std::string::npos) {
-            error = "template names stay inside the templates folder";
-            return nullptr;
-        }
-        const std::string file = "templates/" + name + ".json";
-        auto json = std::make_shared<Json>();
-        std::string text, readError;
-        switch (AssetFolders::Read(file, text, readError)) {
-            case AssetReader::Status::Ok: break;
-            case AssetReader::Status::NotFound: error = "no template file " + file; return nullptr;
-            case AssetReader::Status::Failed: error = readError; return nullptr;
-        }
-        if (std::string parseError; !json::Parse(text, *json, parseError)) {
-            error = file + ": " + parseError;
-            return nullptr;
-        }
-        auto t = std::make_shared<Template>();
-        t->name = name;
-        t->file = "templates/" + name + ".json";
-        t->json = std::move(json);
-        return t;
-    });
+    Assets::RegisterLoader<Template>("template",
+                                     [](const std::string& name, std::string& error) -> std::shared_ptr<Template> {
+                                         if (name.find("..") != std::string::npos) {
+                                             error = "template names stay inside the templates folder";
+                                             return nullptr;
+                                         }
+                                         const std::string file = "templates/" + name + ".json";
+                                         auto json = std::make_shared<Json>();
+                                         std::string text, readError;
+                                         switch (AssetFolders::Read(file, text, readError)) {
+                                             case AssetReader::Status::Ok: break;
+                                             case AssetReader::Status::NotFound:
+                                                 error = "no template file " + file;
+                                                 return nullptr;
+                                             case AssetReader::Status::Failed: error = readError; return nullptr;
+                                         }
+                                         if (std::string parseError; !json::Parse(text, *json, parseError)) {
+                                             error = file + ": " + parseError;
+                                             return nullptr;
+                                         }
+                                         auto t = std::make_shared<Template>();
+                                         t->name = name;
+                                         t->file = "templates/" + name + ".json";
+                                         t->json = std::move(json);
+                                         return t;
+                                     });
 }
 
 namespace {
-GameObject* InstantiateTree(const TemplateRef& t, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* InstantiateTree(const TemplateRef& t, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation) {
     if (!t) {
         Log::Error("template", "Instantiate of a missing template '" + t.name + "'");
         return nullptr;
@@ -320,7 +323,9 @@ GameObject* Instantiate(const TemplateRef& t, const Vector3& position, const Qua
     return InstantiateTree(t, parent, &position, &rotation);
 }
 
-GameObject* Instantiate(const TemplateRef& t, Transform* parent) { return InstantiateTree(t, parent, nullptr, nullptr); }
+GameObject* Instantiate(const TemplateRef& t, Transform* parent) {
+    return InstantiateTree(t, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const std::string& templateName, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {

@@ -28,10 +28,8 @@ struct Walker {
         if (auto it = desc.find("rotation"); it != desc.end()) vec(*it, euler);
         if (auto it = desc.find("scale"); it != desc.end()) {
             float s = 1;
-            if (json::ToFloat(*it, s))
-                scale = Vector3(s);
-            else
-                vec(*it, scale);
+            if (json::ToFloat(*it, s)) scale = Vector3(s);
+            else vec(*it, scale);
         }
         return glm::translate(Matrix4(1), pos) * glm::mat4_cast(math::Euler(euler)) * glm::scale(Matrix4(1), scale);
     }
@@ -86,13 +84,17 @@ struct Walker {
         const Json* active = json::Find(desc, "active");
         o.activeInHierarchy = parentActive && !(active && active->is_boolean() && !active->get<bool>());
         o.localToWorld = parentWorld * Local(desc);
-        const std::string rel = o.path == instancePath ? "" :
-                                (!instancePath.empty() && o.path.rfind(instancePath + "/", 0) == 0 ? o.path.substr(instancePath.size() + 1) : "\x01");
+        const std::string rel = o.path == instancePath
+                                    ? ""
+                                    : (!instancePath.empty() && o.path.rfind(instancePath + "/", 0) == 0
+                                           ? o.path.substr(instancePath.size() + 1)
+                                           : "\x01");
         if (auto cs = desc.find("components"); cs != desc.end() && cs->is_array()) {
             for (auto& c : *cs) {
                 const Json* use = &c;
                 for (auto& [p, ov] : overrides) {
-                    if (p != rel || !c.contains("type") || !ov->contains("type") || (*ov)["type"] != c["type"]) continue;
+                    if (p != rel || !c.contains("type") || !ov->contains("type") || (*ov)["type"] != c["type"])
+                        continue;
                     Json m = *use;
                     for (auto it = ov->begin(); it != ov->end(); ++it)
                         if (it.key() != "path") m[it.key()] = it.value();
@@ -104,7 +106,8 @@ struct Walker {
         }
         visit(o);
         if (auto ch = desc.find("children"); ch != desc.end() && ch->is_array())
-            for (auto& c : *ch) Walk(c, o.path, o.localToWorld, o.activeInHierarchy, overrides, instancePath, depth + 1);
+            for (auto& c : *ch)
+                Walk(c, o.path, o.localToWorld, o.activeInHierarchy, overrides, instancePath, depth + 1);
     }
 };
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/data/object_builder.h"
 #include "engine/data/asset_folders.h"
+#include "engine/data/object_builder.h"
 
 namespace engine {
 

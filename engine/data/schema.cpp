@@ -191,12 +191,9 @@ bool InRange(const Json& j, double lo, double hi, ReadContext& c) {
     const double v = j.get<double>();
     if (v >= lo && v <= hi) return true;
     std::string expected;
-    if (std::isinf(hi))
-        expected = "at least " + NumberText(lo);
-    else if (std::isinf(lo))
-        expected = "at most " + NumberText(hi);
-    else
-        expected = NumberText(lo) + " to " + NumberText(hi);
+    if (std::isinf(hi)) expected = "at least " + NumberText(lo);
+    else if (std::isinf(lo)) expected = "at most " + NumberText(hi);
+    else expected = NumberText(lo) + " to " + NumberText(hi);
     c.Error("value " + NumberText(v) + " is out of range: expected " + expected);
     return false;
 }
@@ -205,23 +202,59 @@ bool ConvertArg(const Arg& in, ArgType want, Arg& out) {
     switch (want) {
         case ArgType::None: out = std::monostate{}; return true;
         case ArgType::Bool:
-            if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
-            if (std::holds_alternative<std::monostate>(in)) { out = false; return true; }
-            if (auto* i = std::get_if<int>(&in)) { out = *i != 0; return true; }
+            if (auto* b = std::get_if<bool>(&in)) {
+                out = *b;
+                return true;
+            }
+            if (std::holds_alternative<std::monostate>(in)) {
+                out = false;
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = *i != 0;
+                return true;
+            }
             return false;
         case ArgType::Int:
-            if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
-            if (auto* f = std::get_if<float>(&in)) { if (std::floor(*f) == *f) { out = static_cast<int>(*f); return true; } return false; }
-            if (std::holds_alternative<std::monostate>(in)) { out = 0; return true; }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = *i;
+                return true;
+            }
+            if (auto* f = std::get_if<float>(&in)) {
+                if (std::floor(*f) == *f) {
+                    out = static_cast<int>(*f);
+                    return true;
+                }
+                return false;
+            }
+            if (std::holds_alternative<std::monostate>(in)) {
+                out = 0;
+                return true;
+            }
             return false;
         case ArgType::Float:
-            if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-            if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
-            if (std::holds_alternative<std::monostate>(in)) { out = 0.f; return true; }
+            if (auto* f = std::get_if<float>(&in)) {
+                out = *f;
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = static_cast<float>(*i);
+                return true;
+            }
+            if (std::holds_alternative<std::monostate>(in)) {
+                out = 0.f;
+                return true;
+            }
             return false;
         case ArgType::String:
-            if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
-            if (std::holds_alternative<std::monostate>(in)) { out = std::string(); return true; }
+            if (auto* s = std::get_if<std::string>(&in)) {
+                out = *s;
+                return true;
+            }
+            if (std::holds_alternative<std::monostate>(in)) {
+                out = std::string();
+                return true;
+            }
             return false;
     }
     return false;
@@ -239,7 +272,8 @@ const MethodDesc* SchemaData::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
-void SchemaData::ReadFields(void* object, const Json& j, ReadContext& c, std::initializer_list<std::string_view> skip) const {
+void SchemaData::ReadFields(void* object, const Json& j, ReadContext& c,
+                            std::initializer_list<std::string_view> skip) const {
     if (!j.is_object()) return Expected(c, "an object", j);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

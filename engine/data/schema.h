@@ -61,14 +61,16 @@ void ReadObjectPath(const Json& j, ReadContext& c, ReadContext::Resolver resolve
 template <class T>
 class Schema;
 template <class T>
-concept Describable = requires(Schema<T>& s) { T::Describe(s); };
+concept Describable = requires(Schema<T>& s) {
+    T::Describe(s);
+};
 
 // Declared up front so that containers of any of them find each other.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(const Json& j, E& v, ReadContext& c);
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 void ReadValue(const Json& j, Ref<C>& v, ReadContext& c);
 template <class T>
 void ReadValue(const Json& j, Asset<T>& v, ReadContext& c);
@@ -77,11 +79,10 @@ void ReadValue(const Json& j, std::vector<V>& v, ReadContext& c);
 template <class V, size_t N>
 void ReadValue(const Json& j, std::array<V, N>& v, ReadContext& c);
 template <class R>
-    requires(Describable<R> && !std::is_base_of_v<Component, R>)
-void ReadValue(const Json& j, R& v, ReadContext& c);
+requires(Describable<R> && !std::is_base_of_v<Component, R>) void ReadValue(const Json& j, R& v, ReadContext& c);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(const Json& j, E& v, ReadContext& c) {
     std::string name;
     if (!ReadEnumName(j, name, c)) return;
@@ -98,7 +99,7 @@ void ReadValue(const Json& j, E& v, ReadContext& c) {
 }
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 void ReadValue(const Json& j, Ref<C>& v, ReadContext& c) {
     ReadObjectPath(j, c, [&v](GameObject* target, ReadContext& ctx) {
         C* comp = target->GetComponent<C>();
@@ -177,7 +178,8 @@ struct SchemaData {
     const FieldDesc* FindField(std::string_view n) const;
     const MethodDesc* FindMethod(std::string_view n) const;
     // Reads an object's keys into the fields; unknown keys are errors unless listed in `skip`.
-    void ReadFields(void* object, const Json& j, ReadContext& c, std::initializer_list<std::string_view> skip = {}) const;
+    void ReadFields(void* object, const Json& j, ReadContext& c,
+                    std::initializer_list<std::string_view> skip = {}) const;
 };
 
 // True when every number in j (itself, or the entries of an array) lies in [lo, hi]; else reports.
@@ -198,9 +200,8 @@ public:
 
     template <class V>
     Schema& Field(const char* name, V T::*member) {
-        d_.fields.push_back({name, [member](void* o, const Json& j, ReadContext& c) {
-                                 ReadValue(j, static_cast<T*>(o)->*member, c);
-                             }});
+        d_.fields.push_back(
+            {name, [member](void* o, const Json& j, ReadContext& c) { ReadValue(j, static_cast<T*>(o)->*member, c); }});
         return *this;
     }
     // A field with a follow-up on the whole component once its value is read: for checks that need
@@ -218,8 +219,7 @@ public:
     // runs after the value was read without error and reports through ctx.Error, so the message
     // carries the file and JSON path.
     template <class V, class Check>
-        requires std::invocable<Check, const V&, ReadContext&>
-    Schema& Field(const char* name, V T::*member, Check check) {
+    requires std::invocable<Check, const V&, ReadContext&> Schema& Field(const char* name, V T::*member, Check check) {
         d_.fields.push_back({name, [member, check](void* o, const Json& j, ReadContext& c) {
                                  V& v = static_cast<T*>(o)->*member;
                                  const size_t before = c.errors().size();
@@ -271,9 +271,9 @@ public:
         else if constexpr (std::is_same_v<P, float>)
             return Add<R>(name, ArgType::Float, [fn](T* t, const Arg& a) { return (t->*fn)(std::get<float>(a)); });
         else if constexpr (std::is_same_v<P, std::string>)
-            return Add<R>(name, ArgType::String, [fn](T* t, const Arg& a) { return (t->*fn)(std::get<std::string>(a)); });
-        else
-            static_assert(sizeof(P) == 0, "methods called by name take no argument or one bool, int, float or string");
+            return Add<R>(name, ArgType::String,
+                          [fn](T* t, const Arg& a) { return (t->*fn)(std::get<std::string>(a)); });
+        else static_assert(sizeof(P) == 0, "methods called by name take no argument or one bool, int, float or string");
     }
 
 private:
@@ -296,7 +296,7 @@ private:
 };
 
 template <class T>
-    requires Describable<T>
+requires Describable<T>
 const SchemaData& SchemaOf() {
     static const SchemaData data = [] {
         SchemaData d;
@@ -309,8 +309,7 @@ const SchemaData& SchemaOf() {
 
 // Nested records (TheWeapon, BossList, ...) read as JSON objects.
 template <class R>
-    requires(Describable<R> && !std::is_base_of_v<Component, R>)
-void ReadValue(const Json& j, R& v, ReadContext& c) {
+requires(Describable<R> && !std::is_base_of_v<Component, R>) void ReadValue(const Json& j, R& v, ReadContext& c) {
     SchemaOf<R>().ReadFields(&v, j, c);
 }
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void MeshData::AddTriangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outward, Vector2 ua, Vector2 ub, Vector2 uc) {
+void MeshData::AddTriangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& outward, Vector2 ua, Vector2 ub,
+                           Vector2 uc) {
     Vector3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, outward) < 0) {
         std::swap(b, c);

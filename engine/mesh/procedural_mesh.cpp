@@ -43,15 +43,14 @@ void Revolve(MeshData& m, int seg, int rings, float rx, float rz, auto&& latitud
         for (int i = 0; i < seg; ++i) {
             const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
             const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(seg);
-            auto at = [&](Vector2 lat, float a) { return Vector3(std::cos(a) * rx * lat.x, lat.y, std::sin(a) * rz * lat.x); };
+            auto at = [&](Vector2 lat, float a) {
+                return Vector3(std::cos(a) * rx * lat.x, lat.y, std::sin(a) * rz * lat.x);
+            };
             const Vector3 p00 = at(lo, a0), p01 = at(lo, a1), p10 = at(hi, a0), p11 = at(hi, a1);
             const Vector3 out = (p00 + p01 + p10 + p11) * 0.25f;
-            if (lo.x < 1e-5f)
-                m.AddTriangle(p00, p10, p11, out);
-            else if (hi.x < 1e-5f)
-                m.AddTriangle(p00, p01, p10, out);
-            else
-                m.AddQuad(p00, p01, p11, p10, out);
+            if (lo.x < 1e-5f) m.AddTriangle(p00, p10, p11, out);
+            else if (hi.x < 1e-5f) m.AddTriangle(p00, p01, p10, out);
+            else m.AddQuad(p00, p01, p11, p10, out);
         }
     }
 }
@@ -67,7 +66,8 @@ float ValueNoise(float x, float z, int seed) {
     const int ix = static_cast<int>(std::floor(x)), iz = static_cast<int>(std::floor(z));
     const float fx = x - static_cast<float>(ix), fz = z - static_cast<float>(iz);
     auto s = [](float t) { return t * t * (3 - 2 * t); };
-    const float a = Hash(ix, iz, seed), b = Hash(ix + 1, iz, seed), c = Hash(ix, iz + 1, seed), d = Hash(ix + 1, iz + 1, seed);
+    const float a = Hash(ix, iz, seed), b = Hash(ix + 1, iz, seed), c = Hash(ix, iz + 1, seed),
+                d = Hash(ix + 1, iz + 1, seed);
     const float u = s(fx), v = s(fz);
     return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
 }
@@ -76,7 +76,9 @@ void Heightfield(MeshData& m, const MeshSpec& desc) {
     const int n = std::max(2, desc.resolution);
     const bool explicitHeights = desc.heights.size() == static_cast<size_t>(n) * static_cast<size_t>(n);
     auto height = [&](int ix, int iz) {
-        if (explicitHeights) return desc.heights[static_cast<size_t>(iz) * static_cast<size_t>(n) + static_cast<size_t>(ix)] * desc.size.y;
+        if (explicitHeights)
+            return desc.heights[static_cast<size_t>(iz) * static_cast<size_t>(n) + static_cast<size_t>(ix)] *
+                   desc.size.y;
         const float fx = static_cast<float>(ix) / static_cast<float>(n - 1) * desc.frequency;
         const float fz = static_cast<float>(iz) / static_cast<float>(n - 1) * desc.frequency;
         return (ValueNoise(fx, fz, desc.seed) - 0.5f) * desc.size.y;
@@ -168,8 +170,10 @@ MeshData BuildMesh(const MeshSpec& desc) {
             break;
         case MeshShape::Ramp: {
             // A wedge rising towards +z: full height at the back, nothing at the front.
-            const float x0 = -s.x * 0.5f, x1 = s.x * 0.5f, y0 = -s.y * 0.5f, y1 = s.y * 0.5f, z0 = -s.z * 0.5f, z1 = s.z * 0.5f;
-            const Vector3 f0(x0, y0, z0), f1(x1, y0, z0), b0(x0, y0, z1), b1(x1, y0, z1), t0(x0, y1, z1), t1(x1, y1, z1);
+            const float x0 = -s.x * 0.5f, x1 = s.x * 0.5f, y0 = -s.y * 0.5f, y1 = s.y * 0.5f, z0 = -s.z * 0.5f,
+                        z1 = s.z * 0.5f;
+            const Vector3 f0(x0, y0, z0), f1(x1, y0, z0), b0(x0, y0, z1), b1(x1, y0, z1), t0(x0, y1, z1),
+                t1(x1, y1, z1);
             m.AddQuad(f0, f1, b1, b0, {0, -1, 0});
             m.AddQuad(f0, f1, t1, t0, {0, s.z, -s.y});
             m.AddQuad(b0, b1, t1, t0, {0, 0, 1});

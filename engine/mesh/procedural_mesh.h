@@ -14,8 +14,8 @@ enum class MeshShape { Box, TaperedBox, Cylinder, Capsule, Sphere, Plane, Ramp, 
 template <>
 struct EnumNames<MeshShape> {
     static constexpr std::pair<std::string_view, MeshShape> values[] = {
-        {"box", MeshShape::Box},         {"taperedBox", MeshShape::TaperedBox}, {"cylinder", MeshShape::Cylinder},
-        {"capsule", MeshShape::Capsule}, {"sphere", MeshShape::Sphere},         {"plane", MeshShape::Plane},
+        {"box", MeshShape::Box},         {"taperedBox", MeshShape::TaperedBox},  {"cylinder", MeshShape::Cylinder},
+        {"capsule", MeshShape::Capsule}, {"sphere", MeshShape::Sphere},          {"plane", MeshShape::Plane},
         {"ramp", MeshShape::Ramp},       {"heightfield", MeshShape::Heightfield}};
 };
 

@@ -19,8 +19,8 @@ bool InspectTile(const std::vector<unsigned char>& tile, int& polygonCount, Boun
     dtMeshHeader h;
     std::memcpy(&h, tile.data(), sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                          h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 24)) return false;
     const size_t need = Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * size_t(h.vertCount)) +
@@ -36,10 +36,8 @@ bool InspectTile(const std::vector<unsigned char>& tile, int& polygonCount, Boun
     for (int i = 0; i < h.vertCount; ++i) {
         Vector3 v;
         std::memcpy(&v, verts + 3 * i, sizeof v);
-        if (i == 0)
-            bounds.min = bounds.max = v;
-        else
-            bounds.Encapsulate(v);
+        if (i == 0) bounds.min = bounds.max = v;
+        else bounds.Encapsulate(v);
     }
     return true;
 }

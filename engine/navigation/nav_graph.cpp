@@ -70,8 +70,8 @@ int NavGraph::Index(dtPolyRef ref) const {
     return i < refs.size() && refs[i] == ref ? static_cast<int>(i) : -1;
 }
 
-bool NavGraph::Search(int start, int end, const Vector3& startPos, const Vector3& endPos,
-                                   unsigned short include, std::vector<dtPolyRef>& out) {
+bool NavGraph::Search(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,
+                      std::vector<dtPolyRef>& out) {
     // Detour's heuristic: a shade under the straight-line distance, so the first path found to
     // the end is as short as the portal midpoints allow.
     constexpr float kH = 0.999f;
@@ -111,10 +111,8 @@ bool NavGraph::Search(int start, int end, const Vector3& startPos, const Vector3
             const Vector3 pos = edge.mid;
             float g = n.g + glm::distance(n.pos, pos);
             float h = 0;
-            if (j == end)
-                g += glm::distance(pos, endPos);
-            else
-                h = glm::distance(pos, endPos) * kH;
+            if (j == end) g += glm::distance(pos, endPos);
+            else h = glm::distance(pos, endPos) * kH;
             if (!firstVisit && g + h >= m.f) continue;
             m.pos = pos;
             m.g = g;
@@ -178,8 +176,7 @@ void NavGraph::GrowTree(Tree& t, int end, const Vector3& endPos) {
     }
 }
 
-void NavGraph::TreeCorridor(const Tree& t, int start, const Vector3& startPos,
-                                         std::vector<dtPolyRef>& out) const {
+void NavGraph::TreeCorridor(const Tree& t, int start, const Vector3& startPos, std::vector<dtPolyRef>& out) const {
     out.clear();
     out.push_back(refs[static_cast<size_t>(start)]);
     const int end = t.next.empty() ? -1 : Index(t.end);

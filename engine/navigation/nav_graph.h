@@ -26,8 +26,8 @@ struct NavGraph {
     std::vector<unsigned short> flags;  // dense index -> area flags (0 for off-mesh connections)
     std::vector<uint32_t> firstEdge;    // dense index -> its edges, firstEdge[i] .. firstEdge[i + 1]
     std::vector<Edge> edges;
-    std::vector<uint32_t> tileBase;     // Detour tile index -> dense index of its polygon 0
-    std::vector<Bounds> polyBounds;     // with the height detail
+    std::vector<uint32_t> tileBase;  // Detour tile index -> dense index of its polygon 0
+    std::vector<Bounds> polyBounds;  // with the height detail
 
     void Build(const dtNavMesh& nav);
     // Dense index of a reference, or -1.
@@ -47,9 +47,9 @@ struct NavGraph {
         dtPolyRef end = 0;
         unsigned short include = 0;
         Vector3 endPos{0};
-        std::vector<int> next;      // dense index -> next polygon toward `end`, -2 when not reached
-        std::vector<float> cost;    // from the polygon's search position to the end
-        std::vector<Vector3> pos;   // the polygon's search position: its portal toward the end
+        std::vector<int> next;     // dense index -> next polygon toward `end`, -2 when not reached
+        std::vector<float> cost;   // from the polygon's search position to the end
+        std::vector<Vector3> pos;  // the polygon's search position: its portal toward the end
     };
     // Dijkstra outward from `end` (dense index) with the costs of Search, filling `t` (whose end
     // and include are set).

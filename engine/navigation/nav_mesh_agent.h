@@ -21,17 +21,17 @@ class NavigationSystem;
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;            // metres per second, >= 0: top speed along the path
-    float acceleration = 8;        // metres per second squared, > 0: speeding up and braking
-    float angularSpeed = 120;      // degrees per second, >= 0: turning toward the velocity
-    float stoppingDistance = 0;    // metres, >= 0: the agent stops this far (along the path) from its destination
-    float radius = 0.5f;           // metres, > 0: room kept from walls and other agents
-    float height = 2;              // metres, > 0
-    float baseOffset = 0;          // metres: the object's pivot above the mesh surface
-    bool autoBraking = true;       // slow down so as to stop at the stopping distance
-    bool updatePosition = true;    // write the object's position (else only nextPosition moves)
-    bool updateRotation = true;    // turn the object toward its velocity
-    bool isStopped = false;        // holds still, keeping its path; false resumes
+    float speed = 3.5f;          // metres per second, >= 0: top speed along the path
+    float acceleration = 8;      // metres per second squared, > 0: speeding up and braking
+    float angularSpeed = 120;    // degrees per second, >= 0: turning toward the velocity
+    float stoppingDistance = 0;  // metres, >= 0: the agent stops this far (along the path) from its destination
+    float radius = 0.5f;         // metres, > 0: room kept from walls and other agents
+    float height = 2;            // metres, > 0
+    float baseOffset = 0;        // metres: the object's pivot above the mesh surface
+    bool autoBraking = true;     // slow down so as to stop at the stopping distance
+    bool updatePosition = true;  // write the object's position (else only nextPosition moves)
+    bool updateRotation = true;  // turn the object toward its velocity
+    bool isStopped = false;      // holds still, keeping its path; false resumes
 
     static void Describe(Schema<NavMeshAgent>& s);
     void OnEnable() override;
@@ -67,16 +67,16 @@ public:
 private:
     friend class NavigationSystem;
     NavigationSystem* system_ = nullptr;
-    int slot_ = -1;                // crowd slot, -1 when not on a mesh
+    int slot_ = -1;  // crowd slot, -1 when not on a mesh
     bool pending_ = false;
     bool hasPath_ = false;
-    bool freshPath_ = false;       // planned this frame: brake on the exact distance
+    bool freshPath_ = false;  // planned this frame: brake on the exact distance
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     Vector3 destination_{0, 0, 0};
     uint32_t destinationPoly_ = 0;
     Vector3 velocity_{0, 0, 0};
     Vector3 nextPosition_{0, 0, 0};
-    Vector3 lastWritten_{0, 0, 0}; // the object's position as the agent last left it
+    Vector3 lastWritten_{0, 0, 0};  // the object's position as the agent last left it
     // Worked out by the crowd step (or on the first ask after a change to the path) and kept
     // until the path or the agent's place changes.
     mutable bool remainingKnown_ = false;

@@ -10,13 +10,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
-#include <atomic>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -123,25 +123,28 @@ MeshData NavMeshBuilder::CollectSceneGeometry(const SceneDocument& doc, std::vec
     // Paths may repeat among siblings; the latest visit of a path is the parent of what follows.
     std::unordered_map<std::string, bool> moving;
     std::vector<std::string> flattenErrors;
-    FlattenScene(doc, [&](const FlatObject& o) {
-        const size_t slash = o.path.rfind('/');
-        bool inBody = o.Has("Rigidbody");
-        if (!inBody && slash != std::string::npos) {
-            auto it = moving.find(o.path.substr(0, slash));
-            inBody = it != moving.end() && it->second;
-        }
-        moving[o.path] = inBody;
-        if (inBody || !o.activeInHierarchy) return;
-        for (const Json* c : o.components) {
-            auto type = c->find("type");
-            if (type == c->end() || !type->is_string()) continue;
-            if (!Value(*c, "enabled", true) || Value(*c, "isTrigger", false)) continue;
-            MeshData shape;
-            Matrix4 local(1);
-            if (!ColliderShape(*c, type->get<std::string>(), shape, local)) continue;
-            out.Append(shape, o.localToWorld * local);
-        }
-    }, &flattenErrors);
+    FlattenScene(
+        doc,
+        [&](const FlatObject& o) {
+            const size_t slash = o.path.rfind('/');
+            bool inBody = o.Has("Rigidbody");
+            if (!inBody && slash != std::string::npos) {
+                auto it = moving.find(o.path.substr(0, slash));
+                inBody = it != moving.end() && it->second;
+            }
+            moving[o.path] = inBody;
+            if (inBody || !o.activeInHierarchy) return;
+            for (const Json* c : o.components) {
+                auto type = c->find("type");
+                if (type == c->end() || !type->is_string()) continue;
+                if (!Value(*c, "enabled", true) || Value(*c, "isTrigger", false)) continue;
+                MeshData shape;
+                Matrix4 local(1);
+                if (!ColliderShape(*c, type->get<std::string>(), shape, local)) continue;
+                out.Append(shape, o.localToWorld * local);
+            }
+        },
+        &flattenErrors);
     if (errors)
         for (auto& e : flattenErrors) errors->push_back(doc.file + ": " + e);
     return out;
@@ -151,9 +154,9 @@ uint64_t NavMeshBuilder::Key(const MeshData& g, const NavMeshSettings& s) {
     uint64_t h = 1469598103934665603ull;
     const uint32_t version = DT_NAVMESH_VERSION * 1000 + 1;  // bump the last digit when the bake changes
     HashBytes(h, &version, sizeof version);
-    const float values[] = {s.agentRadius,   s.agentHeight,     s.agentClimb,   s.agentSlope,
-                            s.cellSize,      s.cellHeight,      s.minRegionArea, s.mergeRegionArea,
-                            s.edgeMaxLength, s.edgeMaxError,    s.detailSampleDistance, s.detailSampleMaxError};
+    const float values[] = {s.agentRadius,   s.agentHeight,  s.agentClimb,           s.agentSlope,
+                            s.cellSize,      s.cellHeight,   s.minRegionArea,        s.mergeRegionArea,
+                            s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
     HashBytes(h, values, sizeof values);
     const float tile = s.tileSize;
     HashBytes(h, &tile, sizeof tile);
@@ -191,7 +194,8 @@ void BakeTile(const rcConfig& base, const float* verts, int nverts, const std::v
     for (size_t t = 0; t < triBounds.size(); ++t) {
         const Bounds& b = triBounds[t];
         if (b.max.x < cfg.bmin[0] || b.min.x > cfg.bmax[0] || b.max.z < cfg.bmin[2] || b.min.z > cfg.bmax[2]) continue;
-        tris.insert(tris.end(), allTris.begin() + static_cast<long>(3 * t), allTris.begin() + static_cast<long>(3 * t + 3));
+        tris.insert(tris.end(), allTris.begin() + static_cast<long>(3 * t),
+                    allTris.begin() + static_cast<long>(3 * t + 3));
     }
     const int ntris = static_cast<int>(tris.size() / 3);
     if (ntris == 0) return;
@@ -227,8 +231,7 @@ void BakeTile(const rcConfig& base, const float* verts, int nverts, const std::v
     if (s.partition == NavMeshPartition::Watershed)
         regions = rcBuildDistanceField(&ctx, *chf) &&
                   rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-    else
-        regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    else regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
     if (!regions) {
         job.error = "building regions failed: " + ctx.errors;
         return;
@@ -253,7 +256,8 @@ void BakeTile(const rcConfig& base, const float* verts, int nverts, const std::v
     chf.reset();
     cset.reset();
     if (pmesh->nverts >= 0xffff) {
-        job.error = "a tile has " + std::to_string(pmesh->nverts) + " polygon corners, at most 65534 fit (lower tileSize)";
+        job.error = "a tile has " + std::to_string(pmesh->nverts) +
+                    " polygon corners, at most 65534 fit (lower tileSize)";
         return;
     }
     for (int i = 0; i < pmesh->npolys; ++i) {
@@ -299,8 +303,8 @@ void BakeTile(const rcConfig& base, const float* verts, int nverts, const std::v
 
 }  // namespace
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, const NavMeshSettings& s, std::string& error,
-                                                  int maxThreads) {
+std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, const NavMeshSettings& s,
+                                                  std::string& error, int maxThreads) {
     const auto start = std::chrono::steady_clock::now();
     error.clear();
 
@@ -360,7 +364,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gridW, &gridH);
     if (static_cast<long>(gridW) * gridH > kMaxCells) {
         error = "the level spans " + std::to_string(gridW) + " x " + std::to_string(gridH) + " cells of " +
-                std::to_string(cfg.cs) + " m; at most " + std::to_string(kMaxCells) + " cells can be baked (raise cellSize)";
+                std::to_string(cfg.cs) + " m; at most " + std::to_string(kMaxCells) +
+                " cells can be baked (raise cellSize)";
         return nullptr;
     }
     // Tiles: one for a small level, else squares of tileSize metres baked side by side.
@@ -420,12 +425,13 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Bake(const MeshData& geometry, cons
         error = "a Detour tile came out malformed";
         return nullptr;
     }
-    data->bakeMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    data->bakeMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return data;
 }
 
 std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc, const std::string& cacheFolder,
-                                                     bool useShipped) {
+                                                       bool useShipped) {
     std::vector<std::string> errors;
     const NavMeshSettings settings = NavMeshSettings::FromScene(doc, errors);
     auto geometry = std::make_shared<MeshData>(CollectSceneGeometry(doc, &errors));
@@ -440,7 +446,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
         const auto start = std::chrono::steady_clock::now();
         auto data = std::make_shared<NavMeshData>();
         std::string why;
-        if (shipped ? NavMeshCache::LoadShipped(doc.name, key, *data, why) : NavMeshCache::Load(file, key, *data, why)) {
+        if (shipped ? NavMeshCache::LoadShipped(doc.name, key, *data, why)
+                    : NavMeshCache::Load(file, key, *data, why)) {
             data->settings = settings;
             data->key = key;
             data->fromCache = true;
@@ -454,10 +461,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BakeScene(const SceneDocument& doc,
     std::string error;
     auto data = NavMeshBuilder::Bake(*geometry, settings, error);
     if (!data) {
-        if (!error.empty())
-            Log::Error("navigation", doc.file + ": baking the navigation mesh failed: " + error);
-        else
-            Log::Info("navigation", doc.file + ": no walkable ground among the static colliders");
+        if (!error.empty()) Log::Error("navigation", doc.file + ": baking the navigation mesh failed: " + error);
+        else Log::Info("navigation", doc.file + ": no walkable ground among the static colliders");
         return nullptr;
     }
     data->source = geometry;

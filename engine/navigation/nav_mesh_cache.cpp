@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <string_view>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/data/asset_folders.h"
 #include "engine/navigation/detour_support.h"
@@ -130,7 +130,8 @@ bool NavMeshCache::Decode(const std::string& bytes, uint64_t key, NavMeshData& o
     at = 0;
     Grid g{};
     Get(payload, at, g);
-    if (g.tileCount < 1 || g.tileCount > g.maxTiles || g.maxTiles < 1 || g.maxPolygonsPerTile < 1 || !(g.tileSize > 0)) {
+    if (g.tileCount < 1 || g.tileCount > g.maxTiles || g.maxTiles < 1 || g.maxPolygonsPerTile < 1 ||
+        !(g.tileSize > 0)) {
         why = "damaged (grid)";
         return false;
     }
@@ -170,8 +171,12 @@ bool NavMeshCache::Store(const std::string& file, const NavMeshData& data, std::
         return false;
     }
     std::vector<unsigned char> payload;
-    Grid g{{data.origin.x, data.origin.y, data.origin.z}, data.tileSize, data.maxTiles, data.maxPolygonsPerTile,
-           static_cast<int32_t>(data.tiles.size()), 0};
+    Grid g{{data.origin.x, data.origin.y, data.origin.z},
+           data.tileSize,
+           data.maxTiles,
+           data.maxPolygonsPerTile,
+           static_cast<int32_t>(data.tiles.size()),
+           0};
     Put(payload, g);
     for (const auto& t : data.tiles) {
         Put(payload, static_cast<uint64_t>(t.size()));

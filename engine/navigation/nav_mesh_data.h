@@ -19,11 +19,11 @@ struct NavMeshData {
     std::vector<std::vector<unsigned char>> tiles;  // Detour tiles; empty ground has none
 
     NavMeshSettings settings;
-    uint64_t key = 0;                 // hash of the source triangles and the bake settings
-    Bounds bounds;                    // of the walkable polygons
+    uint64_t key = 0;  // hash of the source triangles and the bake settings
+    Bounds bounds;     // of the walkable polygons
     int polygonCount = 0;
     bool fromCache = false;
-    double bakeMilliseconds = 0;      // baking or reading the cache, collecting excluded
+    double bakeMilliseconds = 0;  // baking or reading the cache, collecting excluded
     // The triangles it was baked from (for the debug picture); may be null.
     std::shared_ptr<const MeshData> source;
 };

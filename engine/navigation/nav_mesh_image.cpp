@@ -54,7 +54,9 @@ public:
     const unsigned char* pixels() const { return rgb_.data(); }
 
     // Pixel coordinates: +z is up in the picture.
-    Vector2 Px(const Vector3& p) const { return {(p.x - min_.x) * ppm_, static_cast<float>(h_ - 1) - (p.z - min_.z) * ppm_}; }
+    Vector2 Px(const Vector3& p) const {
+        return {(p.x - min_.x) * ppm_, static_cast<float>(h_ - 1) - (p.z - min_.z) * ppm_};
+    }
 
     // Fills a triangle seen from above where it is the highest thing so far (within `slack`
     // metres, so the mesh shows over the ground it lies on); `alpha` blends over what is there.
@@ -107,7 +109,8 @@ private:
 
 }  // namespace
 
-bool NavMeshImage::Write(const NavMeshInstance& mesh, const std::string& file, std::string& error, float pixelsPerMetre) {
+bool NavMeshImage::Write(const NavMeshInstance& mesh, const std::string& file, std::string& error,
+                         float pixelsPerMetre) {
     if (!mesh.valid()) {
         error = "no navigation mesh";
         return false;
@@ -156,10 +159,8 @@ bool NavMeshImage::Write(const NavMeshInstance& mesh, const std::string& file, s
             for (int k = 0; k < poly.vertCount; ++k) {
                 const Vector3 a = nav::Vec(&tile.verts[poly.verts[k] * 3]);
                 const Vector3 b = nav::Vec(&tile.verts[poly.verts[(k + 1) % poly.vertCount] * 3]);
-                if (poly.neis[k] == 0)
-                    canvas.Line(a, b, {1, 1, 1}, 1);
-                else
-                    canvas.Line(a, b, {0.05f, 0.08f, 0.12f}, 0.6f);
+                if (poly.neis[k] == 0) canvas.Line(a, b, {1, 1, 1}, 1);
+                else canvas.Line(a, b, {0.05f, 0.08f, 0.12f}, 0.6f);
             }
         });
     });

@@ -59,14 +59,16 @@ dtPolyRef NavMeshInstance::Impl::Nearest(const Vector3& p, const dtQueryFilter& 
         return it->second.first;
     }
     dtPolyRef ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(nav::Ptr(p), nav::Ptr(extents), &filter, &ref, nav::Ptr(onMesh)))) ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(nav::Ptr(p), nav::Ptr(extents), &filter, &ref, nav::Ptr(onMesh))))
+        ref = 0;
     // Bounded: a frame of a big horde asks about a few hundred points.
     if (nearest.size() < 4096) nearest.emplace(key, std::make_pair(ref, onMesh));
     return ref;
 }
 
-NavMeshInstance::Impl::Corridor NavMeshInstance::Impl::FindCorridor(dtPolyRef start, dtPolyRef end, const Vector3& startPos,
-                                                                    const Vector3& endPos, const dtQueryFilter& filter) {
+NavMeshInstance::Impl::Corridor NavMeshInstance::Impl::FindCorridor(dtPolyRef start, dtPolyRef end,
+                                                                    const Vector3& startPos, const Vector3& endPos,
+                                                                    const dtQueryFilter& filter) {
     if (memoFrame != Time::frameCount) {
         memoFrame = Time::frameCount;
         memo.clear();
@@ -104,8 +106,8 @@ NavMeshInstance::Impl::Corridor NavMeshInstance::Impl::FindCorridor(dtPolyRef st
     return c;
 }
 
-void NavMeshInstance::Impl::Reach(int si, int ei, const Vector3& startPos, const Vector3& endPos, unsigned short include,
-                                  std::vector<dtPolyRef>& out) {
+void NavMeshInstance::Impl::Reach(int si, int ei, const Vector3& startPos, const Vector3& endPos,
+                                  unsigned short include, std::vector<dtPolyRef>& out) {
     const dtPolyRef end = graph.refs[static_cast<size_t>(ei)];
     nav::NavGraph::Tree* tree = nullptr;
     for (nav::NavGraph::Tree& t : trees)
@@ -160,8 +162,8 @@ void NavMeshInstance::Impl::Corners(const Vector3& startPos, const Vector3& endP
     const int maxCorners = count + 2;
     straight.resize(static_cast<size_t>(maxCorners) * 3);
     int n = 0;
-    if (dtStatusFailed(query->findStraightPath(nav::Ptr(startPos), nav::Ptr(endPos), polys, count, straight.data(), nullptr,
-                                               nullptr, &n, maxCorners)) ||
+    if (dtStatusFailed(query->findStraightPath(nav::Ptr(startPos), nav::Ptr(endPos), polys, count, straight.data(),
+                                               nullptr, nullptr, &n, maxCorners)) ||
         n == 0) {
         out = {startPos, endPos};
         return;
@@ -190,7 +192,8 @@ bool NavMeshInstance::Impl::PathFrom(dtPolyRef startRef, const Vector3& startPos
 
 // ---- NavMeshInstance -----------------------------------------------------------------------
 
-NavMeshInstance::NavMeshInstance(std::shared_ptr<const NavMeshData> data) : data_(std::move(data)), impl_(std::make_unique<Impl>()) {
+NavMeshInstance::NavMeshInstance(std::shared_ptr<const NavMeshData> data)
+    : data_(std::move(data)), impl_(std::make_unique<Impl>()) {
     if (!data_) return;
     impl_->extents = data_->settings.queryExtents;
     impl_->mesh = nav::LoadTiles(*data_);
@@ -215,7 +218,8 @@ const NavMeshInstance::Stats& NavMeshInstance::stats() const { return impl_->sta
 
 bool NavMeshInstance::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) const {
     hit = NavMeshHit{};
-    if (!valid() || !(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    if (!valid() || !(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+        !std::isfinite(point.z))
         return false;
     const dtQueryFilter filter = impl_->Filter(areaMask);
     // Detour's box search: a tiny margin so that a point exactly maxDistance away is inside.

@@ -37,8 +37,8 @@ public:
 
     // Path searches run and memo answers given, for benchmarks and tests.
     struct Stats {
-        uint64_t searches = 0;   // A* from a start polygon
-        uint64_t trees = 0;      // searches outward from a much-asked-for end polygon
+        uint64_t searches = 0;  // A* from a start polygon
+        uint64_t trees = 0;     // searches outward from a much-asked-for end polygon
         uint64_t treeAnswers = 0;
         uint64_t memoHits = 0;
     };

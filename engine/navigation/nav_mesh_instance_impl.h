@@ -71,7 +71,7 @@ struct NavMeshInstance::Impl {
     // reaches every polygon that can reach it; each later question toward it is then a walk down
     // that tree (and a start outside it, one that cannot reach the target at all, is searched as
     // usual for its partial path).
-    std::vector<nav::NavGraph::Tree> trees;  // this frame's
+    std::vector<nav::NavGraph::Tree> trees;            // this frame's
     std::unordered_map<uint64_t, int> searchesToward;  // (end, include) -> searches this frame
     // A corridor to a reachable end: down a tree toward it if the frame has grown one, else searched.
     void Reach(int start, int end, const Vector3& startPos, const Vector3& endPos, unsigned short include,

@@ -22,25 +22,24 @@ enum class NavMeshPartition { Watershed, Monotone };
 template <>
 struct EnumNames<NavMeshPartition> {
     static constexpr std::pair<std::string_view, NavMeshPartition> values[] = {
-        {"watershed", NavMeshPartition::Watershed},
-        {"monotone", NavMeshPartition::Monotone}};
+        {"watershed", NavMeshPartition::Watershed}, {"monotone", NavMeshPartition::Monotone}};
 };
 
 struct NavMeshSettings {
-    float agentRadius = 0.4f;      // metres, 0..5: walls are kept this far from walkable ground
-    float agentHeight = 1.8f;      // metres, > 0: ceilings lower than this are not walkable
-    float agentClimb = 0.4f;       // metres, >= 0: steps up to this height are walked over
-    float agentSlope = 45;         // degrees, 0..89: steeper surfaces are not walkable
-    float cellSize = 0.2f;         // metres, 0.05..2: horizontal resolution of the bake
+    float agentRadius = 0.4f;  // metres, 0..5: walls are kept this far from walkable ground
+    float agentHeight = 1.8f;  // metres, > 0: ceilings lower than this are not walkable
+    float agentClimb = 0.4f;   // metres, >= 0: steps up to this height are walked over
+    float agentSlope = 45;     // degrees, 0..89: steeper surfaces are not walkable
+    float cellSize = 0.2f;     // metres, 0.05..2: horizontal resolution of the bake
     // metres, 0.02..1: vertical resolution of the bake. The mesh lies up to one cell above the
     // ground it was baked from, and agents stand on the mesh.
     float cellHeight = 0.05f;
-    float minRegionArea = 2;       // square metres, >= 0: smaller islands are dropped
-    float mergeRegionArea = 20;    // square metres, >= 0: regions below this merge into neighbours
-    float edgeMaxLength = 12;      // metres, >= 0 (0: unlimited): longest border edge of a polygon
-    float edgeMaxError = 0.26f;    // metres, >= 0: how far simplified borders may stray
-    float detailSampleDistance = 1.2f;  // metres, 0 or >= 0.9 cells: height detail spacing
-    float detailSampleMaxError = 0.05f; // metres, >= 0: height detail tolerance
+    float minRegionArea = 2;             // square metres, >= 0: smaller islands are dropped
+    float mergeRegionArea = 20;          // square metres, >= 0: regions below this merge into neighbours
+    float edgeMaxLength = 12;            // metres, >= 0 (0: unlimited): longest border edge of a polygon
+    float edgeMaxError = 0.26f;          // metres, >= 0: how far simplified borders may stray
+    float detailSampleDistance = 1.2f;   // metres, 0 or >= 0.9 cells: height detail spacing
+    float detailSampleMaxError = 0.05f;  // metres, >= 0: height detail tolerance
     NavMeshPartition partition = NavMeshPartition::Watershed;
     // metres, 0 or 8..1000: the level is baked in square tiles this wide, side by side on several
     // threads; 0 bakes it in one piece.

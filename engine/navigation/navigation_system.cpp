@@ -239,7 +239,8 @@ bool NavigationSystem::CalculatePath(const NavMeshAgent* a, const Vector3& targe
     path.ClearCorners();
     if (!mesh_ || a->slot_ < 0) return false;
     const dtCrowdAgent* ag = crowd_->Agent(a->slot_);
-    return mesh_->impl().PathFrom(ag->corridor.getFirstPoly(), nav::Vec(ag->npos), target, NavMesh::AllAreas, path, corners);
+    return mesh_->impl().PathFrom(ag->corridor.getFirstPoly(), nav::Vec(ag->npos), target, NavMesh::AllAreas, path,
+                                  corners);
 }
 
 bool NavigationSystem::Warp(NavMeshAgent* a, const Vector3& position) {
@@ -396,17 +397,18 @@ void NavigationSystem::Step(float dt) {
                 left = glm::distance(nav::Vec(ag->npos), nav::Vec(ag->corridor.getTarget()));
             } else if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) {
                 left = dtVdist(ag->npos, ag->cornerVerts);
-                for (int k = 1; k < ag->ncorners; ++k) left += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
+                for (int k = 1; k < ag->ncorners; ++k)
+                    left += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
             }
             a->freshPath_ = false;
             const float stop = std::max(0.f, a->stoppingDistance);
             // Arrived means within the stopping distance, as callers test it (remaining distance at
             // most the stopping distance): braking aims a little inside it, so the agent crosses
             // the line instead of creeping toward it and halting a hair short.
-            if (left <= stop)
-                maxSpeed = 0;
+            if (left <= stop) maxSpeed = 0;
             else if (a->autoBraking)
-                maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(0.01f, a->acceleration) * (left - stop + kArrived)));
+                maxSpeed = std::min(maxSpeed,
+                                    std::sqrt(2 * std::max(0.01f, a->acceleration) * (left - stop + kArrived)));
             // The last stretch is walked straight: velocity sampling shies away from the mesh border
             // and would slide along it forever short of an end that lies on it (a partial path's
             // always does). Neighbours are still kept off by the separation pass.
@@ -447,7 +449,6 @@ void NavigationSystem::Step(float dt) {
             a->remainingKnown_ = true;
         }
     }
-
 }
 
 void NavigationSystem::Separate() {
@@ -471,7 +472,8 @@ void NavigationSystem::Separate() {
     auto key = [&](const float* p, int dx, int dz) {
         const auto cx = static_cast<int32_t>(std::floor(p[0] / cell)) + dx;
         const auto cz = static_cast<int32_t>(std::floor(p[2] / cell)) + dz;
-        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz));
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
+                                    static_cast<uint32_t>(cz));
     };
     for (auto& c : cells_) c.first = key(crowd.getAgent(c.second)->npos, 0, 0);
     std::sort(cells_.begin(), cells_.end());
@@ -492,7 +494,8 @@ void NavigationSystem::Separate() {
                     const float reach = ag->params.radius + other->params.radius + kMargin;
                     if (dtVdist2DSqr(ag->npos, other->npos) >= reach * reach) continue;
                     // One above the other (on a bridge and under it) do not touch.
-                    if (std::fabs(ag->npos[1] - other->npos[1]) > (ag->params.height + other->params.height) * 0.5f) continue;
+                    if (std::fabs(ag->npos[1] - other->npos[1]) > (ag->params.height + other->params.height) * 0.5f)
+                        continue;
                     pairs_.push_back({i, j});
                 }
             }

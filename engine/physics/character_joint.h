@@ -18,11 +18,11 @@ struct JointState;
 class CharacterJoint : public Component {
 public:
     Ref<Rigidbody> connectedBody;
-    Vector3 anchor{0, 0, 0};     // metres, in this object's frame
-    Vector3 axis{1, 0, 0};       // twist axis, in this object's frame
-    Vector3 swingAxis{0, 1, 0};  // in this object's frame; made square to `axis`
-    float swingLimit = 40;       // degrees, 0..180: half-angle of the cone `axis` may swing in
-    float twistLimit = 20;       // degrees, 0..180: twist either way about `axis`
+    Vector3 anchor{0, 0, 0};       // metres, in this object's frame
+    Vector3 axis{1, 0, 0};         // twist axis, in this object's frame
+    Vector3 swingAxis{0, 1, 0};    // in this object's frame; made square to `axis`
+    float swingLimit = 40;         // degrees, 0..180: half-angle of the cone `axis` may swing in
+    float twistLimit = 20;         // degrees, 0..180: twist either way about `axis`
     bool enableCollision = false;  // whether the two joined bodies collide with each other
 
     static void Describe(Schema<CharacterJoint>& s);

@@ -33,10 +33,10 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};    // box
-    float radius = 0.5f;      // sphere, capsule
-    float height = 2;         // capsule, end to end
-    int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;    // sphere, capsule
+    float height = 2;       // capsule, end to end
+    int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
     const MeshSpec* mesh = nullptr;
 };
 

@@ -34,7 +34,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             int layerMask) {
     std::vector<RaycastHit> hits;
     if (PhysicsWorld* w = CurrentWorld()) w->Raycast(origin, direction, maxDistance, layerMask, nullptr, &hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

@@ -16,8 +16,8 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
-    static PhysicsSystem& Of(Engine& engine);     // installs one if the engine has none
-    static PhysicsSystem* Find(Engine& engine);   // null if it has none
+    static PhysicsSystem& Of(Engine& engine);    // installs one if the engine has none
+    static PhysicsSystem* Find(Engine& engine);  // null if it has none
 
     void OnInput() override;
     void OnFixedStep(float dt) override;

@@ -18,7 +18,9 @@ namespace engine {
 using namespace phys;
 namespace {
 struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override { return WantPair(p0, p1); }
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return WantPair(p0, p1);
+    }
 };
 
 // Broadphase pairs come from bounds stretched ahead of the motion; the contact test runs only
@@ -81,8 +83,9 @@ void SetWorldPose(Transform& t, const Pose& pose, const WorldFrame* parentFrame)
     const Quaternion inv = glm::conjugate(glm::normalize(pf.pose.rotation));
     const Vector3 s = pf.scale;
     const Vector3 local = inv * (pose.position - pf.pose.position);
-    t.SetLocalPositionAndRotation({s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z},
-                                  glm::normalize(inv * pose.rotation));
+    t.SetLocalPositionAndRotation(
+        {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y, s.z != 0 ? local.z / s.z : local.z},
+        glm::normalize(inv * pose.rotation));
 }
 
 WorldFrame PhysicsWorld::FrameOf(const BodyState& bs, bool parentFresh) {

@@ -78,8 +78,8 @@ enum ObjectFlags : int { kFlagTrigger = 1, kFlagDynamic = 2, kFlagOnBody = 4, kF
 
 struct ColliderState {
     Collider* collider = nullptr;
-    size_t index = 0;            // in PhysicsWorld::colliders_
-    BodyState* body = nullptr;   // the body it moves with; null for a static collider
+    size_t index = 0;           // in PhysicsWorld::colliders_
+    BodyState* body = nullptr;  // the body it moves with; null for a static collider
     bool trigger = false;
     bool pendingAttach = false;  // waiting in the flush queue
     bool attached = false;       // built and placed in the world
@@ -94,18 +94,18 @@ struct ColliderState {
     // Geometry, in the collider's frame (its object's frame moved by `offset`).
     bool isMesh = false;
     SolidShape solid;
-    Vector3 offset{0, 0, 0};     // object frame, scaled: where the collider's frame sits
-    Vector3 centroid{0, 0, 0};   // collider frame
+    Vector3 offset{0, 0, 0};    // object frame, scaled: where the collider's frame sits
+    Vector3 centroid{0, 0, 0};  // collider frame
     float volume = 0;
-    std::unique_ptr<btCollisionShape> ownShape;        // primitive or convex hull
-    std::unique_ptr<btTriangleMesh> triangles;         // meshes
-    std::unique_ptr<btBvhTriangleMeshShape> surface;   // meshes: what queries walk
-    btCollisionShape* shape = nullptr;                 // the shape that collides
+    std::unique_ptr<btCollisionShape> ownShape;       // primitive or convex hull
+    std::unique_ptr<btTriangleMesh> triangles;        // meshes
+    std::unique_ptr<btBvhTriangleMeshShape> surface;  // meshes: what queries walk
+    btCollisionShape* shape = nullptr;                // the shape that collides
 
     // Static colliders and triggers: their own object and the object pose last given to it.
     std::unique_ptr<btCollisionObject> object;
-    bool inWorld = false;         // placed: in Bullet's world, or a sensor in its layer's tree
-    int sensorLayer = -1;         // a sensor: the layer whose tree holds it
+    bool inWorld = false;  // placed: in Bullet's world, or a sensor in its layer's tree
+    int sensorLayer = -1;  // a sensor: the layer whose tree holds it
     btDbvtNode* sensorLeaf = nullptr;
     btBroadphaseProxy sensorProxy;  // what the tree and the queries see of a sensor
     Pose lastPose;
@@ -147,9 +147,9 @@ struct BodyState {
     int depth = 0;
     BodyState* parentBody = nullptr;  // the body on this object's parent, if any
 
-    WorldFrame syncFrame;   // the object's frame read at the start of this step
-    Pose lastPose;          // the transform's pose as last read or written
-    Pose previous, current; // the two latest physics poses, for interpolation
+    WorldFrame syncFrame;    // the object's frame read at the start of this step
+    Pose lastPose;           // the transform's pose as last read or written
+    Pose previous, current;  // the two latest physics poses, for interpolation
     bool shownBlended = false;
     bool movedByMove = false;
 
@@ -297,9 +297,9 @@ private:
     std::vector<TriggerEvent> pendingExits_;
     static void AddFound(std::vector<std::pair<PairKey, PairState>>& found, Collider* c0, Collider* c1);
 
-    std::array<btDbvt, 32> sensors_;        // sensors, by layer
+    std::array<btDbvt, 32> sensors_;  // sensors, by layer
     std::array<int, 32> sensorCounts_{};
-    uint32_t sensorLayers_ = 0;             // bit n: layer n's tree holds sensors
+    uint32_t sensorLayers_ = 0;                               // bit n: layer n's tree holds sensors
     std::vector<std::pair<PairKey, PairState>> sensorFound_;  // found before the step
     uint64_t layerMatrixSeen_ = 0;
 

@@ -181,12 +181,9 @@ void PhysicsWorld::BuildShape(ColliderState& cs, const ColliderShape& shape, con
             const float r = std::max(shape.radius * radial, kMinExtent);
             const float half = std::max(0.f, shape.height * s[k] * 0.5f - r);
             cs.solid = {SolidShape::Kind::Capsule, Vector3(r), r, half, k};
-            if (k == 0)
-                cs.ownShape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
-            else if (k == 1)
-                cs.ownShape = std::make_unique<btCapsuleShape>(r, 2 * half);
-            else
-                cs.ownShape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
+            if (k == 0) cs.ownShape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
+            else if (k == 1) cs.ownShape = std::make_unique<btCapsuleShape>(r, 2 * half);
+            else cs.ownShape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
             break;
         }
         case ColliderShape::Kind::Mesh: {

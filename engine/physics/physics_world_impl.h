@@ -17,14 +17,14 @@
 
 namespace engine::phys {
 
-inline constexpr float kMinExtent = 0.001f;     // metres: thinner solids are made this thick
-inline constexpr float kMaxRayLength = 1e5f;    // metres: rays are cut here
-inline constexpr float kSkin = 0.005f;          // metres kept between a swept body and what stopped it
-inline constexpr int kSlideIterations = 3;      // a swept move slides along at most this many surfaces
-inline constexpr float kHullMargin = 0.01f;     // metres: Bullet puts this outside convex hulls
-inline constexpr float kSecondsToSleep = 1;      // seconds at rest before a body falls asleep
+inline constexpr float kMinExtent = 0.001f;           // metres: thinner solids are made this thick
+inline constexpr float kMaxRayLength = 1e5f;          // metres: rays are cut here
+inline constexpr float kSkin = 0.005f;                // metres kept between a swept body and what stopped it
+inline constexpr int kSlideIterations = 3;            // a swept move slides along at most this many surfaces
+inline constexpr float kHullMargin = 0.01f;           // metres: Bullet puts this outside convex hulls
+inline constexpr float kSecondsToSleep = 1;           // seconds at rest before a body falls asleep
 inline constexpr float kBroadphasePrediction = 0.5f;  // share of a body's size its bounds lead it by
-inline constexpr float kJointErp = 0.8f;        // share of a joint's stretch corrected per step, 0..1
+inline constexpr float kJointErp = 0.8f;              // share of a joint's stretch corrected per step, 0..1
 // Resistance to rolling and spinning in place: without it capsule limbs and round bodies lying on
 // the ground rock against their joint limits and never fall asleep.
 inline constexpr float kRollingFriction = 0.05f;
@@ -51,7 +51,8 @@ inline bool WantPair(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     const int body = a->getUserIndex3();
     if (body != 0 && body == b->getUserIndex3()) return false;
-    if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup), static_cast<uint32_t>(p1->m_collisionFilterGroup)))
+    if (!LayersMeet(static_cast<uint32_t>(p0->m_collisionFilterGroup),
+                    static_cast<uint32_t>(p1->m_collisionFilterGroup)))
         return false;
     const int flags = a->getUserIndex2() | b->getUserIndex2();
     if (flags & kFlagTrigger) return (flags & kFlagOnBody) && (flags & kFlagHears);

@@ -38,7 +38,6 @@ struct TriangleRay : btTriangleCallback {
     }
 };
 
-
 // Visits each collider of a broadphase candidate: a standalone object holds one, a body its parts.
 
 struct RayGather : btBroadphaseRayCallback {
@@ -76,7 +75,8 @@ struct RayGather : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](ColliderState& cs) { Test(cs); });
+        ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                        [&](ColliderState& cs) { Test(cs); });
         return true;
     }
 
@@ -130,7 +130,9 @@ struct SphereGather : btBroadphaseAabbCallback {
         return true;
     }
 
-    bool Touches(const ColliderState& cs) const { return SphereTouches(cs, world.ColliderTransform(cs), centre, radius); }
+    bool Touches(const ColliderState& cs) const {
+        return SphereTouches(cs, world.ColliderTransform(cs), centre, radius);
+    }
 };
 // Where a ray enters a box, within [0, limit]; negative when it misses.
 float RayBoxEntry(const btVector3& o, const btVector3& inv, const btDbvtVolume& v, float limit) {
@@ -199,7 +201,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Flush();
     const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance >= 0) || !Finite(origin) || !Finite(direction)) return false;  // refuses NaN too
+    if (!(len > 1e-12f) || !(maxDistance >= 0) || !Finite(origin) || !Finite(direction))
+        return false;  // refuses NaN too
     const Vector3 dir = direction / len;
     const float reach = std::min(maxDistance, kMaxRayLength);
     const float limit = reach + RayTolerance(reach);
@@ -219,7 +222,8 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerM
     if (!(radius >= 0) || !Finite(centre)) return;
     SphereGather cb(*this, centre, radius, layerMask, out);
     broadphase_.aabbTest(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)), cb);
-    const btDbvtVolume box = btDbvtVolume::FromMM(engine::ToBt(centre - Vector3(radius)), engine::ToBt(centre + Vector3(radius)));
+    const btDbvtVolume box = btDbvtVolume::FromMM(engine::ToBt(centre - Vector3(radius)),
+                                                  engine::ToBt(centre + Vector3(radius)));
     auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* = nullptr) { cb.process(p); });
     for (uint32_t l = sensorLayers_ & static_cast<uint32_t>(layerMask); l != 0; l &= l - 1)
         sensors_[std::countr_zero(l)].collideTV(sensors_[std::countr_zero(l)].m_root, box, walk);

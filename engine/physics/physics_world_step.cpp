@@ -33,7 +33,9 @@ bool Usable(const Pose& p, const GameObject& o) {
     if (Finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
         return true;
     static thread_local const GameObject* lastWarned = nullptr;
-    if (lastWarned != &o) Log::Warning("physics", "'" + o.name + "': its transform is not a finite pose; the physics world keeps its last one");
+    if (lastWarned != &o)
+        Log::Warning("physics",
+                     "'" + o.name + "': its transform is not a finite pose; the physics world keeps its last one");
     lastWarned = &o;
     return false;
 }
@@ -59,7 +61,8 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& cs = *colliders_[i];
         // A body's solid parts, and triggers on a body's own object, are looked at with the body.
-        if (!cs.attached || (cs.body && (!cs.trigger || &cs.collider->transform() == &cs.body->rb->transform()))) continue;
+        if (!cs.attached || (cs.body && (!cs.trigger || &cs.collider->transform() == &cs.body->rb->transform())))
+            continue;
         SyncStandalone(cs, WorldFrameOf(cs.collider->transform()), !applyMoves);
     }
     // Bodies, parents first so each bone's frame builds on its parent bone's; then their parts.
@@ -86,7 +89,8 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
         Rigidbody& rb = *bs.rb;
         ApplySettings(bs, false);
         // Active bodies get their bounds refreshed by the step itself.
-        if (!(bs.syncFrame.pose == bs.lastPose) && Usable(bs.syncFrame.pose, rb.gameObject())) Teleport(bs, bs.syncFrame.pose, !applyMoves);
+        if (!(bs.syncFrame.pose == bs.lastPose) && Usable(bs.syncFrame.pose, rb.gameObject()))
+            Teleport(bs, bs.syncFrame.pose, !applyMoves);
         if (bs.partsOnOtherObjects) {
             // Parts on child objects that an animation moves relative to the body.
             const Quaternion inv = Inverse(bs.lastPose.rotation);
@@ -96,14 +100,16 @@ void PhysicsWorld::Sync(float dt, bool applyMoves) {
                 const Pose in{inv * (cf.position - bs.lastPose.position), glm::normalize(inv * cf.rotation)};
                 if (in == cs->inBodyObject) continue;
                 cs->inBodyObject = in;
-                cs->inBody = btTransform(engine::ToBt(in.rotation), engine::ToBt(in.position + in.rotation * cs->offset - bs.com));
+                cs->inBody = btTransform(engine::ToBt(in.rotation),
+                                         engine::ToBt(in.position + in.rotation * cs->offset - bs.com));
                 bs.compound->updateChildTransform(cs->childIndex, cs->inBody, true);
             }
         }
         if (!applyMoves || !(rb.hasMovePosition_ || rb.hasMoveRotation_)) continue;
         Pose to = bs.lastPose;
         if (rb.hasMoveRotation_) to.rotation = glm::normalize(rb.moveRotation_);
-        if (rb.hasMovePosition_) to.position = SweptMove(bs, {bs.lastPose.position, to.rotation}, rb.movePosition_ - bs.lastPose.position);
+        if (rb.hasMovePosition_)
+            to.position = SweptMove(bs, {bs.lastPose.position, to.rotation}, rb.movePosition_ - bs.lastPose.position);
         rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
         const btTransform t(engine::ToBt(to.rotation), engine::ToBt(to.position + to.rotation * bs.com));
         btRigidBody& b = *bs.body;
@@ -137,10 +143,8 @@ void PhysicsWorld::SyncStandalone(ColliderState& cs, const WorldFrame& frame, bo
     cs.object->setWorldTransform(t);
     cs.object->setInterpolationWorldTransform(t);
     // Triggers are always awake, so the step refreshes their bounds; static solids sleep.
-    if (cs.sensorLayer >= 0)
-        MoveSensorLeaf(cs);
-    else if (refreshBounds || !cs.trigger)
-        world_->updateSingleAabb(cs.object.get());
+    if (cs.sensorLayer >= 0) MoveSensorLeaf(cs);
+    else if (refreshBounds || !cs.trigger) world_->updateSingleAabb(cs.object.get());
     if (!cs.trigger) WakeAround(*cs.object);
     cs.lastPose = frame.pose;
 }
@@ -172,8 +176,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Vector3 nn = FromBt(n);
         const float len = glm::length(nn);
         if (len < 1e-6f) return m_closestHitFraction;
@@ -206,7 +211,8 @@ Vector3 PhysicsWorld::SweptMove(BodyState& bs, const Pose& from, const Vector3& 
         for (ColliderState* cs : bs.parts) {
             if (!cs->shape || !cs->shape->isConvex()) continue;
             SweepCallback cb(&bs, dir);
-            world_->convexSweepTest(static_cast<const btConvexShape*>(cs->shape), bodyFrom * cs->inBody, bodyTo * cs->inBody, cb, 0);
+            world_->convexSweepTest(static_cast<const btConvexShape*>(cs->shape), bodyFrom * cs->inBody,
+                                    bodyTo * cs->inBody, cb, 0);
             if (cb.m_closestHitFraction < best) {
                 best = cb.m_closestHitFraction;
                 normal = cb.normal;
@@ -263,8 +269,10 @@ void PhysicsWorld::BlendPoses(float alpha) {
         // Moved by someone since the step: theirs to keep.
         if (!(FrameOf(*bs, false).pose == bs->lastPose)) continue;
         if (bs->previous == bs->current) continue;
-        PlaceBodyObject(*bs, {glm::mix(bs->previous.position, bs->current.position, alpha),
-                              glm::slerp(bs->previous.rotation, bs->current.rotation, alpha)}, false);
+        PlaceBodyObject(*bs,
+                        {glm::mix(bs->previous.position, bs->current.position, alpha),
+                         glm::slerp(bs->previous.rotation, bs->current.rotation, alpha)},
+                        false);
         bs->lastPose = FrameOf(*bs, false).pose;
         if (!bs->shownBlended) ++blendedCount_;
         bs->shownBlended = true;
@@ -307,7 +315,8 @@ void PhysicsWorld::KeepApart(JointState& js, BodyState* a, BodyState* b) {
     a->body->setIgnoreCollisionCheck(b->body.get(), true);
     b->body->setIgnoreCollisionCheck(a->body.get(), true);
     // Contacts they already had would otherwise linger in the pair's manifold.
-    if (btBroadphaseProxy* proxy = a->body->getBroadphaseHandle()) world_->getPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+    if (btBroadphaseProxy* proxy = a->body->getBroadphaseHandle())
+        world_->getPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
 }
 
 void PhysicsWorld::SyncJoint(JointState& js) {
@@ -322,7 +331,8 @@ void PhysicsWorld::SyncJoint(JointState& js) {
     Rigidbody* rbB = j.connectedBody.get();
     BodyState* b = rbB ? rbB->state_ : nullptr;
     const bool present = a && a->inWorld && (!wantsBody || (b && b->inWorld && b != a));
-    const bool authoredChanged = j.anchor != js.builtAnchor || j.axis != js.builtAxis || j.swingAxis != js.builtSwingAxis;
+    const bool authoredChanged = j.anchor != js.builtAnchor || j.axis != js.builtAxis ||
+                                 j.swingAxis != js.builtSwingAxis;
     if (present && (!j.bound_ || !(j.boundTo_.id() == j.connectedBody.id()) || authoredChanged)) {
         // The rest pose: the relative pose the two bodies have now.
         const WorldFrame af = WorldFrameOf(ra->transform());
@@ -345,7 +355,8 @@ void PhysicsWorld::SyncJoint(JointState& js) {
         js.builtAxis = j.axis;
         js.builtSwingAxis = j.swingAxis;
     }
-    if (js.constraint && (j.swingLimit != js.builtSwing || j.twistLimit != js.builtTwist || j.enableCollision != js.builtCollision))
+    if (js.constraint &&
+        (j.swingLimit != js.builtSwing || j.twistLimit != js.builtTwist || j.enableCollision != js.builtCollision))
         DropConstraint(js);
     // Jointed bodies never meet, triggers included, unless the joint asks for it: also while the
     // joint does not act (both bones kinematic, as on a living zombie).
@@ -361,7 +372,8 @@ void PhysicsWorld::SyncJoint(JointState& js) {
 
     const Pose f = JointFrame(j, WorldFrameOf(ra->transform()).scale);
     const btTransform frameA(engine::ToBt(f.rotation), engine::ToBt(f.position - a->com));
-    const btTransform frameB(engine::ToBt(j.boundRotation_), engine::ToBt(j.boundPosition_ - (b ? b->com : Vector3(0))));
+    const btTransform frameB(engine::ToBt(j.boundRotation_),
+                             engine::ToBt(j.boundPosition_ - (b ? b->com : Vector3(0))));
     btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
     js.constraint = std::make_unique<btConeTwistConstraint>(*a->body, other, frameA, frameB);
     const float swing = std::clamp(j.swingLimit, 0.f, 180.f) * math::kDeg2Rad;

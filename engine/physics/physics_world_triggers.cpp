@@ -95,7 +95,8 @@ void PhysicsWorld::FindSensorPairs() {
             if (!(Physics::LayersMetBy(layer) & group)) continue;
             auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* = nullptr) {
                 if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, lo, hi) || !WantPair(p, h)) return;
-                auto* sensor = static_cast<ColliderState*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+                auto* sensor = static_cast<ColliderState*>(
+                    static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
                 if (sensor->object->checkCollideWith(o)) SensorMeets(*sensor, *o);
             });
             sensors_[layer].collideTV(sensors_[layer].m_root, box, walk);
@@ -108,9 +109,11 @@ void PhysicsWorld::FindSensorPairs() {
             const int b = std::countr_zero(m);
             if (!(Physics::LayersMetBy(a) & (1u << b))) continue;
             auto walk = LeafWalk([&](btBroadphaseProxy* p, btBroadphaseProxy* q = nullptr) {
-                if (!q || !TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax) || !WantPair(p, q))
+                if (!q || !TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax) ||
+                    !WantPair(p, q))
                     return;
-                auto* sensor = static_cast<ColliderState*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+                auto* sensor = static_cast<ColliderState*>(
+                    static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
                 SensorMeets(*sensor, *static_cast<btCollisionObject*>(q->m_clientObject));
             });
             sensors_[a].collideTT(sensors_[a].m_root, sensors_[b].m_root, walk);
@@ -132,7 +135,8 @@ void PhysicsWorld::SensorMeets(ColliderState& sensor, const btCollisionObject& o
     world_->contactPairTest(sensor.object.get(), const_cast<btCollisionObject*>(&other), parts);
     for (int index : parts.indices) {
         Collider* c = ColliderOfContact(&other, index);
-        if (c && c->state_ && Touch(sensor, ts, *c->state_, ColliderTransform(*c->state_)) < 0) AddFound(sensorFound_, sensor.collider, c);
+        if (c && c->state_ && Touch(sensor, ts, *c->state_, ColliderTransform(*c->state_)) < 0)
+            AddFound(sensorFound_, sensor.collider, c);
     }
 }
 
@@ -142,7 +146,8 @@ Collider* PhysicsWorld::ColliderOfContact(const btCollisionObject* o, int index)
     if (!bs || bs->parts.empty()) return nullptr;
     if (bs->parts.size() == 1) return bs->parts[0]->collider;
     // On a compound, Bullet names the child in the contact's index.
-    return index >= 0 && static_cast<size_t>(index) < bs->parts.size() ? bs->parts[static_cast<size_t>(index)]->collider : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < bs->parts.size() ? bs->parts[static_cast<size_t>(index)]->collider
+                                                                       : nullptr;
 }
 
 void PhysicsWorld::FindTriggerPairs(std::vector<std::pair<PairKey, PairState>>& found) {
@@ -168,7 +173,8 @@ void PhysicsWorld::FindTriggerPairs(std::vector<std::pair<PairKey, PairState>>& 
 
 void PhysicsWorld::AddFound(std::vector<std::pair<PairKey, PairState>>& found, Collider* c0, Collider* c1) {
     if (!c0 || !c1 || c0 == c1) return;
-    if (c1->id().index < c0->id().index || (c1->id().index == c0->id().index && c1->id().generation < c0->id().generation))
+    if (c1->id().index < c0->id().index ||
+        (c1->id().index == c0->id().index && c1->id().generation < c0->id().generation))
         std::swap(c0, c1);
     found.push_back({PairKey{c0->id(), c1->id()}, PairState{Ref<Collider>(c0), Ref<Collider>(c1), false}});
 }
@@ -181,7 +187,8 @@ void PhysicsWorld::DeliverTriggers() {
     // In key order, the first sighting of each pair kept.
     const auto less = [](const auto& x, const auto& y) { return x.first < y.first; };
     std::stable_sort(found.begin(), found.end(), less);
-    found.erase(std::unique(found.begin(), found.end(), [&](const auto& x, const auto& y) { return !less(x, y) && !less(y, x); }),
+    found.erase(std::unique(found.begin(), found.end(),
+                            [&](const auto& x, const auto& y) { return !less(x, y) && !less(y, x); }),
                 found.end());
     // One walk along both ordered lists: pairs no longer found leave (an exit if they had entered),
     // pairs found anew join (an enter, in key order).
@@ -223,10 +230,8 @@ void Send(GameObject& obj, Collider& other, bool enter) {
     for (size_t i = 0; i < obj.components().size(); ++i) {
         Component* c = obj.components()[i].get();
         if (c->markedForDestroy() || !c->awoken()) continue;
-        if (enter)
-            c->OnTriggerEnter(other);
-        else
-            c->OnTriggerExit(other);
+        if (enter) c->OnTriggerEnter(other);
+        else c->OnTriggerExit(other);
     }
 }
 }  // namespace

@@ -27,8 +27,8 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1;              // kilograms, > 0
-    bool isKinematic = false;    // moved by its transform or MovePosition, never by forces
+    float mass = 1;            // kilograms, > 0
+    bool isKinematic = false;  // moved by its transform or MovePosition, never by forces
     bool useGravity = true;
     bool freezePositionX = false;  // freezes are about world axes
     bool freezePositionY = false;
@@ -36,9 +36,9 @@ public:
     bool freezeRotationX = false;
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
-    float drag = 0;              // 1/s, >= 0: each step the velocity is divided by (1 + drag x dt)
-    float angularDrag = 0.05f;   // 1/s, >= 0: the same for the spin
-    bool interpolate = false;    // show the pose blended between the last two steps in frames
+    float drag = 0;             // 1/s, >= 0: each step the velocity is divided by (1 + drag x dt)
+    float angularDrag = 0.05f;  // 1/s, >= 0: the same for the spin
+    bool interpolate = false;   // show the pose blended between the last two steps in frames
 
     static void Describe(Schema<Rigidbody>& s);
     void OnEnable() override;

@@ -33,8 +33,7 @@ float SolidShape::Volume() const {
     switch (kind) {
         case Kind::Box: return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
         case Kind::Sphere: return 4.f / 3.f * kPi * radius * radius * radius;
-        case Kind::Capsule:
-            return 4.f / 3.f * kPi * radius * radius * radius + kPi * radius * radius * 2 * halfSegment;
+        case Kind::Capsule: return 4.f / 3.f * kPi * radius * radius * radius + kPi * radius * radius * 2 * halfSegment;
     }
     return 0;
 }

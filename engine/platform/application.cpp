@@ -55,7 +55,8 @@ std::string Application::persistentDataPath() {
             dir = WithoutTrailingSlash(pref);
             SDL_free(pref);
         } else {
-            Log::Warning("platform", std::string("no per-user data folder (") + SDL_GetError() + "); using the working folder");
+            Log::Warning("platform",
+                         std::string("no per-user data folder (") + SDL_GetError() + "); using the working folder");
             dir = fs::current_path() / "shamble-data";
         }
     }

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/haptics.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/core/haptics.h"
 
 namespace engine {
 namespace {
@@ -34,15 +34,16 @@ bool StartVideo(SdlBackend::Mode mode, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         started = -1;
     }
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");   // GL ES through EGL on X11 as well
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");    // a touch is a touch, not also the mouse
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");    // and the mouse is the mouse
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // GL ES through EGL on X11 as well
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // a touch is a touch, not also the mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // and the mouse is the mouse
     // A phone: the game is laid out for landscape only, and its Back button is the game's Escape
     // (pause in a level, back in the menu, quit from the main menu) instead of closing the app.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, mode == SdlBackend::Mode::Offscreen ? "offscreen" : "");
-    const Uint32 systems = mode == SdlBackend::Mode::Window ? (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) : SDL_INIT_VIDEO;
+    const Uint32 systems = mode == SdlBackend::Mode::Window ? (SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER)
+                                                            : SDL_INIT_VIDEO;
     if (SDL_InitSubSystem(systems) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
@@ -135,15 +136,16 @@ namespace {
 // bounds are the desktop less the task bar, and the density the system reports is a font setting
 // more than the glass, so the desktop keeps zero insets and an unknown density (the feel it was
 // tuned with); --safe-area and --dpi set both for testing.
-void ReadDisplayMetrics([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int drawableW, [[maybe_unused]] int drawableH) {
+void ReadDisplayMetrics([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int drawableW,
+                        [[maybe_unused]] int drawableH) {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0) return;
     float ddpi = 0;
     if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
     SDL_Rect full, usable;
-    if (SDL_GetDisplayBounds(display, &full) == 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
-        full.w > 0 && full.h > 0) {
+    if (SDL_GetDisplayBounds(display, &full) == 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && full.w > 0 &&
+        full.h > 0) {
         // Bounds are in the display's points; the insets are wanted in drawable pixels.
         const float sx = static_cast<float>(drawableW) / static_cast<float>(full.w);
         const float sy = static_cast<float>(drawableH) / static_cast<float>(full.h);
@@ -167,7 +169,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Mode mode, int width, int height,
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Window) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow("Shamble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow("Shamble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -269,7 +272,9 @@ void SdlBackend::FollowMouseCapture() {
     mouseCaptured_ = want;
     // A captured mouse points at the middle of the screen (the sights), so its buttons never land on
     // a HUD control that happened to be under the pointer.
-    if (want) Input::QueueMouseMove({static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f});
+    if (want)
+        Input::QueueMouseMove(
+            {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f});
 }
 
 void SdlBackend::PlayHaptics() {

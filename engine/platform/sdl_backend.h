@@ -65,13 +65,13 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool mouseCaptured_ = false;
-    bool padTriggerPulled_ = false;       // relative mouse mode, as the game wished
+    bool padTriggerPulled_ = false;  // relative mouse mode, as the game wished
     void FollowMouseCapture();
-    bool explicitResolution_ = false;  // the game asked for a size; stop following the window
+    bool explicitResolution_ = false;           // the game asked for a size; stop following the window
     std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> finger index from 0
     std::unordered_map<int, void*> pads_;       // joystick instance id -> SDL_GameController
     double presentSeconds_ = 0;
-    void* haptic_ = nullptr;        // SDL_Haptic with rumble, opened on the first pulse
+    void* haptic_ = nullptr;  // SDL_Haptic with rumble, opened on the first pulse
     bool hapticTried_ = false;
     bool background_ = false;
     uint64_t graphicsGeneration_ = 0;

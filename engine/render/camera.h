@@ -27,13 +27,13 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;        // degrees, vertical, 1..179
-    float nearClipPlane = 0.3f;    // metres, > 0
-    float farClipPlane = 1000;     // metres, > nearClipPlane (quality may draw less far)
+    float fieldOfView = 60;      // degrees, vertical, 1..179
+    float nearClipPlane = 0.3f;  // metres, > 0
+    float farClipPlane = 1000;   // metres, > nearClipPlane (quality may draw less far)
     Color clearColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-    float depth = 0;               // drawing order; higher draws later, on top
-    int cullingMask = -1;          // bit per layer 0..31 that this camera sees
+    float depth = 0;       // drawing order; higher draws later, on top
+    int cullingMask = -1;  // bit per layer 0..31 that this camera sees
 
     static void Describe(Schema<Camera>& s);
 

@@ -19,14 +19,14 @@ class MeshRenderer;
 class CullList {
 public:
     struct Entry {
-        Bounds bounds;             // world box of the mesh as placed
+        Bounds bounds;  // world box of the mesh as placed
         MeshRenderer* renderer = nullptr;
         const Engine* engine = nullptr;  // whose world it belongs to
-        int meshId = -1;           // in the mesh library
-        bool shown = false;        // active, enabled, not going, and a mesh with triangles
-        bool visible = false;      // seen by a camera this frame
-        bool reported = false;     // what the renderer's isVisible says now
-        bool dirty = false;        // waits in the changed list
+        int meshId = -1;                 // in the mesh library
+        bool shown = false;              // active, enabled, not going, and a mesh with triangles
+        bool visible = false;            // seen by a camera this frame
+        bool reported = false;           // what the renderer's isVisible says now
+        bool dirty = false;              // waits in the changed list
     };
 
     static CullList& Get();

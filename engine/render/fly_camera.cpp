@@ -68,7 +68,8 @@ void FlyCamera::Update() {
     if (glm::length(move) > 1) move = glm::normalize(move);
     const float s = speed * (Input::GetKey(KeyCode::LeftShift) ? fastFactor : 1);
     const Transform& t = transform();
-    transform().SetPosition(t.position() + (t.right() * move.x + t.forward() * move.z + Vector3(0, move.y, 0)) * s * dt);
+    transform().SetPosition(t.position() +
+                            (t.right() * move.x + t.forward() * move.z + Vector3(0, move.y, 0)) * s * dt);
     FollowFog();
 }
 

@@ -28,10 +28,10 @@ struct FlyPose {
 
 class FlyCamera : public Component {
 public:
-    float speed = 10;           // metres per second, > 0
-    float fastFactor = 4;       // speed multiplier while Shift is held
+    float speed = 10;      // metres per second, > 0
+    float fastFactor = 4;  // speed multiplier while Shift is held
     float degreesPerPixel = 0.2f;
-    float clearAbove = 15;      // metres
+    float clearAbove = 15;  // metres
     float pitch = 0;
     float yaw = 0;
 

@@ -151,7 +151,8 @@ struct Target {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("render", "off-screen target incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+            Log::Error("render",
+                       "off-screen target incomplete at " + std::to_string(width) + "x" + std::to_string(height));
         w = width;
         h = height;
         format = fmt;
@@ -195,10 +196,10 @@ struct GlRenderer::State {
 
     GLuint ripples = 0;
     GLuint waterVao = 0, waterVbo = 0;
-    Target reflection;              // half the 3D picture's size
-    Target postSource, graded;      // the 3D picture as a texture; graded, before smoothing
-    Target bloom[2];                // a quarter of the size, ping-pong
-    bool hdr = false;               // float colour targets can be drawn into
+    Target reflection;          // half the 3D picture's size
+    Target postSource, graded;  // the 3D picture as a texture; graded, before smoothing
+    Target bloom[2];            // a quarter of the size, ping-pong
+    bool hdr = false;           // float colour targets can be drawn into
     GLint maxHdrSamples = 0;
     GLenum sceneFormat = GL_RGBA8;
     GLint depthViewProjection = -1;
@@ -283,9 +284,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
     using shaders::VertexSource;
-    const std::string litVertex = VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kLitVertexBody);
-    const std::string depthVertex =
-        VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs}, shaders::kDepthVertexBody);
+    const std::string litVertex = VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs},
+                                               shaders::kLitVertexBody);
+    const std::string depthVertex = VertexSource({shaders::kMeshVertexInputs, shaders::kInstanceInputs},
+                                                 shaders::kDepthVertexBody);
     const std::string particleVertex = VertexSource({shaders::kParticleInputs}, shaders::kParticleVertexBody);
     const std::string uiVertex = VertexSource({shaders::kUiInputs}, shaders::kUiVertexBody);
     const std::string waterVertex = VertexSource({shaders::kWaterInputs}, shaders::kWaterVertexBody);
@@ -388,8 +390,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     // The water's ripples and its square (x and z from -0.5 to 0.5, facing up).
     glGenTextures(1, &s.ripples);
     glBindTexture(GL_TEXTURE_2D, s.ripples);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kProceduralTextureSize, kProceduralTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 RippleTexture().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kProceduralTextureSize, kProceduralTextureSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, RippleTexture().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -397,7 +399,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     {
         const float quad[] = {-0.5f, 0, -0.5f, -0.5f, 0, 0.5f, 0.5f, 0, 0.5f,
-                              -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0, -0.5f};
+                              -0.5f, 0, -0.5f, 0.5f,  0, 0.5f, 0.5f, 0, -0.5f};
         glGenVertexArrays(1, &s.waterVao);
         glGenBuffers(1, &s.waterVbo);
         glBindVertexArray(s.waterVao);
@@ -410,8 +412,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     // Detail textures.
     glGenTextures(1, &s.textures);
     glBindTexture(GL_TEXTURE_2D_ARRAY, s.textures);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kProceduralTextureSize, kProceduralTextureSize, kMaterialTextureCount, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kProceduralTextureSize, kProceduralTextureSize,
+                 kMaterialTextureCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     for (int i = 0; i < kMaterialTextureCount; ++i)
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kProceduralTextureSize, kProceduralTextureSize, 1, GL_RGBA,
                         GL_UNSIGNED_BYTE, ProceduralTexture(static_cast<MaterialTexture>(i)).data());
@@ -569,10 +571,12 @@ void GlRenderer::State::BindInstances(uint32_t firstInstance) {
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(loc::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(GpuInstance, model) + c * sizeof(Vector4)));
-    glVertexAttribPointer(loc::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
+    glVertexAttribPointer(loc::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, color)));
     glVertexAttribPointer(loc::kEmission, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(GpuInstance, emission)));
-    glVertexAttribPointer(loc::kParams, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
+    glVertexAttribPointer(loc::kParams, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GpuInstance, params)));
 }
 
 void GlRenderer::State::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderFrame& f, FrameStats& stats) {
@@ -581,7 +585,8 @@ void GlRenderer::State::DrawMeshes(const std::vector<MeshDraw>& draws, const Ren
         if (!m || m->indexCount == 0 || d.instanceCount == 0) continue;
         glBindVertexArray(m->vao);
         BindInstances(d.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.instanceCount));
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(m->indexCount / 3) * d.instanceCount;
     }
@@ -835,10 +840,8 @@ void GlRenderer::State::DrawParticles(const CameraPass& c, const RenderFrame& f,
     for (const ParticleDraw& d : c.particles) {
         if (static_cast<int>(d.additive) != additive) {
             additive = d.additive;
-            if (d.additive)
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (d.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glUniform1i(particleAdditive, d.additive ? 1 : 0);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.quadCount * 6), GL_UNSIGNED_INT,
@@ -898,8 +901,8 @@ void GlRenderer::State::DrawUi(const UiDrawList& list, int w, int h, FrameStats&
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiGpuVertex)), uiVertices.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)), uiIndices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)),
+                 uiIndices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiIndices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(uiIndices.size() / 3);
@@ -1001,7 +1004,8 @@ void GlRenderer::Draw(const RenderFrame& f, int drawableWidth, int drawableHeigh
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.windowFbo);
     glBlitFramebuffer(0, 0, s.frameW, s.frameH, 0, 0, std::max(1, drawableWidth), std::max(1, drawableHeight),
-                      GL_COLOR_BUFFER_BIT, (drawableWidth == s.frameW && drawableHeight == s.frameH) ? GL_NEAREST : GL_LINEAR);
+                      GL_COLOR_BUFFER_BIT,
+                      (drawableWidth == s.frameW && drawableHeight == s.frameH) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, s.windowFbo);
     glBindVertexArray(0);
 

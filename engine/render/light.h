@@ -18,7 +18,7 @@ struct EnumNames<LightShadows> {
 class Light : public Component {
 public:
     Color color{1.f, 0.95f, 0.85f, 1};
-    float intensity = 1;          // multiplier, 0..8
+    float intensity = 1;  // multiplier, 0..8
     LightShadows shadows = LightShadows::Soft;
     float shadowStrength = 0.8f;  // 0 no darkening .. 1 full shadow
 

@@ -60,37 +60,41 @@ void ReadValue(const Json& j, Asset<Material>& v, ReadContext& c) {
 }
 
 void RegisterMaterialLoader() {
-    Assets::RegisterLoader<Material>("material", [](const std::string& name, std::string& error) -> std::shared_ptr<Material> {
-        if (name.find("..") != std::string::npos) {
-            error = "material names stay inside the materials folder";
-            return nullptr;
-        }
-        const std::string file = "materials/" + name + ".json";
-        std::string text, readError;
-        switch (AssetFolders::Read(file, text, readError)) {
-            case AssetReader::Status::Ok: break;
-            case AssetReader::Status::NotFound: error = "no material file " + file; return nullptr;
-            case AssetReader::Status::Failed: error = readError; return nullptr;
-        }
-        Json j;
-        if (std::string parseError; !json::Parse(text, j, parseError)) {
-            error = file + ": " + parseError;
-            return nullptr;
-        }
-        ReadContext ctx("materials/" + name + ".json");
-        auto m = std::make_shared<Material>();
-        if (!j.is_object()) {
-            ctx.Error("a material file holds one object of material fields");
-        } else {
-            SchemaOf<Material>().ReadFields(m.get(), j, ctx);
-            CheckRanges(*m, ctx);
-        }
-        if (!ctx.ok()) {
-            for (const auto& e : ctx.errors()) error += (error.empty() ? "" : "; ") + e;
-            return nullptr;
-        }
-        return m;
-    });
+    Assets::RegisterLoader<Material>("material",
+                                     [](const std::string& name, std::string& error) -> std::shared_ptr<Material> {
+                                         if (name.find("..") != std::string::npos) {
+                                             error = "material names stay inside the materials folder";
+                                             return nullptr;
+                                         }
+                                         const std::string file = "materials/" + name + ".json";
+                                         std::string text, readError;
+                                         switch (AssetFolders::Read(file, text, readError)) {
+                                             case AssetReader::Status::Ok: break;
+                                             case AssetReader::Status::NotFound:
+                                                 error = "no material file " + file;
+                                                 return nullptr;
+                                             case AssetReader::Status::Failed: error = readError; return nullptr;
+                                         }
+                                         Json j;
+                                         if (std::string parseError; !json::Parse(text, j, parseError)) {
+                                             error = file + ": " + parseError;
+                                             return nullptr;
+                                         }
+                                         ReadContext ctx("materials/" + name + ".json");
+                                         auto m = std::make_shared<Material>();
+                                         if (!j.is_object()) {
+                                             ctx.Error("a material file holds one object of material fields");
+                                         } else {
+                                             SchemaOf<Material>().ReadFields(m.get(), j, ctx);
+                                             CheckRanges(*m, ctx);
+                                         }
+                                         if (!ctx.ok()) {
+                                             for (const auto& e : ctx.errors())
+                                                 error += (error.empty() ? "" : "; ") + e;
+                                             return nullptr;
+                                         }
+                                         return m;
+                                     });
 }
 
 }  // namespace engine

@@ -27,11 +27,11 @@ struct EnumNames<MaterialTexture> {
 };
 
 struct Material {
-    Color color{1, 1, 1, 1};             // albedo; its alpha multiplies the opacity
+    Color color{1, 1, 1, 1};  // albedo; its alpha multiplies the opacity
     MaterialTexture texture = MaterialTexture::None;
-    float textureScale = 1;              // texture repeats per metre, > 0
-    Color emission{0, 0, 0, 1};          // light given off (rgb, added after lighting), 0..
-    float transparency = 0;              // 0 opaque .. 1 invisible; above 0 the surface blends
+    float textureScale = 1;      // texture repeats per metre, > 0
+    Color emission{0, 0, 0, 1};  // light given off (rgb, added after lighting), 0..
+    float transparency = 0;      // 0 opaque .. 1 invisible; above 0 the surface blends
 
     static void Describe(Schema<Material>& s);
 

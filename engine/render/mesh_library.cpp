@@ -59,12 +59,9 @@ void BoxProjectUvs(MeshData& m) {
         const Vector3 a = glm::abs(n);
         for (uint32_t i : {ia, ib, ic}) {
             const Vector3& p = m.positions[i];
-            if (a.y >= a.x && a.y >= a.z)
-                m.uvs[i] = {p.x, p.z};
-            else if (a.x >= a.z)
-                m.uvs[i] = {p.z, p.y};
-            else
-                m.uvs[i] = {p.x, p.y};
+            if (a.y >= a.x && a.y >= a.z) m.uvs[i] = {p.x, p.z};
+            else if (a.x >= a.z) m.uvs[i] = {p.z, p.y};
+            else m.uvs[i] = {p.x, p.y};
         }
     }
 }

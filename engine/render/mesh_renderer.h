@@ -19,10 +19,10 @@ namespace engine {
 
 class MeshRenderer : public Component, public TransformWatcher {
 public:
-    Asset<Material> material;   // null: the default white material
+    Asset<Material> material;  // null: the default white material
     bool castShadows = true;
     bool receiveShadows = true;
-    bool isStatic = false;      // level geometry: batched at scene load
+    bool isStatic = false;  // level geometry: batched at scene load
 
     static void Describe(Schema<MeshRenderer>& s);
 
@@ -56,7 +56,7 @@ public:
     int meshId() const;
 
     // Render system bookkeeping.
-    int listSlot_ = -1;     // in the CullList while enabled
+    int listSlot_ = -1;  // in the CullList while enabled
     bool visible_ = false;
     bool batched_ = false;  // drawn by a static batch while it keeps its batch's material
 
@@ -64,7 +64,7 @@ private:
     void Leave();
 
     MeshSpec mesh_;
-    mutable int meshId_ = -1;  // for mesh_; -1 until first asked for
+    mutable int meshId_ = -1;             // for mesh_; -1 until first asked for
     std::shared_ptr<Material> instance_;  // the copy GetMaterial made, while it is still in use
 };
 

@@ -152,7 +152,8 @@ void ParticleSystem::Simulate(float dt, int& budget) {
         for (int wraps = 0; wraps < 4; ++wraps) {
             const float end = std::min(t1, cycle);
             for (const ParticleBurst& b : bursts)
-                if (b.time >= t0 && (b.time < end || (end >= cycle && b.time <= cycle && !looping))) Spawn(b.count, budget);
+                if (b.time >= t0 && (b.time < end || (end >= cycle && b.time <= cycle && !looping)))
+                    Spawn(b.count, budget);
             emitCarry_ += std::max(0.f, rateOverTime) * (end - t0);
             const int n = static_cast<int>(emitCarry_);
             emitCarry_ -= static_cast<float>(n);

@@ -52,7 +52,7 @@ struct ParticleBurst {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 1;              // seconds of one emission cycle, > 0
+    float duration = 1;  // seconds of one emission cycle, > 0
     bool looping = true;
     bool playOnAwake = true;         // plays whenever the object becomes active
     float startLifetime = 1;         // seconds a particle lives, > 0
@@ -66,12 +66,12 @@ public:
     float rateOverTime = 10;         // particles per second while emitting, >= 0
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
-    float radius = 0.05f;            // metres: particles start this far from the centre at most
-    float angle = 25;                // degrees: the cone's half angle around the object's forward
-    float randomness = 0.25f;        // 0..1: spread of lifetime, speed and size around their values
+    float radius = 0.05f;      // metres: particles start this far from the centre at most
+    float angle = 25;          // degrees: the cone's half angle around the object's forward
+    float randomness = 0.25f;  // 0..1: spread of lifetime, speed and size around their values
     ParticleSpace simulationSpace = ParticleSpace::World;
     ParticleBlend blend = ParticleBlend::Alpha;
-    int maxParticles = 500;          // this system's pool, >= 1
+    int maxParticles = 500;  // this system's pool, >= 1
     // Destroy: a one-shot effect copy (an impact, a tracer) removes its object once it is over.
     // Stop() or deactivation does not count as over: only a cycle that ran out on its own.
     ParticleStopAction stopAction = ParticleStopAction::None;
@@ -98,7 +98,7 @@ public:
         Vector3 velocity;
         float age = 0;
         float lifetime = 1;
-        float size = 1;    // metres, before sizeOverLifetime
+        float size = 1;  // metres, before sizeOverLifetime
     };
     const std::vector<Particle>& particles() const { return particles_; }
     // Colour and size of a particle now.

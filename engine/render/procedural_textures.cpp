@@ -94,7 +94,8 @@ Rgb MetalPixel(float u, float v) {
     float n = 0.8f + 0.16f * brushed;
     const float pu = u * 2 - std::floor(u * 2), pv = v * 2 - std::floor(v * 2);
     if (pu < 0.012f || pv < 0.012f) n *= 0.6f;
-    if (Noise(u, v, 16, 3, 47) > 0.82f && Hash01(static_cast<int>(u * N), static_cast<int>(v * N), 49) > 0.5f) n *= 0.85f;
+    if (Noise(u, v, 16, 3, 47) > 0.82f && Hash01(static_cast<int>(u * N), static_cast<int>(v * N), 49) > 0.5f)
+        n *= 0.85f;
     return {n, n, n * 1.02f};
 }
 
@@ -123,7 +124,8 @@ std::vector<uint8_t> Make(MaterialTexture kind) {
                 case MaterialTexture::Skin: c = SkinPixel(u, v); break;
             }
             uint8_t* p = &px[(static_cast<size_t>(y) * N + static_cast<size_t>(x)) * 4];
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[static_cast<size_t>(i)], 0.f, 1.f) * 255.f));
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[static_cast<size_t>(i)], 0.f, 1.f) * 255.f));
             p[3] = 255;
         }
     return px;
@@ -147,11 +149,12 @@ const std::vector<uint8_t>& RippleTexture() {
             int fx, fy;
             float amplitude, phase;
         };
-        constexpr Wave waves[] = {{1, 2, 0.5f, 0.3f}, {3, -1, 0.3f, 1.7f}, {-2, 3, 0.22f, 4.1f},
+        constexpr Wave waves[] = {{1, 2, 0.5f, 0.3f}, {3, -1, 0.3f, 1.7f},  {-2, 3, 0.22f, 4.1f},
                                   {5, 4, 0.1f, 2.2f}, {-6, 1, 0.08f, 5.5f}, {2, -7, 0.06f, 0.9f}};
         constexpr float kTau = 6.2831853f;
         float steepest = 0;
-        for (const Wave& w : waves) steepest += w.amplitude * kTau * static_cast<float>(std::abs(w.fx) + std::abs(w.fy));
+        for (const Wave& w : waves)
+            steepest += w.amplitude * kTau * static_cast<float>(std::abs(w.fx) + std::abs(w.fy));
         std::vector<uint8_t> out(static_cast<size_t>(n) * n * 4);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
@@ -164,7 +167,9 @@ const std::vector<uint8_t>& RippleTexture() {
                     dz += w.amplitude * kTau * static_cast<float>(w.fy) * std::cos(a);
                 }
                 // Slopes scaled so the steepest possible one reaches the edge of the byte range.
-                auto byte = [](float t) { return static_cast<uint8_t>(std::lround(std::clamp(t * 0.5f + 0.5f, 0.f, 1.f) * 255.f)); };
+                auto byte = [](float t) {
+                    return static_cast<uint8_t>(std::lround(std::clamp(t * 0.5f + 0.5f, 0.f, 1.f) * 255.f));
+                };
                 uint8_t* p = &out[(static_cast<size_t>(y) * n + x) * 4];
                 p[0] = byte(dx / steepest * 3.f);
                 p[1] = byte(dz / steepest * 3.f);

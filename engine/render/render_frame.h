@@ -77,10 +77,10 @@ struct ParticleDraw {
 
 // A water sheet as one camera draws it.
 struct WaterDraw {
-    Matrix4 model{1.f};          // a unit square in x and z, placed and sized
-    Vector4 color{0, 0, 0, 1};   // rgb; a: opacity looking straight down
+    Matrix4 model{1.f};                // a unit square in x and z, placed and sized
+    Vector4 color{0, 0, 0, 1};         // rgb; a: opacity looking straight down
     Vector4 waves{3, 0.4f, 0.35f, 1};  // tile metres, drift speed, normal strength, reflectivity
-    bool reflective = false;     // mirrors RenderFrame::reflection (same height), else the sky
+    bool reflective = false;           // mirrors RenderFrame::reflection (same height), else the sky
 };
 
 struct CameraPass {
@@ -90,7 +90,7 @@ struct CameraPass {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color clearColor;
     std::vector<MeshDraw> opaque;
-    std::vector<MeshDraw> transparent;  // far to near
+    std::vector<MeshDraw> transparent;    // far to near
     std::vector<ParticleDraw> particles;  // far to near
     std::vector<WaterDraw> water;         // after the opaque world, before the transparent
 };
@@ -126,7 +126,7 @@ struct ShadowPass {
 struct RenderFrame {
     int width = 1, height = 1;  // screen pixels
     QualityProfile quality;
-    RenderSettings settings;    // fog already fitted to the draw distance
+    RenderSettings settings;  // fog already fitted to the draw distance
     bool hasLight = false;
     Vector3 lightDirection{0, -1, 0};  // the way the light travels
     Vector3 lightColor{0, 0, 0};       // colour times intensity

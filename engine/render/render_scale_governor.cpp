@@ -39,10 +39,8 @@ float RenderScaleGovernor::Update(double frameSeconds, double workSeconds) {
     slowWindows_ = slow ? slowWindows_ + 1 : 0;
     roomyWindows_ = roomy ? roomyWindows_ + 1 : 0;
     float next = scale_;
-    if (slowWindows_ >= kWindowsToLower && scale_ > floor_)
-        next = std::max(floor_, scale_ - kStep);
-    else if (roomyWindows_ >= kWindowsToRaise && scale_ < ceiling_)
-        next = up;
+    if (slowWindows_ >= kWindowsToLower && scale_ > floor_) next = std::max(floor_, scale_ - kStep);
+    else if (roomyWindows_ >= kWindowsToRaise && scale_ < ceiling_) next = up;
     if (next != scale_) {
         // Round to the step grid, so repeated steps never drift (0.9 - 0.1 - 0.1 ...).
         scale_ = std::clamp(static_cast<float>(std::lround(next * 100.f)) / 100.f, floor_, ceiling_);

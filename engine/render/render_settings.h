@@ -15,8 +15,8 @@ struct RenderSettings {
     Color ambientGround{0.18f, 0.17f, 0.16f, 1};  // ... and from the ground on those facing down
     bool fog = true;
     Color fogColor{0.55f, 0.6f, 0.7f, 1};
-    float fogStart = 40;   // metres from the camera where fog begins, >= 0
-    float fogEnd = 150;    // metres where it hides everything, > fogStart
+    float fogStart = 40;  // metres from the camera where fog begins, >= 0
+    float fogEnd = 150;   // metres where it hides everything, > fogStart
     Color skyTop{0.22f, 0.35f, 0.6f, 1};
     Color skyHorizon{0.55f, 0.6f, 0.7f, 1};
     // The colour grade the post-processing stack gives this scene (no effect without the stack).

@@ -25,10 +25,10 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
-#include "engine/render/point_light.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/point_light.h"
 #include "engine/render/post_process_stack.h"
 #include "engine/render/water_surface.h"
 
@@ -178,8 +178,12 @@ void RenderSystem::RebuildStaticBatches() {
         const Matrix4 model = r->transform().localToWorldMatrix();
         const Vector3 c = Vector3(model * Vector4(src.bounds.center(), 1));
         const Material* mat = &r->sharedMaterial();
-        const Key key{mat, r->gameObject().layer, static_cast<int>(std::floor(c.x / kBatchCellSize)),
-                      static_cast<int>(std::floor(c.z / kBatchCellSize)), r->castShadows, r->receiveShadows};
+        const Key key{mat,
+                      r->gameObject().layer,
+                      static_cast<int>(std::floor(c.x / kBatchCellSize)),
+                      static_cast<int>(std::floor(c.z / kBatchCellSize)),
+                      r->castShadows,
+                      r->receiveShadows};
         auto [it, fresh] = index.emplace(key, batches_.size());
         if (fresh) {
             StaticBatch b;
@@ -301,7 +305,8 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool 
         if (!LayerSeen(mask, layer) || (minSize > 0 && !ShowsInMirror(b.bounds, minSize))) continue;
         const GpuInstance inst = MakeInstance(Matrix4(1.f), *b.material, b.receiveShadows);
         if (b.material->transparent()) {
-            transparent.push_back({glm::distance(b.bounds.center(), pass.position), {-1, static_cast<int>(i), 0, 1}, inst});
+            transparent.push_back(
+                {glm::distance(b.bounds.center(), pass.position), {-1, static_cast<int>(i), 0, 1}, inst});
             continue;
         }
         pass.opaque.push_back({-1, static_cast<int>(i), static_cast<uint32_t>(frame_.instances.size()), 1});
@@ -309,7 +314,8 @@ void RenderSystem::CullCamera(Camera& cam, CameraPass& pass, bool collect, bool 
     }
     for (int id : touchedMeshes_) {
         auto& list = byMesh_[static_cast<size_t>(id)];
-        pass.opaque.push_back({id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
+        pass.opaque.push_back(
+            {id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
         frame_.instances.insert(frame_.instances.end(), list.begin(), list.end());
         list.clear();
     }
@@ -364,7 +370,8 @@ void RenderSystem::BuildShadowPass(const Camera& cam) {
     }
     for (int id : touchedMeshes_) {
         auto& list = byMesh_[static_cast<size_t>(id)];
-        sp.casters.push_back({id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
+        sp.casters.push_back(
+            {id, -1, static_cast<uint32_t>(frame_.instances.size()), static_cast<uint32_t>(list.size())});
         frame_.instances.insert(frame_.instances.end(), list.begin(), list.end());
         list.clear();
     }
@@ -380,7 +387,8 @@ void RenderSystem::BuildParticles(const Camera& cam, CameraPass& pass) {
     };
     std::vector<Item> items;
     for (ParticleSystem* p : ComponentList<ParticleSystem>::Get().items()) {
-        if (!Mine(p, engine_) || p->particleCount() == 0 || !LayerSeen(cam.cullingMask, p->gameObject().layer)) continue;
+        if (!Mine(p, engine_) || p->particleCount() == 0 || !LayerSeen(cam.cullingMask, p->gameObject().layer))
+            continue;
         items.push_back({glm::distance(p->transform().position(), pass.position), p});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -414,7 +422,8 @@ void RenderSystem::CollectWater() {
         w->visible_ = false;
         if (!w->isActiveAndEnabled()) continue;
         const Matrix4 model = w->transform().localToWorldMatrix() *
-                              glm::scale(Matrix4(1.f), Vector3(std::max(0.01f, w->size.x), 1, std::max(0.01f, w->size.y)));
+                              glm::scale(Matrix4(1.f),
+                                         Vector3(std::max(0.01f, w->size.x), 1, std::max(0.01f, w->size.y)));
         waters_.push_back({w, model, w->worldBounds(), w->gameObject().layer});
     }
 }
@@ -429,7 +438,8 @@ void RenderSystem::CullWater(const Camera& cam, CameraPass& pass) {
         WaterDraw d;
         d.model = info.model;
         d.color = {w.color.r, w.color.g, w.color.b, math::Clamp01(w.opacity)};
-        d.waves = {std::max(0.1f, w.waveScale), w.waveSpeed, math::Clamp01(w.waveStrength), math::Clamp01(w.reflectivity)};
+        d.waves = {std::max(0.1f, w.waveScale), w.waveSpeed, math::Clamp01(w.waveStrength),
+                   math::Clamp01(w.reflectivity)};
         d.reflective = w.mode != WaterSurface::kSimple;
         pass.water.push_back(d);
     }
@@ -480,7 +490,8 @@ void RenderSystem::BuildReflection(const Camera& cam, const CameraPass& pass, fl
     // a draw call each.
     constexpr float kReflectionDistance = 70;
     constexpr float kReflectionDetail = 0.8f;
-    const Matrix4 proj = cam.projectionMatrix(aspect, std::min({cam.farClipPlane, quality_.drawDistance, kReflectionDistance}));
+    const Matrix4 proj = cam.projectionMatrix(aspect,
+                                              std::min({cam.farClipPlane, quality_.drawDistance, kReflectionDistance}));
     // The water plane in the mirrored camera's view space, a little under the surface so what
     // stands in the water meets its reflection without a seam.
     const Vector4 worldPlane(0, 1, 0, -(height - 0.03f));
@@ -491,7 +502,8 @@ void RenderSystem::BuildReflection(const Camera& cam, const CameraPass& pass, fl
     ReflectionPass& r = frame_.reflection;
     r.enabled = true;
     r.height = height;
-    mirrored.clearFlags = pass.clearFlags == CameraClearFlags::SolidColor ? CameraClearFlags::SolidColor : CameraClearFlags::Skybox;
+    mirrored.clearFlags = pass.clearFlags == CameraClearFlags::SolidColor ? CameraClearFlags::SolidColor
+                                                                          : CameraClearFlags::Skybox;
     mirrored.clearColor = pass.clearColor;
     mirrored.transparent.clear();  // the instances stay in the frame's buffer, unused
     r.pass = std::move(mirrored);

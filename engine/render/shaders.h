@@ -40,7 +40,7 @@ struct Input {
 inline constexpr Input kMeshVertexInputs[] = {{loc::kPosition, "vec3 aPosition"}, {loc::kUv, "vec2 aUv"}};
 // Per instance: what GpuInstance holds, in its order.
 inline constexpr Input kInstanceInputs[] = {
-    {loc::kModel, "vec4 aModel0"},    {loc::kModel + 1, "vec4 aModel1"},  {loc::kModel + 2, "vec4 aModel2"},
+    {loc::kModel, "vec4 aModel0"},     {loc::kModel + 1, "vec4 aModel1"}, {loc::kModel + 2, "vec4 aModel2"},
     {loc::kModel + 3, "vec4 aModel3"}, {loc::kColor, "vec4 aColor"},      {loc::kEmission, "vec4 aEmission"},
     {loc::kParams, "vec4 aParams"},
 };

@@ -22,13 +22,13 @@ public:
     static constexpr int kSimple = 0, kReflective = 1, kRefractive = 2;
 
     int mode = kSimple;
-    Vector2 size{10, 10};                  // metres along the object's x and z, > 0
-    Color color{0.09f, 0.2f, 0.22f, 1};    // the water's own colour, seen looking down into it
-    float opacity = 0.85f;                 // looking straight down, 0..1; grazing views are opaque
-    float waveScale = 3;                   // metres one ripple tile covers, 0.1..100
-    float waveSpeed = 0.4f;                // metres per second the ripples drift, 0..10
-    float waveStrength = 0.2f;             // how far the ripples bend the surface normal, 0..1
-    float reflectivity = 1;                // scales the fresnel reflection, 0..1
+    Vector2 size{10, 10};                // metres along the object's x and z, > 0
+    Color color{0.09f, 0.2f, 0.22f, 1};  // the water's own colour, seen looking down into it
+    float opacity = 0.85f;               // looking straight down, 0..1; grazing views are opaque
+    float waveScale = 3;                 // metres one ripple tile covers, 0.1..100
+    float waveSpeed = 0.4f;              // metres per second the ripples drift, 0..10
+    float waveStrength = 0.2f;           // how far the ripples bend the surface normal, 0..1
+    float reflectivity = 1;              // scales the fresnel reflection, 0..1
 
     static void Describe(Schema<WaterSurface>& s);
 

@@ -29,9 +29,9 @@ public:
     Canvas();
 
     Vector2 referenceResolution{1280, 720};  // reference pixels, > 0
-    float matchWidthOrHeight = 0.5f;  // 0 scales with width, 1 with height, between blends
-    int sortingOrder = 0;             // higher canvases draw on top and take pointers first
-    bool respectSafeArea = false;     // lay out inside the safe area (HUD and menus) or the whole screen
+    float matchWidthOrHeight = 0.5f;         // 0 scales with width, 1 with height, between blends
+    int sortingOrder = 0;                    // higher canvases draw on top and take pointers first
+    bool respectSafeArea = false;            // lay out inside the safe area (HUD and menus) or the whole screen
 
     static void Describe(Schema<Canvas>& s);
     void OnEnable() override;

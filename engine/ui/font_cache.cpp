@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -141,7 +141,8 @@ int FontCache::Kern(int face, uint32_t cp1, int g1, uint32_t cp2, int g2) {
             k = static_cast<int16_t>(std::clamp(stbtt_GetGlyphKernAdvance(&GetFace(face).info, g1, g2), -32767, 32767));
         return k;
     }
-    const uint64_t key = (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(g1) << 20) | static_cast<uint64_t>(g2);
+    const uint64_t key = (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(g1) << 20) |
+                         static_cast<uint64_t>(g2);
     auto it = kern_.find(key);
     if (it != kern_.end()) return it->second;
     const int k = stbtt_GetGlyphKernAdvance(&GetFace(face).info, g1, g2);
@@ -173,7 +174,8 @@ bool FontCache::Grow() {
 }
 
 const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
-    const uint64_t key = (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(px) << 24) | static_cast<uint64_t>(glyphIndex);
+    const uint64_t key = (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(px) << 24) |
+                         static_cast<uint64_t>(glyphIndex);
     auto it = glyphCache_.find(key);
     if (it != glyphCache_.end()) {
         if (!it->second.placed) overflowed_ = true;
@@ -194,8 +196,10 @@ const FontCache::Glyph& FontCache::GetGlyph(int face, int px, int glyphIndex) {
         g.w = g.h = 0;
         g.placed = true;  // nothing to draw (a space)
     } else if (Place(g.w, g.h, g.ax, g.ay)) {
-        stbtt_MakeGlyphBitmap(&f.info, &atlas_.pixels[static_cast<size_t>(g.ay) * static_cast<size_t>(atlas_.width) + static_cast<size_t>(g.ax)], g.w, g.h,
-                              atlas_.width, scale, scale, glyphIndex);
+        stbtt_MakeGlyphBitmap(
+            &f.info,
+            &atlas_.pixels[static_cast<size_t>(g.ay) * static_cast<size_t>(atlas_.width) + static_cast<size_t>(g.ax)],
+            g.w, g.h, atlas_.width, scale, scale, glyphIndex);
         ++atlas_.version;
         g.placed = true;
     } else {

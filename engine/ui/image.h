@@ -24,9 +24,9 @@ public:
     float cornerRadius = 12;      // reference pixels, for RoundedRectangle
     float ringThickness = 0.15f;  // fraction of the radius, 0..1, for Ring
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;         // 0..1 of the fill method's span
-    float fillOrigin = 0;         // Radial360 only: where the sector starts, degrees clockwise from twelve o'clock
-    bool raycastTarget = true;    // takes pointer events (a colour with alpha 0 still does)
+    float fillAmount = 1;       // 0..1 of the fill method's span
+    float fillOrigin = 0;       // Radial360 only: where the sector starts, degrees clockwise from twelve o'clock
+    bool raycastTarget = true;  // takes pointer events (a colour with alpha 0 still does)
 
     static void Describe(Schema<Image>& s);
 };
@@ -41,9 +41,9 @@ struct EnumNames<ImageShape> {
 template <>
 struct EnumNames<FillMethod> {
     static constexpr std::pair<std::string_view, FillMethod> values[] = {{"None", FillMethod::None},
-                                                                          {"Horizontal", FillMethod::Horizontal},
-                                                                          {"Vertical", FillMethod::Vertical},
-                                                                          {"Radial360", FillMethod::Radial360}};
+                                                                         {"Horizontal", FillMethod::Horizontal},
+                                                                         {"Vertical", FillMethod::Vertical},
+                                                                         {"Radial360", FillMethod::Radial360}};
 };
 
 }  // namespace engine

@@ -23,10 +23,10 @@ enum class JoystickMode { Fixed, Floating };
 class Joystick : public Component {
 public:
     JoystickMode mode = JoystickMode::Fixed;
-    float handleRange = 80;  // reference pixels, > 0: finger offset (and handle travel) at full deflection
-    float deadZone = 0.1f;   // 0..1 of the range: closer to the centre both axes read 0
-    bool snapX = false;      // horizontal axis reads only -1, 0 or 1 (eight-way stick with snapY)
-    bool snapY = false;      // vertical axis reads only -1, 0 or 1
+    float handleRange = 80;         // reference pixels, > 0: finger offset (and handle travel) at full deflection
+    float deadZone = 0.1f;          // 0..1 of the range: closer to the centre both axes read 0
+    bool snapX = false;             // horizontal axis reads only -1, 0 or 1 (eight-way stick with snapY)
+    bool snapY = false;             // vertical axis reads only -1, 0 or 1
     Ref<RectTransform> background;  // optional: the stick's base, moved in Floating mode
     Ref<RectTransform> handle;      // optional: the knob, moved with the finger (a child of background)
 
@@ -60,7 +60,7 @@ private:
 template <>
 struct EnumNames<JoystickMode> {
     static constexpr std::pair<std::string_view, JoystickMode> values[] = {{"Fixed", JoystickMode::Fixed},
-                                                                            {"Floating", JoystickMode::Floating}};
+                                                                           {"Floating", JoystickMode::Floating}};
 };
 
 }  // namespace engine

@@ -32,9 +32,9 @@ public:
     // Anchors as fractions of the parent rectangle (0,0 bottom-left, 1,1 top-right).
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};             // fraction of this rectangle placed at the anchor point
-    Vector2 anchoredPosition{0, 0};        // reference pixels from the anchor point to the pivot
-    Vector2 sizeDelta{100, 100};           // reference pixels added to the anchors' span
+    Vector2 pivot{0.5f, 0.5f};       // fraction of this rectangle placed at the anchor point
+    Vector2 anchoredPosition{0, 0};  // reference pixels from the anchor point to the pivot
+    Vector2 sizeDelta{100, 100};     // reference pixels added to the anchors' span
     // Not drawn and not hit, with everything below it, while the object stays active (so what the
     // game switches on and off keeps its own state): the touch controls of a desktop player.
     bool hidden = false;

@@ -191,7 +191,8 @@ void ShapeTessellator::BuildVignette(const Rect& r, float thickness) {
     // Edge points between two rays lie on the border; where the rays cross a corner, close the
     // gap with the corner (quadrant q holds the corner at angle 45 + 90 q degrees).
     for (uint32_t q = 0; q < 4; ++q) {
-        const float cornerAngle = std::atan2((q == 0 || q == 1 ? 1.f : -1.f) * ry, (q == 0 || q == 3 ? 1.f : -1.f) * rx);
+        const float cornerAngle = std::atan2((q == 0 || q == 1 ? 1.f : -1.f) * ry,
+                                             (q == 0 || q == 3 ? 1.f : -1.f) * rx);
         float a = cornerAngle < 0 ? cornerAngle + 2 * kPi : cornerAngle;
         const auto before = static_cast<uint32_t>(std::floor(a / (2 * kPi) * static_cast<float>(n))) % N;
         const uint32_t after = (before + 1) % N;
@@ -226,7 +227,8 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
         const size_t base = list.vertices.size();
         list.vertices.resize(base + pos_.size());
         UiVertex* v = list.vertices.data() + base;
-        for (size_t i = 0; i < pos_.size(); ++i) v[i] = {pos_[i], {0, 0}, {color.r, color.g, color.b, color.a * alpha_[i]}};
+        for (size_t i = 0; i < pos_.size(); ++i)
+            v[i] = {pos_[i], {0, 0}, {color.r, color.g, color.b, color.a * alpha_[i]}};
         const size_t at = list.indices.size();
         list.indices.resize(at + idx_.size());
         uint32_t* out = list.indices.data() + at;
@@ -279,7 +281,8 @@ void ShapeTessellator::Emit(Color color, const Region* regions, int regionCount,
                 const uint32_t v0 = push(a[0].p, a[0].a);
                 for (int k = 1; k < n; ++k) push(a[k].p, a[k].a);
                 for (int k = 1; k + 1 < n; ++k)
-                    list.indices.insert(list.indices.end(), {v0, v0 + static_cast<uint32_t>(k), v0 + static_cast<uint32_t>(k) + 1});
+                    list.indices.insert(list.indices.end(),
+                                        {v0, v0 + static_cast<uint32_t>(k), v0 + static_cast<uint32_t>(k) + 1});
             }
         }
     }
@@ -291,7 +294,8 @@ void ShapeTessellator::BeginFrame() {
     if (frame_ % 120 == 0) std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsed + 120 < frame_; });
 }
 
-void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit, UiDrawList& list) {
+void ShapeTessellator::AddImage(const Image& image, Color color, const Rect& rect, float pixelsPerUnit,
+                                UiDrawList& list) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
     Key key{rect, color, image.shape, nullptr, 0, 0, image.fillMethod, 0, 0};
     if (image.shape == ImageShape::Icon) key.icon = FindVectorIcon(image.icon);

@@ -14,7 +14,7 @@ class Slider : public Component {
 public:
     float minValue = 0;  // value at the empty end
     float maxValue = 1;  // value at the full end
-    Ref<Image> fill;  // optional
+    Ref<Image> fill;     // optional
 
     static void Describe(Schema<Slider>& s);
 

@@ -13,7 +13,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Component {
 public:
@@ -25,7 +35,7 @@ public:
     bool wrap = false;           // break lines at spaces to fit the rectangle's width
     bool raycastTarget = false;  // labels let pointers through to what is below unless set
     Color outlineColor{0, 0, 0, 0};
-    float outlineWidth = 0;      // reference pixels, >= 0; 0 draws no outline
+    float outlineWidth = 0;  // reference pixels, >= 0; 0 draws no outline
 
     static void Describe(Schema<Text>& s);
 };

@@ -59,7 +59,8 @@ void UiSystem::Layout() {
     handlersRan_ = false;
 }
 
-void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Vector2 unit, Color tint, bool canvasRoot) {
+void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Vector2 unit, Color tint,
+                       bool canvasRoot) {
     Node n;
     n.object = &obj;
     n.parent = parent;
@@ -112,8 +113,8 @@ void UiSystem::AddTree(GameObject& obj, int parent, const Rect& parentRectIn, Ve
     n.unit = inner;
     if (n.button && n.button->enabled()) {
         const Color t = !n.button->interactable ? n.button->disabledTint
-                        : n.button->pressed()    ? n.button->pressedTint
-                                                 : Color{1, 1, 1, 1};
+                        : n.button->pressed()   ? n.button->pressedTint
+                                                : Color{1, 1, 1, 1};
         tint = {tint.r * t.r, tint.g * t.g, tint.b * t.b, tint.a * t.a};
     }
     // A hidden widget takes its children with it.
@@ -137,8 +138,8 @@ int UiSystem::HitNode(Vector2 p) const {
         const Node& n = nodes_[static_cast<size_t>(i)];
         if (!n.visible || !n.screenRect.Contains(p)) continue;
         const bool target = (n.image && n.image->enabled() && n.image->raycastTarget) ||
-                            (n.text && n.text->enabled() && n.text->raycastTarget) || (n.button && n.button->enabled()) ||
-                            (n.joystick && n.joystick->enabled());
+                            (n.text && n.text->enabled() && n.text->raycastTarget) ||
+                            (n.button && n.button->enabled()) || (n.joystick && n.joystick->enabled());
         if (target) return i;
     }
     return -1;
@@ -167,7 +168,8 @@ GameObject* UiSystem::PressedObject(int pointerId) const {
 
 void UiSystem::PointerDown(int id, Vector2 p) {
     // A second press of a pointer still holding one: its end went unseen, so end it first.
-    if (std::any_of(presses_.begin(), presses_.end(), [id](const Press& x) { return x.pointerId == id; })) PointerUp(id, p);
+    if (std::any_of(presses_.begin(), presses_.end(), [id](const Press& x) { return x.pointerId == id; }))
+        PointerUp(id, p);
     if (covered_ && covered_(p)) return;
     LayoutIfChanged();
     const int hit = HitNode(p);
@@ -208,10 +210,8 @@ void UiSystem::OnInput() {
     Layout();
     touches_ = Input::touches();  // a copy: handlers run while we walk it
     for (const Touch& t : touches_) {
-        if (t.phase == TouchPhase::Began)
-            PointerDown(t.fingerId, t.position);
-        else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
-            PointerUp(t.fingerId, t.position);
+        if (t.phase == TouchPhase::Began) PointerDown(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) PointerUp(t.fingerId, t.position);
     }
     if (Input::GetMouseButtonDown(0)) PointerDown(-1, Input::mousePosition());
     if (Input::GetMouseButtonUp(0)) PointerUp(-1, Input::mousePosition());
@@ -269,7 +269,8 @@ bool UiSystem::BuildDrawListOnce() {
         const Text* text = n.text;
         if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0 || text->fontSize <= 0) continue;
         glyphs_.clear();
-        fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect, text->wrap, glyphs_);
+        fits &= fonts_.Layout(text->text, text->fontSize * n.unit.y, text->bold, text->alignment, n.screenRect,
+                              text->wrap, glyphs_);
         const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
         // The outline is the same glyphs, whole screen pixels off in eight directions, under the text.
         struct Pass {
@@ -307,7 +308,8 @@ bool UiSystem::BuildDrawListOnce() {
                 base += 4;
             }
         }
-        AppendCommand(list_, UiTexture::FontAtlas, firstIndex, static_cast<uint32_t>(list_.indices.size()) - firstIndex);
+        AppendCommand(list_, UiTexture::FontAtlas, firstIndex,
+                      static_cast<uint32_t>(list_.indices.size()) - firstIndex);
     }
     return fits;
 }

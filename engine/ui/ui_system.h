@@ -82,11 +82,11 @@ private:
         Button* button = nullptr;
         Joystick* joystick = nullptr;
         Rect screenRect;
-        Vector2 unit{1, 1};   // screen pixels per reference pixel inside this node
+        Vector2 unit{1, 1};      // screen pixels per reference pixel inside this node
         Color tint{1, 1, 1, 1};  // from held or disabled buttons at or above this node
-        int parent = -1;      // node index
-        bool visible = false; // active in the hierarchy, not being destroyed and not hidden
-        bool hidden = false;  // it or a widget above it is hidden (RectTransform::hidden)
+        int parent = -1;         // node index
+        bool visible = false;    // active in the hierarchy, not being destroyed and not hidden
+        bool hidden = false;     // it or a widget above it is hidden (RectTransform::hidden)
         bool behaviour = false;  // has components other than plain graphics
     };
     struct Press {

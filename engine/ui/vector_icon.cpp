@@ -192,7 +192,8 @@ Loop RoundBox(float x0, float y0, float x1, float y1, float r, int perCorner = 6
     const Vector2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= perCorner; ++i) {
-            const float t = (static_cast<float>(c) - 1 + static_cast<float>(i) / static_cast<float>(perCorner)) * kPi * 0.5f;
+            const float t = (static_cast<float>(c) - 1 + static_cast<float>(i) / static_cast<float>(perCorner)) * kPi *
+                            0.5f;
             l.push_back(centres[c] + Vector2(std::cos(t), std::sin(t)) * r);
         }
     return l;
@@ -257,7 +258,9 @@ std::vector<VectorIcon> BuildIcons() {
         const Vector2 c(0.5f, 0.5f);
         const float a0 = 60;
         b.Add(ArcBand(c, 0.37f, 0.25f, a0, 350, 40));
-        auto at = [&](float r, float deg) { return c + Vector2(std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)) * r; };
+        auto at = [&](float r, float deg) {
+            return c + Vector2(std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)) * r;
+        };
         b.Add({at(0.47f, a0), at(0.15f, a0), at(0.31f, a0 - 42)});
         add(b);
     }
@@ -271,9 +274,11 @@ std::vector<VectorIcon> BuildIcons() {
     }
     {  // a first-aid case with its cross cut out
         IconBuilder b("medkit");
-        const Loop cross = {{0.41f, 0.76f}, {0.59f, 0.76f}, {0.59f, 0.59f}, {0.76f, 0.59f}, {0.76f, 0.41f}, {0.59f, 0.41f},
-                            {0.59f, 0.24f}, {0.41f, 0.24f}, {0.41f, 0.41f}, {0.24f, 0.41f}, {0.24f, 0.59f}, {0.41f, 0.59f}};
-        b.Add(RoundBox(0.08f, 0.12f, 0.92f, 0.84f, 0.1f), {cross}).Add(ArcBand({0.5f, 0.84f}, 0.15f, 0.09f, 0, 180, 16));
+        const Loop cross = {{0.41f, 0.76f}, {0.59f, 0.76f}, {0.59f, 0.59f}, {0.76f, 0.59f},
+                            {0.76f, 0.41f}, {0.59f, 0.41f}, {0.59f, 0.24f}, {0.41f, 0.24f},
+                            {0.41f, 0.41f}, {0.24f, 0.41f}, {0.24f, 0.59f}, {0.41f, 0.59f}};
+        b.Add(RoundBox(0.08f, 0.12f, 0.92f, 0.84f, 0.1f), {cross})
+            .Add(ArcBand({0.5f, 0.84f}, 0.15f, 0.09f, 0, 180, 16));
         add(b);
     }
     {  // two arrows, one each way
@@ -288,13 +293,25 @@ std::vector<VectorIcon> BuildIcons() {
         const float rot = 40;
         b.Add(Transformed(RoundBox(-0.47f, -0.055f, -0.19f, 0.055f, 0.03f, 3), rot, o))
             .Add(Transformed(Box(-0.19f, -0.10f, -0.14f, 0.10f), rot, o))
-            .Add(Transformed({{-0.14f, 0.065f}, {0.34f, 0.065f}, {0.45f, 0.10f}, {0.50f, 0.02f}, {0.42f, -0.07f}, {0.20f, -0.09f}, {-0.14f, -0.07f}},
+            .Add(Transformed({{-0.14f, 0.065f},
+                              {0.34f, 0.065f},
+                              {0.45f, 0.10f},
+                              {0.50f, 0.02f},
+                              {0.42f, -0.07f},
+                              {0.20f, -0.09f},
+                              {-0.14f, -0.07f}},
                              rot, o));
         add(b);
     }
     {  // a lightning bolt
         IconBuilder b("charge");
-        b.Add({{0.60f, 0.96f}, {0.24f, 0.46f}, {0.47f, 0.46f}, {0.38f, 0.04f}, {0.78f, 0.56f}, {0.54f, 0.56f}, {0.70f, 0.96f}});
+        b.Add({{0.60f, 0.96f},
+               {0.24f, 0.46f},
+               {0.47f, 0.46f},
+               {0.38f, 0.04f},
+               {0.78f, 0.56f},
+               {0.54f, 0.56f},
+               {0.70f, 0.96f}});
         add(b);
     }
     {
@@ -330,10 +347,14 @@ std::vector<VectorIcon> BuildIcons() {
             const float t = (-35 + 250 * static_cast<float>(i) / 36) * kPi / 180;
             l.push_back(c + Vector2(std::cos(t), std::sin(t)) * r);
         }
-        for (Vector2 p : std::initializer_list<Vector2>{{0.33f, 0.28f}, {0.33f, 0.10f}, {0.67f, 0.10f}, {0.67f, 0.28f}}) l.push_back(p);
-        b.Add(l, {Circle({0.37f, 0.53f}, 0.085f, 20), Circle({0.63f, 0.53f}, 0.085f, 20),
-                  {{0.5f, 0.43f}, {0.455f, 0.35f}, {0.545f, 0.35f}}, Box(0.41f, 0.14f, 0.44f, 0.25f),
-                  Box(0.485f, 0.14f, 0.515f, 0.25f), Box(0.56f, 0.14f, 0.59f, 0.25f)});
+        for (Vector2 p : std::initializer_list<Vector2>{{0.33f, 0.28f}, {0.33f, 0.10f}, {0.67f, 0.10f}, {0.67f, 0.28f}})
+            l.push_back(p);
+        b.Add(l, {Circle({0.37f, 0.53f}, 0.085f, 20),
+                  Circle({0.63f, 0.53f}, 0.085f, 20),
+                  {{0.5f, 0.43f}, {0.455f, 0.35f}, {0.545f, 0.35f}},
+                  Box(0.41f, 0.14f, 0.44f, 0.25f),
+                  Box(0.485f, 0.14f, 0.515f, 0.25f),
+                  Box(0.56f, 0.14f, 0.59f, 0.25f)});
         add(b);
     }
     {
@@ -354,14 +375,21 @@ std::vector<VectorIcon> BuildIcons() {
     }
     {
         IconBuilder b("back");
-        b.Add({{0.10f, 0.5f}, {0.46f, 0.86f}, {0.46f, 0.63f}, {0.90f, 0.63f}, {0.90f, 0.37f}, {0.46f, 0.37f}, {0.46f, 0.14f}});
+        b.Add({{0.10f, 0.5f},
+               {0.46f, 0.86f},
+               {0.46f, 0.63f},
+               {0.90f, 0.63f},
+               {0.90f, 0.37f},
+               {0.46f, 0.37f},
+               {0.46f, 0.14f}});
         add(b);
     }
     {  // the tutorial's pointers: one arrow turned to each of the eight directions it may point
-        const Loop left{{0.10f, 0.5f}, {0.46f, 0.86f}, {0.46f, 0.63f}, {0.90f, 0.63f}, {0.90f, 0.37f}, {0.46f, 0.37f}, {0.46f, 0.14f}};
+        const Loop left{{0.10f, 0.5f},  {0.46f, 0.86f}, {0.46f, 0.63f}, {0.90f, 0.63f},
+                        {0.90f, 0.37f}, {0.46f, 0.37f}, {0.46f, 0.14f}};
         const std::pair<const char*, float> turns[] = {
-            {"arrow_left", 0},        {"arrow_down_left", 45}, {"arrow_down", 90},   {"arrow_down_right", 135},
-            {"arrow_right", 180},     {"arrow_up_right", 225}, {"arrow_up", 270},    {"arrow_up_left", 315}};
+            {"arrow_left", 0},    {"arrow_down_left", 45}, {"arrow_down", 90}, {"arrow_down_right", 135},
+            {"arrow_right", 180}, {"arrow_up_right", 225}, {"arrow_up", 270},  {"arrow_up_left", 315}};
         for (const auto& [name, degrees] : turns) {
             Loop centred = left;
             for (Vector2& p : centred) p -= Vector2(0.5f, 0.5f);
@@ -481,7 +509,13 @@ std::vector<VectorIcon> BuildIcons() {
             .Add(Box(0.30f, 0.50f, 0.56f, 0.54f))
             .Add({{0.48f, 0.50f}, {0.56f, 0.50f}, {0.58f, 0.30f}, {0.50f, 0.31f}})
             .Add({{0.33f, 0.50f}, {0.40f, 0.50f}, {0.36f, 0.34f}, {0.29f, 0.35f}})
-            .Add({{0.30f, 0.51f}, {0.30f, 0.61f}, {0.22f, 0.60f}, {0.05f, 0.60f}, {0.04f, 0.44f}, {0.10f, 0.44f}, {0.22f, 0.53f}});
+            .Add({{0.30f, 0.51f},
+                  {0.30f, 0.61f},
+                  {0.22f, 0.60f},
+                  {0.05f, 0.60f},
+                  {0.04f, 0.44f},
+                  {0.10f, 0.44f},
+                  {0.22f, 0.53f}});
         add(b);
     }
     {  // Magnum Revolver
@@ -499,7 +533,14 @@ std::vector<VectorIcon> BuildIcons() {
     {  // Marksman Rifle
         IconBuilder b("weapon5", {0, 0.25f}, {1, 0.80f});
         b.Add(Box(0.62f, 0.565f, 0.99f, 0.59f))
-            .Add({{0.02f, 0.44f}, {0.08f, 0.44f}, {0.24f, 0.52f}, {0.34f, 0.50f}, {0.66f, 0.54f}, {0.66f, 0.60f}, {0.20f, 0.60f}, {0.02f, 0.55f}})
+            .Add({{0.02f, 0.44f},
+                  {0.08f, 0.44f},
+                  {0.24f, 0.52f},
+                  {0.34f, 0.50f},
+                  {0.66f, 0.54f},
+                  {0.66f, 0.60f},
+                  {0.20f, 0.60f},
+                  {0.02f, 0.55f}})
             .Add({{0.30f, 0.51f}, {0.38f, 0.51f}, {0.34f, 0.38f}, {0.27f, 0.39f}})
             .Add(RoundBox(0.34f, 0.66f, 0.64f, 0.72f, 0.03f, 3))
             .Add({{0.30f, 0.64f}, {0.36f, 0.65f}, {0.36f, 0.73f}, {0.30f, 0.74f}})

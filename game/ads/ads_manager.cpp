@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
 #include "game/state/player_stats.h"
-#include "game/state/save_data.h"
 #include "game/state/saturating_add.h"
+#include "game/state/save_data.h"
 
 namespace game {
 
@@ -125,7 +125,9 @@ void AdsManager::HandleRewardBasedVideoLeftApplication(engine::RewardBasedVideoA
 void AdsManager::ShowBanner() {
     // A second banner replaces the first rather than leaving it on screen with no way to remove it.
     if (bannerView) bannerView->Destroy();
-    bannerView = engine::AdsSystem::Of(gameObject().engine()).sdk().CreateBanner(bannerId, engine::AdSize::Banner(), engine::AdPosition::Top);
+    bannerView = engine::AdsSystem::Of(gameObject().engine())
+                     .sdk()
+                     .CreateBanner(bannerId, engine::AdSize::Banner(), engine::AdPosition::Top);
 }
 
 void AdsManager::RemoveBanner() {

@@ -114,7 +114,8 @@ std::string OneDecimal(double v) {
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, AutoplayOptions options) : engine_(engine), opt_(std::move(options)) {
     if (opt_.level.empty())
-        opt_.level = "Level" + std::to_string(opt_.mission > 0 ? MenuButtons::SceneForMission(opt_.mission) : opt_.arena);
+        opt_.level = "Level" +
+                     std::to_string(opt_.mission > 0 ? MenuButtons::SceneForMission(opt_.mission) : opt_.arena);
     if (!opt_.fromMenu) phase_ = Phase::Loading;
 }
 
@@ -146,7 +147,8 @@ void AutoplayBot::BeforeFrame() {
     // The game is held under a full-screen ad: close it first; the bot's own fingers stay as they are.
     const int closedBefore = adCloser_.adsClosed();
     if (adCloser_.Step(engine_)) {
-        if (adCloser_.adsClosed() > closedBefore) Say("ad closed in scene '" + engine::SceneManager::ActiveSceneName() + "'");
+        if (adCloser_.adsClosed() > closedBefore)
+            Say("ad closed in scene '" + engine::SceneManager::ActiveSceneName() + "'");
         return;
     }
     switch (phase_) {
@@ -171,7 +173,8 @@ std::vector<std::string> AutoplayBot::MenuRoute() const {
         return {"CanvasMenu/Screen/MainMenu/CampaignButton", "CanvasMenu/Screen/MissionMapsMenu/CampaignButton" + c,
                 "CanvasMenu/Screen/MissionsMenu/Campaign" + c + "/Grid/MissionButton" + std::to_string(opt_.mission)};
     }
-    return {"CanvasMenu/Screen/MainMenu/ArenaButton", "CanvasMenu/Screen/ArenaMenu/ArenaButton" + std::to_string(opt_.arena)};
+    return {"CanvasMenu/Screen/MainMenu/ArenaButton",
+            "CanvasMenu/Screen/ArenaMenu/ArenaButton" + std::to_string(opt_.arena)};
 }
 
 void AutoplayBot::StepMenu() {
@@ -221,8 +224,9 @@ void AutoplayBot::StepLoading() {
     const std::string& scene = engine::SceneManager::ActiveSceneName();
     // The last tap chose; a choice the menu refuses (a locked mission) leaves the menu up.
     if (scene == "MainMenu" && opt_.fromMenu && ++menuLeftFrames_ > 30) {
-        Fail(opt_.mission > 0 ? "autoplay: mission " + std::to_string(opt_.mission) + " is locked: its button does nothing"
-                              : "autoplay: the arena button did not leave the main menu");
+        Fail(opt_.mission > 0
+                 ? "autoplay: mission " + std::to_string(opt_.mission) + " is locked: its button does nothing"
+                 : "autoplay: the arena button did not leave the main menu");
         return;
     }
     if (scene == level && FindPlayer()) {
@@ -289,7 +293,8 @@ void AutoplayBot::Observe() {
         z.distance = glm::length(z.aim - eye);
         zombies_.push_back(z);
     }
-    std::sort(zombies_.begin(), zombies_.end(), [](const Zombie& a, const Zombie& b) { return a.distance < b.distance; });
+    std::sort(zombies_.begin(), zombies_.end(),
+              [](const Zombie& a, const Zombie& b) { return a.distance < b.distance; });
     living_ = static_cast<int>(zombies_.size());
     // Sight lines for the nearest few: the ones that matter for aiming.
     for (size_t i = 0; i < zombies_.size() && i < 8; ++i) {
@@ -323,9 +328,9 @@ void AutoplayBot::Observe() {
             waves_.push_back({wave_, levelTime_, kills_, health_});
             if (wave_ <= 20)
                 Say("wave " + std::to_string(wave_) + " reached at " + OneDecimal(levelTime_) + " s, " +
-                    std::to_string(kills_) + " kills, health " + std::to_string(static_cast<int>(std::lround(health_))));
-            else
-                Say("all waves cleared at " + OneDecimal(levelTime_) + " s, " + std::to_string(kills_) + " kills");
+                    std::to_string(kills_) + " kills, health " +
+                    std::to_string(static_cast<int>(std::lround(health_))));
+            else Say("all waves cleared at " + OneDecimal(levelTime_) + " s, " + std::to_string(kills_) + " kills");
         }
 }
 
@@ -338,7 +343,8 @@ void AutoplayBot::StepPlaying() {
 
     // The result panel ends the game for the bot.
     if (GameObject* canvas = engine_.FindWithTag("Canvas"))
-        if (auto* pm = canvas->GetComponent<PauseMenu>(); pm && pm->gameEndMenu && pm->gameEndMenu->activeInHierarchy()) {
+        if (auto* pm = canvas->GetComponent<PauseMenu>();
+            pm && pm->gameEndMenu && pm->gameEndMenu->activeInHierarchy()) {
             resultTexts_ = {TextOf(pm->surviveWaveText), TextOf(pm->killCountText), TextOf(pm->cashCountText)};
             for (const auto& t : resultTexts_) Say(t);
             ReleaseEverything();
@@ -353,10 +359,10 @@ void AutoplayBot::StepPlaying() {
     }
     if (opt_.stallSeconds > 0 && levelTime_ - lastProgress_ >= opt_.stallSeconds && !playerHealth_->death) {
         Fail("autoplay: stuck " +
-             (opt_.mission > 0 ? "in mission " + std::to_string(opt_.mission) + " at " + std::to_string(kills_) + " kills"
-                               : "in wave " + std::to_string(wave_)) +
-             ": no kill, no blow taken and no new wave for " +
-             OneDecimal(opt_.stallSeconds) + " s of game time");
+             (opt_.mission > 0
+                  ? "in mission " + std::to_string(opt_.mission) + " at " + std::to_string(kills_) + " kills"
+                  : "in wave " + std::to_string(wave_)) +
+             ": no kill, no blow taken and no new wave for " + OneDecimal(opt_.stallSeconds) + " s of game time");
         return;
     }
     if (playerHealth_->death) {  // nothing to do but wait for the result panel
@@ -366,7 +372,8 @@ void AutoplayBot::StepPlaying() {
 
     // Fingers go down in id order so that each one's place in the touch list is its id.
     if (!stickFinger_.down) {
-        Press(kStickFinger, stickFinger_, CentreOf(stick_->background ? &stick_->background->gameObject() : stickObject_.get()));
+        Press(kStickFinger, stickFinger_,
+              CentreOf(stick_->background ? &stick_->background->gameObject() : stickObject_.get()));
         return;
     }
     if (!lookFinger_.down) {
@@ -434,10 +441,11 @@ void AutoplayBot::Trace(const Zombie* nearest, const Zombie* target) {
                   PitchOf(camera_->transform().forward()), health_, wc_->activeWeapon, wc_->curClipAmmo,
                   wc_->maxClipAmmo, wc_->curAmmo, living_, nearest ? nearest->distance : -1.f,
                   nearest && nearest->visible ? " seen" : "",
-                  nearest ? nearest->root->GetComponent<Enemy>()->curHealth : 0, nearest ? nearest->aim.x : 0.f, nearest ? nearest->aim.y : 0.f,
-                  nearest ? nearest->aim.z : 0.f, target ? OneDecimal(target->distance).c_str() : "-",
-                  fireFinger_.down ? 1 : 0, stickFinger_.at.x - stickFinger_.anchor.x,
-                  stickFinger_.at.y - stickFinger_.anchor.y, grenades_, wc_->grenadeKitCount);
+                  nearest ? nearest->root->GetComponent<Enemy>()->curHealth : 0, nearest ? nearest->aim.x : 0.f,
+                  nearest ? nearest->aim.y : 0.f, nearest ? nearest->aim.z : 0.f,
+                  target ? OneDecimal(target->distance).c_str() : "-", fireFinger_.down ? 1 : 0,
+                  stickFinger_.at.x - stickFinger_.anchor.x, stickFinger_.at.y - stickFinger_.anchor.y, grenades_,
+                  wc_->grenadeKitCount);
     std::string line = buf;
     // The nearest zombie's own view of the fight: why it walks, waits or strikes.
     if (nearest)
@@ -468,9 +476,9 @@ bool AutoplayBot::CrosshairOnZombie(float range) const {
 
 void AutoplayBot::Fire(const Zombie* target) {
     const bool melee = wc_->activeWeapon == 3;
-    const float range =
-        melee ? opt_.meleeReach
-              : std::min(opt_.shotReach, std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
+    const float range = melee ? opt_.meleeReach
+                              : std::min(opt_.shotReach,
+                                         std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
     // The gun, kicked by its recoil, on a zombie and close enough to the bone aimed at that the shot
     // is not a graze: a held trigger lets go while the kick is large and fires again once it settles,
     // in bursts, as a player waits for the crosshair to close.
@@ -482,12 +490,9 @@ void AutoplayBot::Fire(const Zombie* target) {
         onAim = melee || err <= std::max(0.6f, Degrees(std::atan2(0.2f, target->distance)));
     }
     bool want = target && onAim && target->distance <= range + 0.5f && CrosshairOnZombie(range + 1.f);
-    if (want)
-        fireHold_ = 8;  // a few frames of grace: recoil and a turning zombie flick the crosshair off
-    else if (fireHold_ > 0 && target)
-        want = --fireHold_ > 0;
-    else
-        fireHold_ = 0;
+    if (want) fireHold_ = 8;  // a few frames of grace: recoil and a turning zombie flick the crosshair off
+    else if (fireHold_ > 0 && target) want = --fireHold_ > 0;
+    else fireHold_ = 0;
 
     if (want && !fireFinger_.down) {
         Press(kFireFinger, fireFinger_, CentreOf(fireButton_.get()));
@@ -557,7 +562,8 @@ void AutoplayBot::Keys(const Zombie* nearest) {
         nextSwitch_ = now + 1.5;
         return;
     }
-    const bool low = wc_->curClipAmmo < std::max(1, static_cast<int>(opt_.reloadBelow * static_cast<float>(wc_->maxClipAmmo)));
+    const bool low = wc_->curClipAmmo <
+                     std::max(1, static_cast<int>(opt_.reloadBelow * static_cast<float>(wc_->maxClipAmmo)));
     const bool calm = closest > opt_.reloadSafeDistance && !fireFinger_.down;
     const bool topUp = zombies_.empty() && wc_->curClipAmmo < wc_->maxClipAmmo;  // between waves
     if (firearm && (low || topUp) && calm && wc_->curAmmo > 0 && wc_->curClipAmmo < wc_->maxClipAmmo && !busy &&
@@ -608,7 +614,9 @@ bool AutoplayBot::PlanGrenade(Vector3& point) const {
         wc_->changeWeaponToMelee)
         return false;
     const Vector3 me = player_->transform().position();
-    auto flatDistance = [](const Vector3& a, const Vector3& b) { return glm::length(Vector3(a.x - b.x, 0, a.z - b.z)); };
+    auto flatDistance = [](const Vector3& a, const Vector3& b) {
+        return glm::length(Vector3(a.x - b.x, 0, a.z - b.z));
+    };
     int best = 0;
     for (const Zombie& z : zombies_) {
         const Vector3 p = z.root->transform().position();
@@ -621,7 +629,8 @@ bool AutoplayBot::PlanGrenade(Vector3& point) const {
             if (flatDistance(q, p) <= opt_.grenadeGroupRadius) {
                 ++count;
                 sum += q;
-                if (const engine::NavMeshAgent* nav = other.root->GetComponent<Enemy>()->agent()) velocity += nav->velocity();
+                if (const engine::NavMeshAgent* nav = other.root->GetComponent<Enemy>()->agent())
+                    velocity += nav->velocity();
             }
         }
         if (count > best) {

@@ -54,36 +54,36 @@ class PlayerHealth;
 class WeaponController;
 
 struct AutoplayOptions {
-    int arena = 1;                    // 1..3
-    int mission = 0;                  // 1..60 plays that mission (it must be unlocked); 0 plays `arena`
-    std::string record;               // the player record to start with: "", "new" or "veteran"
-    bool fromMenu = true;             // false: the level is loaded already; play it at once
-    std::string level;                // the scene to play; empty: the arena's or the mission's level
-    double loadTimeoutSeconds = 90;   // real seconds from the first frame to the level
-    double gameTimeLimit = 0;         // game seconds in the level before giving up; 0: none
-    double stallSeconds = 120;        // give up after this long without a kill, a blow or a new wave; 0: never
+    int arena = 1;                   // 1..3
+    int mission = 0;                 // 1..60 plays that mission (it must be unlocked); 0 plays `arena`
+    std::string record;              // the player record to start with: "", "new" or "veteran"
+    bool fromMenu = true;            // false: the level is loaded already; play it at once
+    std::string level;               // the scene to play; empty: the arena's or the mission's level
+    double loadTimeoutSeconds = 90;  // real seconds from the first frame to the level
+    double gameTimeLimit = 0;        // game seconds in the level before giving up; 0: none
+    double stallSeconds = 120;       // give up after this long without a kill, a blow or a new wave; 0: never
     std::function<void(const std::string&)> report;  // each wave and result line; may be empty
     std::function<void(const std::string&)> trace;   // a state line every second of play; may be empty
 
     // Behaviour, in metres and seconds.
-    float keepAway = 5.0f;        // walk away from zombies closer than this
-    float wallClearance = 1.0f;   // free space a step needs ahead
-    float lookGain = 0.5f;        // share of the aim error corrected per frame, 0..1
-    float maxDragPixels = 70;     // per frame
-    float healBelow = 0.45f;      // of the maximum health
-    float reloadBelow = 0.34f;    // of the clip
-    float reloadSafeDistance = 7; // nobody this close for a manual reload
-    float meleeReach = 1.4f;      // the swing meets a body up to this far from the eyes
-    float meleeNear = 0.9f;       // closer than this the bot steps back to swing room
-    float meleeLoneRadius = 8;    // the machete only against a zombie with nobody else this near
-    float meleeCloseDistance = 4; // and that close
-    float meleeLowAmmo = 0.2f;    // share of the firearms' full load below which ammunition is low
-    float grenadeGroupRadius = 6; // a group: this many metres round its point
+    float keepAway = 5.0f;         // walk away from zombies closer than this
+    float wallClearance = 1.0f;    // free space a step needs ahead
+    float lookGain = 0.5f;         // share of the aim error corrected per frame, 0..1
+    float maxDragPixels = 70;      // per frame
+    float healBelow = 0.45f;       // of the maximum health
+    float reloadBelow = 0.34f;     // of the clip
+    float reloadSafeDistance = 7;  // nobody this close for a manual reload
+    float meleeReach = 1.4f;       // the swing meets a body up to this far from the eyes
+    float meleeNear = 0.9f;        // closer than this the bot steps back to swing room
+    float meleeLoneRadius = 8;     // the machete only against a zombie with nobody else this near
+    float meleeCloseDistance = 4;  // and that close
+    float meleeLowAmmo = 0.2f;     // share of the firearms' full load below which ammunition is low
+    float grenadeGroupRadius = 6;  // a group: this many metres round its point
     int grenadeGroupSize = 3;
     float grenadeMinDistance = 8, grenadeMaxDistance = 16;  // of the group's point
-    float grenadeMinSpacing = 4;  // seconds between two throws
+    float grenadeMinSpacing = 4;                            // seconds between two throws
     std::string aimAt = "Hips/Spine/Head";  // the bone aimed at ("Hips/Spine" for the chest); without it, 1.1 m up
-    float fireRangeShare = 0.5f;  // of the weapon's range: beyond it a shot does half damage
+    float fireRangeShare = 0.5f;            // of the weapon's range: beyond it a shot does half damage
     // A zombie's hit zones are switched on only inside the player's aim volume (24 m ahead) or
     // within 10 m, so a shot from farther away passes through it: no firing beyond this.
     float shotReach = 22.f;
@@ -222,9 +222,9 @@ private:
     bool timeLimitReached_ = false;
 
     // Menu and loading.
-    int menuFrames_ = 0;     // frames in the main menu waiting for the next button
-    size_t menuStep_ = 0;    // index into MenuRoute() of the next tap
-    int menuLeftFrames_ = 0; // frames after the last tap while the menu is still up
+    int menuFrames_ = 0;      // frames in the main menu waiting for the next button
+    size_t menuStep_ = 0;     // index into MenuRoute() of the next tap
+    int menuLeftFrames_ = 0;  // frames after the last tap while the menu is still up
     bool tapping_ = false;
     engine::Vector2 tapAt_{0, 0};
     double startReal_ = -1;
@@ -252,7 +252,7 @@ private:
     int living_ = 0;
     double lastSeen_ = 0;  // level time a zombie was last visible
     double nextTrace_ = 0;
-    double lastProgress_ = 0;  // level time of the last kill, blow taken or new wave
+    double lastProgress_ = 0;                 // level time of the last kill, blow taken or new wave
     engine::Ref<engine::GameObject> target_;  // kept while in sight unless another is much closer
 
     // The mission's area: the places of its content (placed zombies, trigger spawners, pickups) not
@@ -269,7 +269,7 @@ private:
     int detours_ = 0;
     engine::Vector3 roamFrom_{0, 0, 0};  // where the last stretch of walking began
     double roamSince_ = -1;
-    double pickupsAfter_ = 0;              // level time from which pickups may be sought again
+    double pickupsAfter_ = 0;  // level time from which pickups may be sought again
 
     // Fingers and keys.
     Finger stickFinger_, lookFinger_, fireFinger_;
@@ -293,7 +293,7 @@ private:
     engine::Ref<engine::GameObject> pickup_;
     float pickupDistance_ = 1e9f;  // metres, along the ground
     double nextPickupLook_ = 0;
-    double pickupCloser_ = 0;      // level time the bot last came closer to it
+    double pickupCloser_ = 0;  // level time the bot last came closer to it
     std::vector<engine::Ref<engine::GameObject>> pickupsOutOfReach_;
     int pickupsTaken_ = 0;
     int lastWeapon_ = -1;

@@ -24,17 +24,17 @@ constexpr float kVisitedWithin = 3.0f;  // metres: a place this close has been e
 constexpr float kHeadway = 0.5f;        // metres the body must make ...
 constexpr double kStuckAfter = 1.5;     // ... within these seconds of walking
 constexpr double kDetourSeconds = 0.8;
-constexpr double kRoamSeconds = 5;      // a stretch of walking this long ...
-constexpr float kRoamHeadway = 2.0f;    // ... that ends nearer than this to its start is going nowhere
-constexpr double kPickupPause = 15;     // seconds without pickups then
-
+constexpr double kRoamSeconds = 5;    // a stretch of walking this long ...
+constexpr float kRoamHeadway = 2.0f;  // ... that ends nearer than this to its start is going nowhere
+constexpr double kPickupPause = 15;   // seconds without pickups then
 
 }  // namespace
 
 bool AutoplayBot::MissionLocked() {
     engine::GameObject* gc = engine_.FindWithTag("GameController");
     auto* save = gc ? gc->GetComponent<SaveData>() : nullptr;
-    return save && opt_.mission >= 1 && opt_.mission <= kMissionCount && !save->unlockedLevel[static_cast<size_t>(opt_.mission - 1)];
+    return save && opt_.mission >= 1 && opt_.mission <= kMissionCount &&
+           !save->unlockedLevel[static_cast<size_t>(opt_.mission - 1)];
 }
 
 void AutoplayBot::FindMissionArea() {
@@ -60,8 +60,10 @@ bool AutoplayBot::MissionWalkGoal(const Zombie* nearest, engine::Vector3& goal) 
     });
     if (nearest) {
         // Stand and shoot at what is in sight and in range; walk up to the rest.
-        const float range = wc_->activeWeapon == 3 ? opt_.meleeReach
-                                                   : std::min(opt_.shotReach, std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
+        const float range = wc_->activeWeapon == 3
+                                ? opt_.meleeReach
+                                : std::min(opt_.shotReach,
+                                           std::max(5.f, opt_.fireRangeShare * static_cast<float>(wc_->weaponRange)));
         for (const Zombie& z : zombies_)
             if (z.visible && z.distance <= range * 0.9f) return false;
         if (levelTime_ - lastSeen_ > 1.0 || nearest->distance > range * 0.9f) {

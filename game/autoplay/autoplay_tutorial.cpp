@@ -11,9 +11,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
-#include "engine/platform/application.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/platform/application.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "game/autoplay/autoplay_bot.h"
@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kStickFinger = 0;
 constexpr int kLookFinger = 1;
+using bot::Flat;
 using bot::kPi;
 using bot::ThrowPitch;
-using bot::Flat;
 
 // The first corner of the walkable path toward `goal`, or straight at it without one.
 engine::Vector3 Heading(const engine::Vector3& from, const engine::Vector3& goal) {
@@ -99,7 +99,8 @@ bool AutoplayBot::FollowTutorial(const Zombie* nearest, const Zombie* target) {
     }
     const Pending p = FindPending(*managerObject);
     const engine::Vector3 pos = player_->transform().position();
-    const bool busy = wc_->reloadingNow() || wc_->fireing || wc_->changeWeapon || wc_->changeWeaponToMelee || wc_->throwGrenade;
+    const bool busy = wc_->reloadingNow() || wc_->fireing || wc_->changeWeapon || wc_->changeWeaponToMelee ||
+                      wc_->throwGrenade;
     auto key = [&](engine::KeyCode k) {
         if (levelTime_ < nextTutorialKey_) return;
         Key(static_cast<int>(k));
@@ -176,8 +177,8 @@ bool AutoplayBot::FollowTutorial(const Zombie* nearest, const Zombie* target) {
             spot.distance = glm::length(flat);
             spot.visible = true;
             Look(&spot, false);
-            const float yawErr = std::abs(glm::degrees(std::acos(std::clamp(
-                glm::dot(Flat(flat), Flat(player_->transform().forward())), -1.f, 1.f))));
+            const float yawErr = std::abs(glm::degrees(
+                std::acos(std::clamp(glm::dot(Flat(flat), Flat(player_->transform().forward())), -1.f, 1.f))));
             // Once on aim, or after a while of turning (a zombie in the way, a crowd that moves).
             if (!busy && (yawErr < 3.f || levelTime_ - tutorialAimSince_ > 3.0)) {
                 key(engine::KeyCode::G);

@@ -4,17 +4,17 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/enemies/base.h"
+#include "game/enemies/enemy.h"
 #include "game/enemies/enemy_drop.h"
 #include "game/modes/arena_spawner.h"
 #include "game/modes/pause_menu.h"
 #include "game/player/player_health.h"
 #include "game/state/menu_buttons.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/mesh_renderer.h"
-#include "game/enemies/enemy.h"
 
 namespace game {
 

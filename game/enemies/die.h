@@ -30,13 +30,13 @@ public:
     bool manualColliderDefinition = false;  // false: ragdollRb is taken from ragdollCollider's objects
     bool useRagdoll = true;
     bool useExplode = false;
-    engine::Ref<engine::Collider> mainCollider;  // the living body
+    engine::Ref<engine::Collider> mainCollider;                  // the living body
     std::vector<engine::Ref<engine::Collider>> ragdollCollider;  // one per bone
     std::vector<engine::Ref<engine::Rigidbody>> ragdollRb;       // by the same index
-    engine::Ref<engine::GameObject> characterHips;  // root of the bones and their colliders
-    engine::Ref<engine::GameObject> explodePart;    // hidden when the zombie bursts
-    bool death = false;                             // the death was handled
-    std::vector<engine::Ref<engine::GameObject>> enemy;  // the zombies when the burst began
+    engine::Ref<engine::GameObject> characterHips;               // root of the bones and their colliders
+    engine::Ref<engine::GameObject> explodePart;                 // hidden when the zombie bursts
+    bool death = false;                                          // the death was handled
+    std::vector<engine::Ref<engine::GameObject>> enemy;          // the zombies when the burst began
     int powerfulDamage = 0;
     int weakDamage = 0;
     float powerfulDamageRange = 0;  // metres
@@ -45,9 +45,9 @@ public:
     float explodeForce = 300;
     engine::TemplateRef explosionParticle;
     engine::Ref<engine::MeshRenderer> mRenderer;  // decides early removal; may be empty
-    bool aimed = false;          // the player's aim volume touches the zombie
-    bool activateHips = false;   // a grenade blast keeps the hips on for good
-    bool closeToPlayer = false;  // within 10 m of the player (set by Enemy every frame)
+    bool aimed = false;                           // the player's aim volume touches the zombie
+    bool activateHips = false;                    // a grenade blast keeps the hips on for good
+    bool closeToPlayer = false;                   // within 10 m of the player (set by Enemy every frame)
 
     static void Describe(engine::Schema<Die>& s);
     void Start() override;

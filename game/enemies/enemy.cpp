@@ -396,8 +396,8 @@ engine::Routine Enemy::VomitAttack() {
     engine::GameObject* mouth = vomitSpawnPoint.get();
     if (!mouth || !vomitParticle) co_return;
     const float yaw = transform().eulerAngles().y;
-    engine::Ref<engine::GameObject> stream =
-        engine::Instantiate(vomitParticle, mouth->transform().position(), engine::math::Euler(0, -yaw, 0));
+    engine::Ref<engine::GameObject> stream = engine::Instantiate(vomitParticle, mouth->transform().position(),
+                                                                 engine::math::Euler(0, -yaw, 0));
     if (engine::GameObject* s = stream.get()) {
         // It follows the mouth while the zombie spits, then stays where it fell.
         s->transform().SetParent(&mouth->transform(), true);

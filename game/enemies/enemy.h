@@ -48,15 +48,15 @@ public:
     float jumpAttackDistance = 0;   // metres; kept in the template, nothing reads it
     float jumpAttackTimeLimit = 0;  // seconds between two jumps
     bool hasCharge = false;
-    float chargeSpeed = 0;          // metres per second during a charge
-    float normalSpeed = 0;          // metres per second otherwise; rewritten every frame
-    int areaAttackPower = 0;        // health points of the area hit at its centre
-    int combo = 0;                  // 0 or 1: which ordinary attack comes next
+    float chargeSpeed = 0;    // metres per second during a charge
+    float normalSpeed = 0;    // metres per second otherwise; rewritten every frame
+    int areaAttackPower = 0;  // health points of the area hit at its centre
+    int combo = 0;            // 0 or 1: which ordinary attack comes next
     int maxHealth = 100;
-    int curHealth = 100;            // 0 or less: dead
-    float stopDistance = 1;         // metres, stopping distance while facing the target
-    float attackDistance = 1.5f;    // metres of remaining path at which an ordinary attack starts
-    bool walker = false;            // kept in the template, nothing reads it
+    int curHealth = 100;          // 0 or less: dead
+    float stopDistance = 1;       // metres, stopping distance while facing the target
+    float attackDistance = 1.5f;  // metres of remaining path at which an ordinary attack starts
+    bool walker = false;          // kept in the template, nothing reads it
     engine::Ref<engine::GameObject> minimapIcon;
     engine::Ref<engine::GameObject> weapon1;  // hit volume (EnemyWeapon); origin of the area hit
     engine::Ref<engine::GameObject> weapon2;  // hit volume (EnemyWeapon)
@@ -79,10 +79,10 @@ private:
     engine::Ref<engine::NavMeshAgent> mNavMeshAgent;
 
 public:
-    bool pathAvailable = false;  // a complete path to the target was found once; never cleared
-    bool canHit = false;         // the current attack's hit window is open
-    bool canThrowTarget = false; // a blow in this window also knocks the player back
-    bool moveForward = false;    // pushed forward during a jump
+    bool pathAvailable = false;   // a complete path to the target was found once; never cleared
+    bool canHit = false;          // the current attack's hit window is open
+    bool canThrowTarget = false;  // a blow in this window also knocks the player back
+    bool moveForward = false;     // pushed forward during a jump
 
 private:
     bool reposition = false;  // heading for a substitute point near the target

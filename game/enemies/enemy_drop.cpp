@@ -29,8 +29,10 @@ void EnemyDrop::DropItem() {
     const int a = engine::Random::Range(0, 100);
     const int b = engine::Random::Range(0, 100);
     const engine::Vector3 at = transform().position();
-    if (a <= ammoDropChance && ammoDrop) engine::Instantiate(ammoDrop, at + engine::Vector3(0, 0.5f, 0), engine::Quaternion(1, 0, 0, 0));
-    if (b <= cashDropChance && cashDrop) engine::Instantiate(cashDrop, at + engine::Vector3(0, 1, 0), engine::Quaternion(1, 0, 0, 0));
+    if (a <= ammoDropChance && ammoDrop)
+        engine::Instantiate(ammoDrop, at + engine::Vector3(0, 0.5f, 0), engine::Quaternion(1, 0, 0, 0));
+    if (b <= cashDropChance && cashDrop)
+        engine::Instantiate(cashDrop, at + engine::Vector3(0, 1, 0), engine::Quaternion(1, 0, 0, 0));
     dropped = true;
 }
 

@@ -6,11 +6,11 @@
 // in the swing, before the window) lands its blow at the opening instead: the volume remembers the
 // player's collider between its enter and its exit.
 #include "engine/core/component.h"
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/data/schema.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ public:
     int damage = 0;                        // health points per blow
     float threshold = 1;                   // seconds, shortest time between two blows
     bool canDamage = true;
-    bool weaponIsActive = false;           // this volume belongs to the attack now playing
+    bool weaponIsActive = false;  // this volume belongs to the attack now playing
 
     static void Describe(engine::Schema<EnemyWeapon>& s);
     void Start() override;

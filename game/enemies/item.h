@@ -16,9 +16,9 @@ namespace game {
 class Item : public engine::Component {
 public:
     engine::Ref<engine::GameObject> GameController;  // found at start: holder of SaveData and PlayerStats
-    bool healthKit = false;  // heals the player 30 health points
-    bool ammoBox = false;    // one clip's worth of reserve for each equipped firearm
-    bool cash = false;       // pays cashIncreaseLow .. cashIncreaseHigh - 1
+    bool healthKit = false;                          // heals the player 30 health points
+    bool ammoBox = false;                            // one clip's worth of reserve for each equipped firearm
+    bool cash = false;                               // pays cashIncreaseLow .. cashIncreaseHigh - 1
     int cashIncreaseLow = 0;
     int cashIncreaseHigh = 0;  // one more than the largest amount
 

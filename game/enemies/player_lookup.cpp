@@ -15,8 +15,8 @@ engine::GameObject* PlayerThisFrame() {
     static engine::Ref<engine::GameObject> cached;
     const engine::Engine* e = &engine::Engine::current();
     // A new frame, another engine (tests make many), or a player switched off since: ask again.
-    if (e != cachedEngine || cachedFrame != engine::Time::frameCount || (cached.get() && !cached->activeInHierarchy()) ||
-        !cached.get()) {
+    if (e != cachedEngine || cachedFrame != engine::Time::frameCount ||
+        (cached.get() && !cached->activeInHierarchy()) || !cached.get()) {
         cachedEngine = e;
         cachedFrame = engine::Time::frameCount;
         cached = engine::FindWithTag("Player");

@@ -21,7 +21,7 @@ class SaveData;
 
 class MissionButton : public engine::Component {
 public:
-    int missionNumber = 1;  // 1-60
+    int missionNumber = 1;                       // 1-60
     engine::Ref<engine::Text> nameText;          // optional: the mission's name
     engine::Ref<engine::GameObject> lockIcon;    // optional: shown while the mission is locked
     engine::Ref<engine::GameObject> passedIcon;  // optional: shown once the mission is won

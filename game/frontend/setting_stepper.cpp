@@ -43,10 +43,14 @@ const Entry* Find(const std::string& name) {
 }  // namespace
 
 void SettingStepper::Describe(engine::Schema<SettingStepper>& s) {
-    s.Field("setting", &SettingStepper::setting,
-            [](const std::string& v, engine::ReadContext& c) {
-                if (!Known(v)) c.Error("setting must be lookSensitivityX, lookSensitivityY, musicVolume, effectsVolume or hapticsVolume, found \"" + v + "\"");
-            })
+    s.Field(
+         "setting", &SettingStepper::setting,
+         [](const std::string& v, engine::ReadContext& c) {
+             if (!Known(v))
+                 c.Error(
+                     "setting must be lookSensitivityX, lookSensitivityY, musicVolume, effectsVolume or hapticsVolume, found \"" +
+                     v + "\"");
+         })
         .Field("step", &SettingStepper::step,
                [](const float& v, engine::ReadContext& c) {
                    if (!(v > 0)) c.Error("step must be above 0");

@@ -30,8 +30,8 @@ public:
     std::string setting;
     float step = 0.1f;  // > 0
     engine::Ref<ControlSettings> controls;
-    engine::Ref<engine::Text> valueText;  // "1.0" for a sensitivity, "70%" for a volume
-    engine::Ref<engine::Slider> bar;      // optional; its object takes the drag
+    engine::Ref<engine::Text> valueText;      // "1.0" for a sensitivity, "70%" for a volume
+    engine::Ref<engine::Slider> bar;          // optional; its object takes the drag
     engine::Ref<engine::RectTransform> knob;  // optional: the handle, anchored along its parent at the value
     engine::Ref<engine::Button> minusButton, plusButton;  // optional: greyed at the ends
 

@@ -33,7 +33,8 @@ const Entry* Find(const std::string& name) {
 void SettingSwitch::Describe(engine::Schema<SettingSwitch>& s) {
     s.Field("setting", &SettingSwitch::setting,
             [](const std::string& v, engine::ReadContext& c) {
-                if (!Known(v)) c.Error("setting must be invertLook, aimAssist, leftHanded or showFrameTime, found \"" + v + "\"");
+                if (!Known(v))
+                    c.Error("setting must be invertLook, aimAssist, leftHanded or showFrameTime, found \"" + v + "\"");
             })
         .Field("controls", &SettingSwitch::controls)
         .Field("track", &SettingSwitch::track)

@@ -33,10 +33,10 @@ public:
     engine::Ref<engine::GameObject> upgradeWeapon, buyWeapon;
 
     // The page's own marks, all optional.
-    std::array<engine::Ref<engine::Image>, kWeaponCount> choices{};              // weapon choice backgrounds
-    std::array<engine::Ref<engine::GameObject>, kWeaponCount> choiceLocks{};     // lock icons
-    std::array<engine::Ref<engine::Text>, kWeaponCount> choiceSlots{};           // "1", "2" or ""
-    std::array<engine::Ref<engine::Image>, kWeaponLevels - 1> levelPips{};       // upgrade levels 1-3
+    std::array<engine::Ref<engine::Image>, kWeaponCount> choices{};           // weapon choice backgrounds
+    std::array<engine::Ref<engine::GameObject>, kWeaponCount> choiceLocks{};  // lock icons
+    std::array<engine::Ref<engine::Text>, kWeaponCount> choiceSlots{};        // "1", "2" or ""
+    std::array<engine::Ref<engine::Image>, kWeaponLevels - 1> levelPips{};    // upgrade levels 1-3
     engine::Ref<engine::GameObject> priceIcon;  // beside the price; hidden at "Fully Upgraded"
     // The two equip buttons, dimmed while equipping would do nothing (a weapon not bought, or one
     // already in a slot).

@@ -91,8 +91,9 @@ engine::Routine ArenaSpawner::SpawnWave() {
     for (size_t i = 0; row(bossEnemy) && i < bossEnemy[wave - 1].bossList.size(); ++i) {
         engine::GameObject* point = RandomSpawnPoint();
         engine::Ref<engine::GameObject> copy;
-        if (point) copy = engine::Instantiate(bossEnemy[wave - 1].bossList[i], point->transform().position(),
-                                              engine::math::Identity());
+        if (point)
+            copy = engine::Instantiate(bossEnemy[wave - 1].bossList[i], point->transform().position(),
+                                       engine::math::Identity());
         co_await engine::WaitSeconds(engine::Random::Range(kSpawnGapMin, kSpawnGapMax));
         if (engine::GameObject* z = copy.get()) Prepare(*z);
     }

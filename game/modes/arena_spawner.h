@@ -27,18 +27,19 @@ class ArenaSpawner : public engine::Component {
 public:
     static constexpr int kWaveCount = 20;
 
-    std::vector<int> totalEnemyCount;                        // kill quota of each wave, >= 1
-    std::vector<int> zombieLevel;                            // zombie level (1-based) of each wave
-    std::vector<engine::Ref<engine::GameObject>> bossSpawnLocation;  // kept in the scene; bosses use the ordinary points
-    std::vector<BossList> bossEnemy;                         // boss templates of each wave
+    std::vector<int> totalEnemyCount;  // kill quota of each wave, >= 1
+    std::vector<int> zombieLevel;      // zombie level (1-based) of each wave
+    std::vector<engine::Ref<engine::GameObject>>
+        bossSpawnLocation;            // kept in the scene; bosses use the ordinary points
+    std::vector<BossList> bossEnemy;  // boss templates of each wave
     std::vector<engine::Ref<engine::GameObject>> enemySpawnLocation;  // where every zombie appears
-    std::vector<engine::TemplateRef> enemy;                  // ordinary kinds, one drawn per spawn
-    std::vector<int> enemySpawnCount;                        // ordinary zombies of each wave
-    int wave = 1;                                            // 1-20 running, 21 all cleared
-    engine::Ref<engine::Text> waveText;                      // "Wave <wave>/20", set every frame
-    engine::Ref<engine::GameObject> wavePanel;               // the HUD panel holding waveText
-    int curKillCount = 0;                                    // kills toward the current wave
-    int totalKillCount = 0;                                  // kept in the scene; the game's total is PauseMenu's
+    std::vector<engine::TemplateRef> enemy;                           // ordinary kinds, one drawn per spawn
+    std::vector<int> enemySpawnCount;                                 // ordinary zombies of each wave
+    int wave = 1;                                                     // 1-20 running, 21 all cleared
+    engine::Ref<engine::Text> waveText;                               // "Wave <wave>/20", set every frame
+    engine::Ref<engine::GameObject> wavePanel;                        // the HUD panel holding waveText
+    int curKillCount = 0;                                             // kills toward the current wave
+    int totalKillCount = 0;  // kept in the scene; the game's total is PauseMenu's
 
     static void Describe(engine::Schema<ArenaSpawner>& s);
     void Start() override;

@@ -43,8 +43,8 @@ void EnemySpawner::OnTriggerEnter(engine::Collider& other) {
     for (size_t i = 0; i < n; ++i) {
         engine::GameObject* point = SpawnLocation[i].get();
         if (!point) continue;
-        engine::GameObject* copy =
-            engine::Instantiate(enemy[i], point->transform().position(), engine::math::Euler(enemyRotation[i]));
+        engine::GameObject* copy = engine::Instantiate(enemy[i], point->transform().position(),
+                                                       engine::math::Euler(enemyRotation[i]));
         if (!copy) continue;
         if (auto* level = copy->GetComponent<EnemyLevel>()) level->zombieLevel = zombieLevel;
         if (auto* e = copy->GetComponent<Enemy>()) e->target = player;

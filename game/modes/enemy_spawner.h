@@ -21,11 +21,11 @@ namespace game {
 
 class EnemySpawner : public engine::Component {
 public:
-    int zombieLevel = 1;                                        // 1-based level of every zombie of the group
-    std::vector<engine::Ref<engine::GameObject>> SpawnLocation; // spawn point of each zombie
-    std::vector<engine::Vector3> enemyRotation;                 // degrees about x, y, z, per zombie
-    std::vector<engine::TemplateRef> enemy;                     // template of each zombie
-    bool activated = false;                                     // the group has been spawned
+    int zombieLevel = 1;                                         // 1-based level of every zombie of the group
+    std::vector<engine::Ref<engine::GameObject>> SpawnLocation;  // spawn point of each zombie
+    std::vector<engine::Vector3> enemyRotation;                  // degrees about x, y, z, per zombie
+    std::vector<engine::TemplateRef> enemy;                      // template of each zombie
+    bool activated = false;                                      // the group has been spawned
 
     static void Describe(engine::Schema<EnemySpawner>& s);
     void OnTriggerEnter(engine::Collider& other) override;

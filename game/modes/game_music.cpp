@@ -47,7 +47,8 @@ void GameMusic::Start() {
     if (engine::GameObject* a = engine::FindWithTag("ArenaSpawner")) arena_ = a->GetComponent<ArenaSpawner>();
     if (engine::AudioSource* m = music.get()) {
         const int level = LevelScene();
-        if (!levelMusic.empty()) m->clip = levelMusic[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(levelMusic.size())) - 1)];
+        if (!levelMusic.empty())
+            m->clip = levelMusic[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(levelMusic.size())) - 1)];
         m->loop = true;
         m->ignoreTimeScale = true;
         m->music = true;

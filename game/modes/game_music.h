@@ -30,9 +30,9 @@ public:
     engine::Asset<engine::AudioClip> waveSting;
     engine::Asset<engine::AudioClip> victorySting;
     engine::Asset<engine::AudioClip> defeatSting;
-    float volume = 0.4f;      // the loop's volume, 0..1
-    float stingVolume = 0.7f; // 0..1
-    float endFade = 1.5f;     // real seconds for the loop to fade at the end of a game, > 0
+    float volume = 0.4f;       // the loop's volume, 0..1
+    float stingVolume = 0.7f;  // 0..1
+    float endFade = 1.5f;      // real seconds for the loop to fade at the end of a game, > 0
 
     static void Describe(engine::Schema<GameMusic>& s);
     void Start() override;

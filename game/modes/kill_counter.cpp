@@ -13,9 +13,10 @@ namespace game {
 void KillCounter::Describe(engine::Schema<KillCounter>& s) {
     s.Field("pauseMenu", &KillCounter::pauseMenu)
         .Field("killText", &KillCounter::killText)
-        .Field("popScale", &KillCounter::popScale, [](const float& v, engine::ReadContext& c) {
-            if (!(v >= 1)) c.Error("popScale must be 1 or more");
-        })
+        .Field("popScale", &KillCounter::popScale,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v >= 1)) c.Error("popScale must be 1 or more");
+               })
         .Field("popTime", &KillCounter::popTime, [](const float& v, engine::ReadContext& c) {
             if (!(v > 0)) c.Error("popTime must be above 0");
         });

@@ -48,7 +48,8 @@ void CheckQuotas(const std::vector<int>& v, engine::ReadContext& c) {
 void CheckCameras(const std::vector<std::string>& v, engine::ReadContext& c) {
     CheckEntries(v, c);
     for (const std::string& name : v)
-        if (!CameraController::KnownCamera(name)) c.Error("'" + name + "' is none of camShed, camFences, camBridge, camTools");
+        if (!CameraController::KnownCamera(name))
+            c.Error("'" + name + "' is none of camShed, camFences, camBridge, camTools");
 }
 
 }  // namespace
@@ -106,7 +107,8 @@ void MissionController::Start() {
 
 engine::Routine MissionController::ShowBriefing() {
     const size_t i = static_cast<size_t>(Index());
-    if (engine::Text* t = briefingTitleText.get()) t->text = TitleLabel(missionNumber, i < missionName.size() ? missionName[i] : "");
+    if (engine::Text* t = briefingTitleText.get())
+        t->text = TitleLabel(missionNumber, i < missionName.size() ? missionName[i] : "");
     if (engine::Text* t = briefingText.get()) t->text = i < missionBriefing.size() ? missionBriefing[i] : "";
     Show(briefingPanel, true);
     co_await engine::WaitSeconds(briefingSeconds);
@@ -158,14 +160,14 @@ void MissionController::Victory() {
     SaveData* save = nullptr;
     if (engine::GameObject* gc = engine::FindWithTag("GameController")) save = gc->GetComponent<SaveData>();
     if (save && loaded >= 1 && loaded < kMissionCount) save->unlockedLevel[static_cast<size_t>(loaded)] = true;
-    const int c = static_cast<size_t>(Index()) < missionCashCount.size() ? missionCashCount[static_cast<size_t>(Index())] : 0;
+    const int c = static_cast<size_t>(Index()) < missionCashCount.size()
+                      ? missionCashCount[static_cast<size_t>(Index())]
+                      : 0;
     int earned = c;
     if (save && missionNumber >= 1 && missionNumber <= kMissionCount) {
         bool& passed = save->passedLevel[static_cast<size_t>(missionNumber - 1)];
-        if (passed)
-            earned = c / 3;
-        else
-            passed = true;
+        if (passed) earned = c / 3;
+        else passed = true;
     }
     if (pm) pm->cashEarned = earned;
     if (save) save->firstTime = false;

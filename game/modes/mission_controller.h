@@ -30,28 +30,28 @@ class MissionController : public engine::Component {
 public:
     static constexpr int kMissionsPerScene = 20;
 
-    int decreaseNum = 0;                                  // 0, 20 or 40: first mission of this scene - 1
-    std::vector<engine::Ref<engine::GameObject>> mission; // content object of each mission, inactive in the scene
-    std::vector<int> zombieLevel;                         // zombie level (1-based) of each mission
-    int missionNumber = 0;                                // the mission being played, set at start
-    engine::Ref<engine::Text> remainingZombiesText;       // "<n> zombies left"
+    int decreaseNum = 0;                                   // 0, 20 or 40: first mission of this scene - 1
+    std::vector<engine::Ref<engine::GameObject>> mission;  // content object of each mission, inactive in the scene
+    std::vector<int> zombieLevel;                          // zombie level (1-based) of each mission
+    int missionNumber = 0;                                 // the mission being played, set at start
+    engine::Ref<engine::Text> remainingZombiesText;        // "<n> zombies left"
     engine::Ref<engine::GameObject> remainingZombiesPanel;
-    engine::Ref<engine::GameObject> tutorialManager;      // the tutorial of mission 1, inactive
-    engine::Ref<engine::GameObject> tutorialCanvas;       // its screen elements, inactive
-    std::vector<int> missionEnemyCount;                   // kill quota of each mission, >= 1
-    std::vector<int> missionCashCount;                    // cash reward of each mission's first pass
-    bool gameEnded = false;                               // the victory has been handled
+    engine::Ref<engine::GameObject> tutorialManager;  // the tutorial of mission 1, inactive
+    engine::Ref<engine::GameObject> tutorialCanvas;   // its screen elements, inactive
+    std::vector<int> missionEnemyCount;               // kill quota of each mission, >= 1
+    std::vector<int> missionCashCount;                // cash reward of each mission's first pass
+    bool gameEnded = false;                           // the victory has been handled
 
     // What the player reads at the start of each mission, and where.
     std::vector<std::string> missionName;
     std::vector<std::string> missionBriefing;
-    std::vector<std::string> missionCamera;               // the overview camera of each mission ("camShed", ...)
-    engine::Ref<CameraController> cameraController;      // on the level's cameras' object, inactive in the scene
+    std::vector<std::string> missionCamera;          // the overview camera of each mission ("camShed", ...)
+    engine::Ref<CameraController> cameraController;  // on the level's cameras' object, inactive in the scene
     engine::Ref<engine::GameObject> briefingPanel;
     engine::Ref<engine::Text> briefingTitleText;
     engine::Ref<engine::Text> briefingText;
-    float briefingSeconds = 4.0f;                         // real seconds the briefing stays up, >= 0
-    float overviewSeconds = 2.0f;                         // real seconds of the overview camera, >= 0
+    float briefingSeconds = 4.0f;  // real seconds the briefing stays up, >= 0
+    float overviewSeconds = 2.0f;  // real seconds of the overview camera, >= 0
 
     static void Describe(engine::Schema<MissionController>& s);
     void Start() override;

@@ -24,16 +24,16 @@ class TheCrosshair;
 
 class PauseMenu : public engine::Component {
 public:
-    engine::Ref<TheCrosshair> crosshair;         // switched off while paused
-    bool freezePause = false;                    // while set the game cannot be paused (only resumed)
+    engine::Ref<TheCrosshair> crosshair;  // switched off while paused
+    bool freezePause = false;             // while set the game cannot be paused (only resumed)
     bool paused = false;
-    engine::Ref<engine::GameObject> pauseMenu;   // the pause panel
-    engine::Ref<engine::GameObject> gameMenu;    // the level's HUD panel in play
-    engine::Ref<engine::GameObject> gameEndMenu; // the result panel
-    int32_t cashEarned = 0;                      // credited at the end; a mission victory sets it first
-    engine::Ref<engine::Text> surviveWaveText;   // result headline
-    engine::Ref<engine::Text> killCountText;     // "<n> ZOMBIES KILLED"
-    engine::Ref<engine::Text> cashCountText;     // "<n> CASH EARNED"
+    engine::Ref<engine::GameObject> pauseMenu;    // the pause panel
+    engine::Ref<engine::GameObject> gameMenu;     // the level's HUD panel in play
+    engine::Ref<engine::GameObject> gameEndMenu;  // the result panel
+    int32_t cashEarned = 0;                       // credited at the end; a mission victory sets it first
+    engine::Ref<engine::Text> surviveWaveText;    // result headline
+    engine::Ref<engine::Text> killCountText;      // "<n> ZOMBIES KILLED"
+    engine::Ref<engine::Text> cashCountText;      // "<n> CASH EARNED"
 
 private:
     engine::Ref<engine::GameObject> GameController;  // tagged "GameController", found at start
@@ -41,8 +41,8 @@ private:
     bool gameEnded = false;                          // never cleared
 
 public:
-    int totalKillCount = 0;  // zombies killed in this level; Die adds 1 per death
-    bool inTutorial = false; // set by the tutorial: the per-frame work below is skipped
+    int totalKillCount = 0;   // zombies killed in this level; Die adds 1 per death
+    bool inTutorial = false;  // set by the tutorial: the per-frame work below is skipped
 
     // The player's own HUD canvas, shown and hidden with gameMenu. The player comes from its own
     // template, so when this is not authored Start finds the "HUD" child of the object tagged

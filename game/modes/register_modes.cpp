@@ -13,9 +13,9 @@
 #include "game/modes/arena_spawner.h"
 #include "game/modes/camera_controller.h"
 #include "game/modes/enemy_spawner.h"
-#include "game/modes/mission_controller.h"
 #include "game/modes/game_music.h"
 #include "game/modes/kill_counter.h"
+#include "game/modes/mission_controller.h"
 #include "game/modes/pause_menu.h"
 #include "game/modes/tutorial_goal.h"
 #include "game/modes/tutorial_manager.h"
@@ -48,7 +48,8 @@ void CheckArenaWaves(const std::string& where, const engine::Json& c, std::vecto
             bosses.push_back(n);
         }
     // Wrong lengths are reported by the component's own read.
-    if (quota.size() != ArenaSpawner::kWaveCount || count.size() != quota.size() || bosses.size() != quota.size()) return;
+    if (quota.size() != ArenaSpawner::kWaveCount || count.size() != quota.size() || bosses.size() != quota.size())
+        return;
     long killsNeeded = 0, spawned = 0;
     for (size_t w = 0; w < quota.size(); ++w) {
         killsNeeded += quota[w];
@@ -64,7 +65,8 @@ void CheckArenaWaves(const std::string& where, const engine::Json& c, std::vecto
         auto it = c.find(key);
         return it == c.end() || !it->is_array() || it->empty();
     };
-    if (spawnsAny && empty("enemySpawnLocation")) errors.push_back(where + ": the arena has zombies but no spawn points");
+    if (spawnsAny && empty("enemySpawnLocation"))
+        errors.push_back(where + ": the arena has zombies but no spawn points");
     bool ordinary = false;
     for (long n : count) ordinary = ordinary || n > 0;
     if (ordinary && empty("enemy")) errors.push_back(where + ": the arena spawns ordinary zombies but lists no kinds");
@@ -88,7 +90,6 @@ void CheckArenaTables(std::vector<std::string>& errors) {
             for (const auto& o : *objects) walk(o);
     }
 }
-
 
 // decreaseNum, or `fallback` where it is missing or not a whole number: the loader reports the
 // mistyped member itself, and the checks must go on past it.
@@ -143,8 +144,9 @@ void Survey(const engine::Json& o, const std::string& where, MissionContent& m) 
             const long points = size("SpawnLocation"), turns = size("enemyRotation"), kinds = size("enemy");
             const std::string name = where + "/" + engine::json::StringOr(o, "name", "?");
             if (points != kinds || turns != kinds)
-                m.spawnerErrors.push_back(name + ": SpawnLocation, enemyRotation and enemy have " + std::to_string(points) +
-                                          ", " + std::to_string(turns) + " and " + std::to_string(kinds) + " entries");
+                m.spawnerErrors.push_back(name + ": SpawnLocation, enemyRotation and enemy have " +
+                                          std::to_string(points) + ", " + std::to_string(turns) + " and " +
+                                          std::to_string(kinds) + " entries");
             m.spawned += std::min({points, turns, kinds});
             auto lvl = c.find("zombieLevel");
             m.spawnerLevels.push_back(lvl != c.end() && lvl->is_number_integer() ? lvl->get<long>() : 1);
@@ -172,7 +174,8 @@ void CheckMissions(const std::string& where, const std::string& sceneName, const
         auto it = c.find(key);
         const size_t size = it != c.end() && it->is_array() ? it->size() : 0;
         if (size != static_cast<size_t>(n))
-            errors.push_back(where + ": " + key + " has " + std::to_string(size) + " entries, not " + std::to_string(n));
+            errors.push_back(where + ": " + key + " has " + std::to_string(size) + " entries, not " +
+                             std::to_string(n));
     }
     auto missions = c.find("mission");
     auto quotas = c.find("missionEnemyCount");
@@ -198,16 +201,17 @@ void CheckMissions(const std::string& where, const std::string& sceneName, const
         for (const auto& e : m.spawnerErrors) errors.push_back(where + ": mission " + number + ": " + e);
         const long quota = (*quotas)[i].is_number_integer() ? (*quotas)[i].get<long>() : 0;
         if (m.placed + m.spawned < quota)
-            errors.push_back(where + ": mission " + number + " needs " + std::to_string(quota) + " kills but brings only " +
-                             std::to_string(m.placed) + " placed and " + std::to_string(m.spawned) + " spawned zombies");
+            errors.push_back(where + ": mission " + number + " needs " + std::to_string(quota) +
+                             " kills but brings only " + std::to_string(m.placed) + " placed and " +
+                             std::to_string(m.spawned) + " spawned zombies");
         // The mission's level is the one every zombie of it takes when it starts (Enemy's start-up);
         // a spawner that names another would only mislead whoever tunes it.
         if (levels != c.end() && levels->is_array() && i < levels->size() && (*levels)[i].is_number_integer())
             for (long l : m.spawnerLevels)
                 if (l != (*levels)[i].get<long>())
-                    errors.push_back(where + ": mission " + number + ": a trigger spawner's level " + std::to_string(l) +
-                                     " differs from the mission's level " + std::to_string((*levels)[i].get<long>()) +
-                                     ", which is the one its zombies take");
+                    errors.push_back(where + ": mission " + number + ": a trigger spawner's level " +
+                                     std::to_string(l) + " differs from the mission's level " +
+                                     std::to_string((*levels)[i].get<long>()) + ", which is the one its zombies take");
     }
 }
 
@@ -223,7 +227,8 @@ void CheckMissionTables(std::vector<std::string>& errors) {
             if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
                 for (const auto& c : *comps)
                     if (c.is_object() && engine::json::StringOr(c, "type", "") == "MissionController")
-                        CheckMissions(doc.file + ": " + engine::json::StringOr(o, "name", "?"), name, c, *objects, errors);
+                        CheckMissions(doc.file + ": " + engine::json::StringOr(o, "name", "?"), name, c, *objects,
+                                      errors);
             if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
                 for (const auto& k : *kids) walk(k);
         };

@@ -60,12 +60,10 @@ bool TutorialGoal::Possible() const {
     if (!w) return false;
     switch (goal) {
         case TutorialGoalKind::Look:
-        case TutorialGoalKind::SwitchWeapon:
-            return true;
+        case TutorialGoalKind::SwitchWeapon: return true;
         case TutorialGoalKind::Reload:
             return w->reloadingNow() || (w->activeWeapon != 3 && w->curClipAmmo < w->maxClipAmmo && w->curAmmo >= 1);
-        case TutorialGoalKind::ThrowGrenade:
-            return w->throwGrenade || w->grenadeKitCount >= 1;
+        case TutorialGoalKind::ThrowGrenade: return w->throwGrenade || w->grenadeKitCount >= 1;
         case TutorialGoalKind::Heal: {
             const PlayerHealth* h = Health();
             return w->healthKitCount >= 1 && h && h->curHealth < h->maxHealth;
@@ -87,14 +85,10 @@ bool TutorialGoal::Met() {
             }
             return turned_ >= lookDegrees;
         }
-        case TutorialGoalKind::Reload:
-            return w->reloadingNow();
-        case TutorialGoalKind::SwitchWeapon:
-            return w->activeWeapon != startWeapon_;
-        case TutorialGoalKind::ThrowGrenade:
-            return w->throwGrenade || w->grenadeKitCount < startGrenades_;
-        case TutorialGoalKind::Heal:
-            return w->healthKitCount < startMedkits_;
+        case TutorialGoalKind::Reload: return w->reloadingNow();
+        case TutorialGoalKind::SwitchWeapon: return w->activeWeapon != startWeapon_;
+        case TutorialGoalKind::ThrowGrenade: return w->throwGrenade || w->grenadeKitCount < startGrenades_;
+        case TutorialGoalKind::Heal: return w->healthKitCount < startMedkits_;
     }
     return false;
 }

@@ -23,10 +23,10 @@ enum class TutorialGoalKind { Look, Reload, SwitchWeapon, ThrowGrenade, Heal };
 class TutorialGoal : public engine::Component {
 public:
     TutorialGoalKind goal = TutorialGoalKind::Look;
-    float lookDegrees = 120;          // Look: how far the view must turn in all, degrees
-    float waitWhenImpossible = 6;     // seconds a goal that cannot be done waits before it passes
-    bool done = false;                // it has run its calls
-    engine::ActionList onDone;        // run once, when the player has done it
+    float lookDegrees = 120;       // Look: how far the view must turn in all, degrees
+    float waitWhenImpossible = 6;  // seconds a goal that cannot be done waits before it passes
+    bool done = false;             // it has run its calls
+    engine::ActionList onDone;     // run once, when the player has done it
 
     static void Describe(engine::Schema<TutorialGoal>& s);
     void OnEnable() override;

@@ -19,9 +19,9 @@ namespace game {
 
 class TutorialManager : public engine::Component {
 public:
-    bool forMainMenu = false;                    // true: the main menu's tutorial
-    int tutNum = 1;                              // the current step, from 1
-    std::vector<engine::ActionList> tutEvent;    // entry n-1: the calls of step n
+    bool forMainMenu = false;                  // true: the main menu's tutorial
+    int tutNum = 1;                            // the current step, from 1
+    std::vector<engine::ActionList> tutEvent;  // entry n-1: the calls of step n
 
     static void Describe(engine::Schema<TutorialManager>& s);
     void Start() override;

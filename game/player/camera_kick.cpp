@@ -11,9 +11,10 @@ namespace game {
 void CameraKick::Describe(engine::Schema<CameraKick>& s) {
     s.Field("pitch", &CameraKick::pitch)
         .Field("roll", &CameraKick::roll)
-        .Field("fullDamage", &CameraKick::fullDamage, [](const float& v, engine::ReadContext& c) {
-            if (!(v > 0)) c.Error("fullDamage must be above 0");
-        })
+        .Field("fullDamage", &CameraKick::fullDamage,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v > 0)) c.Error("fullDamage must be above 0");
+               })
         .Field("recovery", &CameraKick::recovery, [](const float& v, engine::ReadContext& c) {
             if (!(v > 0)) c.Error("recovery must be above 0");
         });

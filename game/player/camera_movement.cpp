@@ -6,9 +6,9 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
-#include "game/settings/player_settings.h"
 #include "game/player/fixed_touch_field.h"
 #include "game/player/player_health.h"
+#include "game/settings/player_settings.h"
 #include "game/weapons/weapon_controller.h"
 
 namespace game {
@@ -71,9 +71,7 @@ void CameraMovement::Update() {
             rotationY = engine::math::Clamp(rotationY + d.y * sensitivityY, minimumY, maximumY);
             t.SetLocalEulerAngles({-rotationY, rotationX, 0});
             break;
-        case RotationAxes::MouseX:
-            t.Rotate({0, d.x * sensitivityX, 0});
-            break;
+        case RotationAxes::MouseX: t.Rotate({0, d.x * sensitivityX, 0}); break;
         case RotationAxes::MouseY: {
             const float yaw = t.localEulerAngles().y;
             rotationY = engine::math::Clamp(rotationY + d.y * sensitivityY, minimumY, maximumY);

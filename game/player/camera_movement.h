@@ -18,11 +18,11 @@ enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 class CameraMovement : public engine::Component {
 public:
     RotationAxes axes = RotationAxes::MouseXAndY;
-    float sensitivityX = 15, sensitivityY = 15;          // degrees per pixel in use (set every frame)
-    float sensitivityXFire = 5, sensitivityYFire = 5;    // degrees per pixel while firing
+    float sensitivityX = 15, sensitivityY = 15;              // degrees per pixel in use (set every frame)
+    float sensitivityXFire = 5, sensitivityYFire = 5;        // degrees per pixel while firing
     float sensitivityXNormal = 10, sensitivityYNormal = 10;  // degrees per pixel otherwise
-    float minimumX = -360, maximumX = 360;  // unused by the game: the yaw is free
-    float minimumY = -60, maximumY = 60;    // pitch bounds, degrees
+    float minimumX = -360, maximumX = 360;                   // unused by the game: the yaw is free
+    float minimumY = -60, maximumY = 60;                     // pitch bounds, degrees
     engine::Ref<PlayerHealth> playerHealth;
     engine::Vector2 lookAxis{0, 0};  // unused by the game
     bool rotating = false;           // unused by the game

@@ -18,12 +18,14 @@ void DamageIndicator::Describe(engine::Schema<DamageIndicator>& s) {
         .Field("view", &DamageIndicator::view)
         .Field("arcs", &DamageIndicator::arcs)
         .Field("cameraKick", &DamageIndicator::cameraKick)
-        .Field("fadeTime", &DamageIndicator::fadeTime, [](const float& v, engine::ReadContext& c) {
-            if (!(v > 0)) c.Error("fadeTime must be above 0");
-        })
-        .Field("arcSpan", &DamageIndicator::arcSpan, [](const float& v, engine::ReadContext& c) {
-            if (!(v >= 1 && v <= 360)) c.Error("arcSpan must be 1 to 360 degrees");
-        })
+        .Field("fadeTime", &DamageIndicator::fadeTime,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v > 0)) c.Error("fadeTime must be above 0");
+               })
+        .Field("arcSpan", &DamageIndicator::arcSpan,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v >= 1 && v <= 360)) c.Error("arcSpan must be 1 to 360 degrees");
+               })
         .Field("arcAlpha", &DamageIndicator::arcAlpha)
         .Field("searchRadius", &DamageIndicator::searchRadius)
         .Field("kickDamage", &DamageIndicator::kickDamage);

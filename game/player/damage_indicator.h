@@ -30,11 +30,11 @@ public:
     engine::Ref<engine::GameObject> view;          // the camera: its heading turns the arcs
     std::vector<engine::Ref<engine::Image>> arcs;  // rings over the screen with a Radial360 fill
     engine::Ref<CameraKick> cameraKick;            // optional
-    float fadeTime = 1;        // seconds from full to gone, > 0
-    float arcSpan = 60;        // degrees of the ring one arc covers, 1..360
-    float arcAlpha = 0.85f;    // opacity of a fresh arc, 0..1
-    float searchRadius = 20;   // metres round the player in which an attacker is looked for
-    float kickDamage = 2;      // health lost in one frame that kicks the camera (the vomit's trickle does not)
+    float fadeTime = 1;                            // seconds from full to gone, > 0
+    float arcSpan = 60;                            // degrees of the ring one arc covers, 1..360
+    float arcAlpha = 0.85f;                        // opacity of a fresh arc, 0..1
+    float searchRadius = 20;                       // metres round the player in which an attacker is looked for
+    float kickDamage = 2;  // health lost in one frame that kicks the camera (the vomit's trickle does not)
 
     static void Describe(engine::Schema<DamageIndicator>& s);
     void Start() override;

@@ -30,7 +30,8 @@ void HapticFeedback::Start() {
 
 void HapticFeedback::Update() {
     if (PlayerHealth* ph = playerHealth.get()) {
-        if (lastHealth_ >= 0 && lastHealth_ - ph->curHealth >= minDamage) engine::Haptics::Pulse(hitStrength, hitSeconds);
+        if (lastHealth_ >= 0 && lastHealth_ - ph->curHealth >= minDamage)
+            engine::Haptics::Pulse(hitStrength, hitSeconds);
         lastHealth_ = ph->curHealth;
     }
     if (PauseMenu* pm = pauseMenu_.get()) {

@@ -14,11 +14,11 @@ class PlayerHealth;
 class HapticFeedback : public engine::Component {
 public:
     engine::Ref<PlayerHealth> playerHealth;
-    float minDamage = 2;          // health lost in a frame that counts as a blow (not the vomit's trickle)
-    float hitStrength = 0.7f;     // 0..1
-    float hitSeconds = 0.12f;     // > 0
-    float killStrength = 0.35f;   // 0..1
-    float killSeconds = 0.05f;    // > 0
+    float minDamage = 2;         // health lost in a frame that counts as a blow (not the vomit's trickle)
+    float hitStrength = 0.7f;    // 0..1
+    float hitSeconds = 0.12f;    // > 0
+    float killStrength = 0.35f;  // 0..1
+    float killSeconds = 0.05f;   // > 0
 
     static void Describe(engine::Schema<HapticFeedback>& s);
     void Start() override;

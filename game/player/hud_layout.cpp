@@ -23,7 +23,8 @@ void HudLayout::Record() {
         bool touch = false;
         for (const engine::Transform* t = &r->transform(); t && t != &transform(); t = t->parent())
             if (IsTouchControl(t->gameObject().name)) touch = true;
-        authored_.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale(), touch});
+        authored_.push_back(
+            {r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale(), touch});
     }
 }
 
@@ -116,7 +117,8 @@ void HudLayout::KeepInsideSafeArea(const PlayerSettings& settings) {
         engine::RectTransform* r = Control(name);
         if (!r) continue;
         const engine::Rect e = Extent(*r);
-        const engine::Vector2 shift{PullIn(e.x, e.width, safe.x, safe.width), PullIn(e.y, e.height, safe.y, safe.height)};
+        const engine::Vector2 shift{PullIn(e.x, e.width, safe.x, safe.width),
+                                    PullIn(e.y, e.height, safe.y, safe.height)};
         if (shift == engine::Vector2(0, 0)) continue;
         // Screen pixels per reference pixel of the anchored position: the control's screen scale
         // without the part that is its own.
@@ -148,7 +150,8 @@ void HudLayout::SetControlsHidden(bool hidden) {
 
 engine::RectTransform* HudLayout::Control(std::string_view name) {
     if (!PlayerSettings::IsHudControl(name)) return nullptr;
-    std::function<engine::RectTransform*(engine::GameObject&)> find = [&](engine::GameObject& o) -> engine::RectTransform* {
+    std::function<engine::RectTransform*(engine::GameObject&)> find =
+        [&](engine::GameObject& o) -> engine::RectTransform* {
         for (engine::Transform* child : o.transform().children()) {
             engine::GameObject& c = child->gameObject();
             if (c.name == name)

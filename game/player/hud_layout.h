@@ -71,8 +71,8 @@ private:
     static Screen Now();
 
     std::vector<Authored> authored_;
-    PlayerSettings applied_;   // the settings of the last Apply, for the next screen
-    Screen appliedOn_;         // the screen it was laid out on
+    PlayerSettings applied_;  // the settings of the last Apply, for the next screen
+    Screen appliedOn_;        // the screen it was laid out on
     std::map<std::string, engine::Vector2, std::less<>> pulled_;
     bool recorded_ = false;
     bool hidden_ = false;

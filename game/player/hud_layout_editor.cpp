@@ -70,7 +70,8 @@ void HudLayoutEditor::OnPointerDown(const engine::PointerEvent& e) {
         const engine::Rect& rc = r->screenRect;
         const engine::Vector2 half{rc.width * 0.5f, rc.height * 0.5f};
         const engine::Vector2 off = e.position - rc.center();
-        resizing_ = std::abs(off.x) > half.x * (1 - 2 * kCornerBand) && std::abs(off.y) > half.y * (1 - 2 * kCornerBand);
+        resizing_ = std::abs(off.x) > half.x * (1 - 2 * kCornerBand) &&
+                    std::abs(off.y) > half.y * (1 - 2 * kCornerBand);
         grabDistance_ = std::max(1.f, glm::length(off));
         grabScale_ = editing_.hudLayout.count(control_) ? editing_.hudLayout[control_].scale : 1.f;
         break;
@@ -93,7 +94,8 @@ void HudLayoutEditor::Update() {
     HudControlPlacement& place = editing_.hudLayout[control_];
     if (resizing_) {
         const float d = glm::length(p - r->screenRect.center());
-        place.scale = std::clamp(grabScale_ * d / grabDistance_, PlayerSettings::kMinHudScale, PlayerSettings::kMaxHudScale);
+        place.scale = std::clamp(grabScale_ * d / grabDistance_, PlayerSettings::kMinHudScale,
+                                 PlayerSettings::kMaxHudScale);
     } else {
         // Screen pixels to the reference pixels the placement is kept in: the control's own scale
         // without the part the player chose.
@@ -104,7 +106,8 @@ void HudLayoutEditor::Update() {
         const bool mirrored = editing_.leftHanded && HudLayout::IsTouchControl(control_);
         const float dx = d.x / std::max(1e-4f, ux) * (mirrored ? -1.f : 1.f);  // kept for the right hand
         place.x = std::clamp(place.x + dx, -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset);
-        place.y = std::clamp(place.y + d.y / std::max(1e-4f, uy), -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset);
+        place.y = std::clamp(place.y + d.y / std::max(1e-4f, uy), -PlayerSettings::kMaxHudOffset,
+                             PlayerSettings::kMaxHudOffset);
     }
     last_ = p;
     h->Apply(editing_);
@@ -134,7 +137,8 @@ void HudLayoutEditor::Done() {
         return;
     }
     // Started on its own (`--scene HudLayoutEditor`): nowhere to go back to, so say what happened.
-    if (engine::Text* t = selectedText.get()) t->text = saved ? "SAVED" : "NOT SAVED: THE SETTINGS FILE CANNOT BE WRITTEN";
+    if (engine::Text* t = selectedText.get())
+        t->text = saved ? "SAVED" : "NOT SAVED: THE SETTINGS FILE CANNOT BE WRITTEN";
 }
 
 void HudLayoutEditor::Show() {

@@ -57,11 +57,11 @@ private:
 
     PlayerSettings editing_;
     engine::Ref<HudLayout> layout_;
-    std::string control_;       // the control in hand; "" when none
+    std::string control_;  // the control in hand; "" when none
     bool resizing_ = false;
     int pointerId_ = 0;
     engine::Vector2 last_{0, 0};
-    float grabDistance_ = 1;    // resizing: pointer's distance from the middle at the grab, screen pixels
+    float grabDistance_ = 1;  // resizing: pointer's distance from the middle at the grab, screen pixels
     float grabScale_ = 1;
     static inline std::string returnScene_;
 };

@@ -24,10 +24,10 @@ public:
     engine::Ref<engine::Image> vignette;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Asset<engine::AudioClip> heartbeatSound;
-    float lowHealth = 25;     // health points below which the frame shows, > 0
-    float slowBeat = 1.0f;    // seconds between beats just below lowHealth, > 0
-    float fastBeat = 0.55f;   // seconds between beats near no health, > 0
-    float maxAlpha = 0.8f;    // the frame's opacity at a beat near no health, 0..1
+    float lowHealth = 25;    // health points below which the frame shows, > 0
+    float slowBeat = 1.0f;   // seconds between beats just below lowHealth, > 0
+    float fastBeat = 0.55f;  // seconds between beats near no health, > 0
+    float maxAlpha = 0.8f;   // the frame's opacity at a beat near no health, 0..1
 
     static void Describe(engine::Schema<LowHealthEffect>& s);
     void Start() override;

@@ -44,7 +44,8 @@ void PlayerControls::OnInput() {
 void PlayerControls::AttachLayouts() {
     std::vector<engine::GameObject*> fresh;
     for (const engine::Ref<engine::Canvas>& c : engine::Canvas::enabledCanvases())
-        if (Mine(c.get()) && c->gameObject().GetComponent<ButtonController>() && !c->gameObject().GetComponent<HudLayout>())
+        if (Mine(c.get()) && c->gameObject().GetComponent<ButtonController>() &&
+            !c->gameObject().GetComponent<HudLayout>())
             fresh.push_back(&c->gameObject());
     for (engine::GameObject* hud : fresh) {
         HudLayout* layout = hud->AddComponent<HudLayout>();
@@ -103,7 +104,8 @@ void PlayerControls::Play() {
 
     // Looking: every CameraMovement of the player turns by the same pixels (one turns the body,
     // the other pitches the camera).
-    const engine::Vector2 pad{Input::gamepadAxis(engine::GamepadAxis::RightX), Input::gamepadAxis(engine::GamepadAxis::RightY)};
+    const engine::Vector2 pad{Input::gamepadAxis(engine::GamepadAxis::RightX),
+                              Input::gamepadAxis(engine::GamepadAxis::RightY)};
     const engine::Vector2 look = Input::mouseDelta() + pad * kPadLookSpeed * engine::Time::unscaledDeltaTime;
     if (look != engine::Vector2(0, 0))
         for (CameraMovement* cam : player->GetComponentsInChildren<CameraMovement>()) cam->desktopLook += look;

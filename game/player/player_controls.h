@@ -11,8 +11,8 @@
 //   view (as does the pad's right stick), and its left button (the pad's right trigger) is the fire
 //   button. A touch brings the on-screen controls back, as they were.
 #include "engine/core/engine_system.h"
-#include "engine/core/ref.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Canvas;
@@ -51,7 +51,7 @@ private:
     engine::Engine& engine_;
     Device device_ = Device::Touch;
     bool suspended_ = false;
-    bool firing_ = false;  // the mouse button holds the fire button
+    bool firing_ = false;                   // the mouse button holds the fire button
     engine::Ref<PlayerMovement> switched_;  // the movement we turned to the axes (to turn back)
 };
 

@@ -74,7 +74,8 @@ void PlayerHealth::Update() {
         }
     }
 
-    if (engine::Image* bar = healthBar.get()) bar->fillAmount = maxHealth > 0 ? engine::math::Clamp01(curHealth / maxHealth) : 0;
+    if (engine::Image* bar = healthBar.get())
+        bar->fillAmount = maxHealth > 0 ? engine::math::Clamp01(curHealth / maxHealth) : 0;
 }
 
 }  // namespace game

@@ -23,12 +23,12 @@ public:
     // The level's pause and end controller; its GameEndMission(bool) and GameEndArena() are
     // called by name.
     engine::Ref<engine::GameObject> pauseMenu;
-    engine::Ref<TheCrosshair> crosshair;                   // switched off at death
+    engine::Ref<TheCrosshair> crosshair;                      // switched off at death
     std::vector<engine::Ref<engine::GameObject>> bloodImage;  // HUD blood shown below 25 health
-    engine::Ref<engine::Image> healthBar;                  // fill and colour follow the health
-    float curHealth = 100;  // health points, 0..maxHealth after each frame
-    float maxHealth = 100;  // health points, > 0
-    bool death = false;     // never cleared within a level
+    engine::Ref<engine::Image> healthBar;                     // fill and colour follow the health
+    float curHealth = 100;                                    // health points, 0..maxHealth after each frame
+    float maxHealth = 100;                                    // health points, > 0
+    bool death = false;                                       // never cleared within a level
     bool canChangeBloodPos = true;
 
     static void Describe(engine::Schema<PlayerHealth>& s);

@@ -9,7 +9,7 @@
 namespace engine {
 class Joystick;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -19,15 +19,15 @@ class Recoil;
 class PlayerMovement : public engine::Component {
 public:
     engine::Ref<engine::Joystick> joystick;
-    bool joystickControl = true;  // true: the stick; false: the input axes (keyboard, pad)
+    bool joystickControl = true;          // true: the stick; false: the input axes (keyboard, pad)
     engine::Ref<TheCrosshair> crosshair;  // widened while walking
     engine::Ref<Recoil> recoil;           // shaken while walking
-    float forwardSpeed = 6;   // metres per second while the vertical input is positive
-    float normalSpeed = 4;    // metres per second otherwise
-    float speed = 4;          // metres per second in use; chosen anew every step
-    float MouseSensitivity = 1;  // unused by the game
+    float forwardSpeed = 6;               // metres per second while the vertical input is positive
+    float normalSpeed = 4;                // metres per second otherwise
+    float speed = 4;                      // metres per second in use; chosen anew every step
+    float MouseSensitivity = 1;           // unused by the game
     bool canApplyRecoil = true;
-    bool canMove = true;      // false freezes walking (the tutorial)
+    bool canMove = true;  // false freezes walking (the tutorial)
 
     static void Describe(engine::Schema<PlayerMovement>& s);
     void Start() override;

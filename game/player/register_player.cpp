@@ -10,12 +10,12 @@
 #include "game/player/fire_button.h"
 #include "game/player/fixed_touch_field.h"
 #include "game/player/haptic_feedback.h"
+#include "game/player/hud_layout_editor.h"
 #include "game/player/low_health_effect.h"
 #include "game/player/mouse_check.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
 #include "game/player/recoil.h"
-#include "game/player/hud_layout_editor.h"
 #include "game/player/the_crosshair.h"
 #include "game/player/weapon_sway.h"
 

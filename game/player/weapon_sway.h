@@ -12,11 +12,11 @@ class FixedTouchField;
 
 class WeaponSway : public engine::Component {
 public:
-    float RotationX = 0;  // yaw offset rate, degrees per second
-    float RotationY = 0;  // pitch offset rate, degrees per second
-    float swayX = 0.1f;   // yaw per pixel of horizontal drag, degrees
-    float swayY = 0.1f;   // pitch per pixel of vertical drag, degrees
-    float Speed = 6;      // blend rate towards the leaned rotation, per second, >= 0
+    float RotationX = 0;                      // yaw offset rate, degrees per second
+    float RotationY = 0;                      // pitch offset rate, degrees per second
+    float swayX = 0.1f;                       // yaw per pixel of horizontal drag, degrees
+    float swayY = 0.1f;                       // pitch per pixel of vertical drag, degrees
+    float Speed = 6;                          // blend rate towards the leaned rotation, per second, >= 0
     engine::Ref<FixedTouchField> touchField;  // the look area
 
     static void Describe(engine::Schema<WeaponSway>& s);

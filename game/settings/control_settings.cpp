@@ -34,16 +34,36 @@ void ControlSettings::Describe(engine::Schema<ControlSettings>& s) {
         .Method("OpenHudLayoutEditor", &ControlSettings::OpenHudLayoutEditor);
 }
 
-void ControlSettings::SetLookSensitivityX(float v) { Change([&](PlayerSettings& s) { s.lookSensitivityX = Sensitivity(v); }); }
-void ControlSettings::SetLookSensitivityY(float v) { Change([&](PlayerSettings& s) { s.lookSensitivityY = Sensitivity(v); }); }
-void ControlSettings::SetInvertLook(bool on) { Change([&](PlayerSettings& s) { s.invertLook = on; }); }
-void ControlSettings::SetAimAssist(bool on) { Change([&](PlayerSettings& s) { s.aimAssist = on; }); }
-void ControlSettings::SetLeftHanded(bool on) { Change([&](PlayerSettings& s) { s.leftHanded = on; }); }
-void ControlSettings::SetMusicVolume(float v) { Change([&](PlayerSettings& s) { s.musicVolume = Volume(v); }); }
-void ControlSettings::SetEffectsVolume(float v) { Change([&](PlayerSettings& s) { s.effectsVolume = Volume(v); }); }
-void ControlSettings::SetHapticsVolume(float v) { Change([&](PlayerSettings& s) { s.hapticsVolume = Volume(v); }); }
-void ControlSettings::SetShowFrameTime(bool on) { Change([&](PlayerSettings& s) { s.showFrameTime = on; }); }
-void ControlSettings::ResetHudLayout() { Change([](PlayerSettings& s) { s.hudLayout.clear(); }); }
+void ControlSettings::SetLookSensitivityX(float v) {
+    Change([&](PlayerSettings& s) { s.lookSensitivityX = Sensitivity(v); });
+}
+void ControlSettings::SetLookSensitivityY(float v) {
+    Change([&](PlayerSettings& s) { s.lookSensitivityY = Sensitivity(v); });
+}
+void ControlSettings::SetInvertLook(bool on) {
+    Change([&](PlayerSettings& s) { s.invertLook = on; });
+}
+void ControlSettings::SetAimAssist(bool on) {
+    Change([&](PlayerSettings& s) { s.aimAssist = on; });
+}
+void ControlSettings::SetLeftHanded(bool on) {
+    Change([&](PlayerSettings& s) { s.leftHanded = on; });
+}
+void ControlSettings::SetMusicVolume(float v) {
+    Change([&](PlayerSettings& s) { s.musicVolume = Volume(v); });
+}
+void ControlSettings::SetEffectsVolume(float v) {
+    Change([&](PlayerSettings& s) { s.effectsVolume = Volume(v); });
+}
+void ControlSettings::SetHapticsVolume(float v) {
+    Change([&](PlayerSettings& s) { s.hapticsVolume = Volume(v); });
+}
+void ControlSettings::SetShowFrameTime(bool on) {
+    Change([&](PlayerSettings& s) { s.showFrameTime = on; });
+}
+void ControlSettings::ResetHudLayout() {
+    Change([](PlayerSettings& s) { s.hudLayout.clear(); });
+}
 void ControlSettings::OpenHudLayoutEditor() { HudLayoutEditor::Open(); }
 
 }  // namespace game

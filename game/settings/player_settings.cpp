@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/core/log.h"
 #include "engine/core/haptics.h"
+#include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "game/player/player_controls.h"
 #include "game/settings/fps_display.h"
@@ -52,9 +52,10 @@ struct Reader {
 bool ReadPlacement(const json& v, HudControlPlacement& out) {
     if (!v.is_object()) return false;
     HudControlPlacement p;
-    for (auto [key, field, lo, hi] : {std::tuple{"x", &p.x, -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset},
-                                      std::tuple{"y", &p.y, -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset},
-                                      std::tuple{"scale", &p.scale, PlayerSettings::kMinHudScale, PlayerSettings::kMaxHudScale}}) {
+    for (auto [key, field, lo, hi] :
+         {std::tuple{"x", &p.x, -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset},
+          std::tuple{"y", &p.y, -PlayerSettings::kMaxHudOffset, PlayerSettings::kMaxHudOffset},
+          std::tuple{"scale", &p.scale, PlayerSettings::kMinHudScale, PlayerSettings::kMaxHudScale}}) {
         auto it = v.find(key);
         if (it == v.end()) continue;
         if (!it->is_number()) return false;
@@ -69,9 +70,9 @@ bool ReadPlacement(const json& v, HudControlPlacement& out) {
 }  // namespace
 
 const std::vector<std::string>& PlayerSettings::HudControls() {
-    static const std::vector<std::string> names = {"Stick",        "FireButton",    "ReloadButton", "SwitchButton",
-                                                   "MeleeButton",  "ChargeButton",  "GrenadeButton", "MedkitButton",
-                                                   "HealthBar",    "WeaponPanel"};
+    static const std::vector<std::string> names = {"Stick",       "FireButton",   "ReloadButton",  "SwitchButton",
+                                                   "MeleeButton", "ChargeButton", "GrenadeButton", "MedkitButton",
+                                                   "HealthBar",   "WeaponPanel"};
     return names;
 }
 
@@ -88,7 +89,8 @@ engine::Vector2 PlayerSettings::LookDrag(engine::Vector2 drag, bool onZombie) co
 
 PlayerSettings PlayerSettings::FromJsonText(std::string_view text, std::vector<std::string>* problems) {
     PlayerSettings s;
-    const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
+                                 /*ignore_comments=*/true);
     if (doc.is_discarded() || !doc.is_object()) {
         if (problems) problems->push_back("not a JSON object; using the default settings");
         return s;
@@ -110,7 +112,8 @@ PlayerSettings PlayerSettings::FromJsonText(std::string_view text, std::vector<s
             for (auto& [name, value] : it->items()) {
                 HudControlPlacement p;
                 if (!IsHudControl(name)) r.Problem("'hudLayout' names no control '" + name + "'; left out");
-                else if (!ReadPlacement(value, p)) r.Problem("'hudLayout' of '" + name + "' is damaged; it sits where it was made");
+                else if (!ReadPlacement(value, p))
+                    r.Problem("'hudLayout' of '" + name + "' is damaged; it sits where it was made");
                 else s.hudLayout[name] = p;
             }
         }
@@ -164,7 +167,8 @@ PlayerSettings PlayerSettings::Load() {
         return {};
     }
     std::vector<std::string> problems;
-    PlayerSettings s = FromJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &problems);
+    PlayerSettings s = FromJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                    &problems);
     for (const std::string& p : problems) engine::Log::Warning("settings", path + ": " + p);
     return s;
 }

@@ -34,12 +34,12 @@ struct PlayerSettings {
 
     float lookSensitivityX = 1;  // multiplies the authored look speed, kMinSensitivity..kMaxSensitivity
     float lookSensitivityY = 1;
-    bool invertLook = false;     // dragging up pitches the view down
-    bool aimAssist = false;      // off unless chosen: the look answers the finger alone
-    bool leftHanded = false;     // the HUD mirrored left to right
-    float musicVolume = 1;       // 0..1
-    float effectsVolume = 1;     // 0..1
-    float hapticsVolume = 1;     // 0..1
+    bool invertLook = false;  // dragging up pitches the view down
+    bool aimAssist = false;   // off unless chosen: the look answers the finger alone
+    bool leftHanded = false;  // the HUD mirrored left to right
+    float musicVolume = 1;    // 0..1
+    float effectsVolume = 1;  // 0..1
+    float hapticsVolume = 1;  // 0..1
     bool showFrameTime = false;
     // By control name (the HUD's objects: "FireButton", "Stick", ...); controls not named sit
     // where they were authored.

@@ -26,13 +26,16 @@ void CheckObjects(const std::string& file, engine::Engine& world, std::vector<st
     for (engine::GameObject* root : world.RootsInSearchOrder()) {
         for (PostProcessSettings* p : root->GetComponentsInChildren<PostProcessSettings>(true))
             if (!p->postProcess)
-                errors.push_back(file + ": " + p->gameObject().name + ": PostProcessSettings needs its postProcess stack");
+                errors.push_back(file + ": " + p->gameObject().name +
+                                 ": PostProcessSettings needs its postProcess stack");
         for (WaterQuality* w : root->GetComponentsInChildren<WaterQuality>(true))
             if (!w->gameObject().GetComponent<engine::WaterSurface>())
-                errors.push_back(file + ": " + w->gameObject().name + ": WaterQuality needs a WaterSurface on its object");
+                errors.push_back(file + ": " + w->gameObject().name +
+                                 ": WaterQuality needs a WaterSurface on its object");
         for (DisableRenderer* d : root->GetComponentsInChildren<DisableRenderer>(true))
             if (!d->gameObject().GetComponent<engine::MeshRenderer>())
-                errors.push_back(file + ": " + d->gameObject().name + ": DisableRenderer needs a MeshRenderer on its object");
+                errors.push_back(file + ": " + d->gameObject().name +
+                                 ": DisableRenderer needs a MeshRenderer on its object");
     }
 }
 

@@ -18,7 +18,7 @@ namespace game {
 class LoadingScreenControl : public engine::Component {
 public:
     engine::Ref<engine::GameObject> loadingScreenObj;  // the loading panel, shown when loading starts
-    engine::Ref<engine::Slider> slider;                 // the progress bar, 0 to 1
+    engine::Ref<engine::Slider> slider;                // the progress bar, 0 to 1
 
     // Progress from which the level may replace the loading screen (the bar then shows full).
     static constexpr float kActivateAt = 0.8f;

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/state/player_stats.h"
-#include "game/state/save_data.h"
 #include "game/state/saturating_add.h"
+#include "game/state/save_data.h"
 
 namespace game {
 namespace {
@@ -94,7 +94,8 @@ void MenuButtons::Start() {
     Record();
     Stats();
     Show(mainMenu, true);
-    for (auto* m : {&upgradesMenu, &arenaMenu, &itemsMenu, &settingsMenu, &missionsMenu, &missionMapsMenu}) Show(*m, false);
+    for (auto* m : {&upgradesMenu, &arenaMenu, &itemsMenu, &settingsMenu, &missionsMenu, &missionMapsMenu})
+        Show(*m, false);
 }
 
 bool MenuButtons::AnySubMenuShown() const {
@@ -141,7 +142,8 @@ void MenuButtons::Update() {
 
 void MenuButtons::DisableAllMenus() {
     Show(mainMenu, false);
-    for (auto* m : {&upgradesMenu, &arenaMenu, &itemsMenu, &settingsMenu, &missionsMenu, &missionMapsMenu}) Show(*m, false);
+    for (auto* m : {&upgradesMenu, &arenaMenu, &itemsMenu, &settingsMenu, &missionsMenu, &missionMapsMenu})
+        Show(*m, false);
 }
 
 void MenuButtons::ActivateMainMenu() {

@@ -39,12 +39,12 @@ public:
     int loadedSceneNum = 0;  // level scene 1-3
 
     engine::Ref<engine::GameObject> mainMenu;
-    engine::Ref<engine::GameObject> upgradesMenu;     // the weapon shop
+    engine::Ref<engine::GameObject> upgradesMenu;  // the weapon shop
     engine::Ref<engine::GameObject> arenaMenu;
-    engine::Ref<engine::GameObject> itemsMenu;        // grenades and medkits
+    engine::Ref<engine::GameObject> itemsMenu;  // grenades and medkits
     engine::Ref<engine::GameObject> settingsMenu;
-    engine::Ref<engine::GameObject> missionsMenu;     // the mission list of one campaign
-    engine::Ref<engine::GameObject> missionMapsMenu;  // the campaign choice
+    engine::Ref<engine::GameObject> missionsMenu;                     // the mission list of one campaign
+    engine::Ref<engine::GameObject> missionMapsMenu;                  // the campaign choice
     engine::Ref<engine::GameObject> campaign1, campaign2, campaign3;  // the lists inside missionsMenu
     // Objects of the menu's 3D scene, handed over each time the scene starts (they go with it).
     engine::Ref<engine::GameObject> weaponShowcase;  // shown exactly while the weapon shop is

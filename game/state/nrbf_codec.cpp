@@ -170,10 +170,8 @@ void PutString(std::vector<uint8_t>& out, const std::string& s) {
 }
 
 void PutPrimitive(std::vector<uint8_t>& out, PrimitiveType t, int32_t v) {
-    if (t == PrimitiveType::Boolean)
-        PutU8(out, v ? 1 : 0);
-    else
-        PutI32(out, v);
+    if (t == PrimitiveType::Boolean) PutU8(out, v ? 1 : 0);
+    else PutI32(out, v);
 }
 
 }  // namespace
@@ -200,7 +198,8 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
     }
     // -1 says the stream carries no header objects; a save file has none.
     if (headerId != -1) {
-        r.Fail("header id " + std::to_string(headerId) + ": the stream names header objects, which a save file has none of");
+        r.Fail("header id " + std::to_string(headerId) +
+               ": the stream names header objects, which a save file has none of");
         return failed();
     }
     if (rootId == 0) {
@@ -213,7 +212,7 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
     std::vector<ArrayRecord> arrays;
     struct Reference {
         size_t member;
-        int32_t id;        // of the array, when referenced
+        int32_t id;          // of the array, when referenced
         size_t inlineArray;  // index into arrays, when written in place
         bool isInline;
     };
@@ -338,12 +337,8 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
                 arrays.push_back(std::move(a));
                 break;
             }
-            case kMessageEnd:
-                end = true;
-                break;
-            default:
-                r.Fail("record type " + std::to_string(type) + " does not belong in this file");
-                return failed();
+            case kMessageEnd: end = true; break;
+            default: r.Fail("record type " + std::to_string(type) + " does not belong in this file"); return failed();
         }
     }
     // A stream that ends properly is whole, whatever the file holds after it.
@@ -377,7 +372,8 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
                 if (candidate.id == ref.id) a = &candidate;
         }
         if (!a) {
-            invalid("member '" + m.name + "' refers to object " + std::to_string(ref.id) + ", which is not in the stream");
+            invalid("member '" + m.name + "' refers to object " + std::to_string(ref.id) +
+                    ", which is not in the stream");
             return false;
         }
         if (a->used) {
@@ -385,7 +381,8 @@ bool Decode(std::span<const uint8_t> bytes, ClassObject& out, std::string& error
             return false;
         }
         if (a->type != m.type) {
-            invalid("member '" + m.name + "' expects another element type than array " + std::to_string(a->id) + " has");
+            invalid("member '" + m.name + "' expects another element type than array " + std::to_string(a->id) +
+                    " has");
             return false;
         }
         a->used = true;

@@ -24,10 +24,10 @@ enum class PrimitiveType : uint8_t { Boolean = 1, Int32 = 8 };
 
 struct Member {
     std::string name;
-    bool isArray = false;                        // PrimitiveArray when true, Primitive when false
-    PrimitiveType type = PrimitiveType::Int32;   // of the value or of the array's elements
-    int32_t value = 0;                           // a primitive: an Int32, or a Boolean as 0 / 1
-    std::vector<int32_t> elements;               // an array's elements (Booleans as 0 / 1)
+    bool isArray = false;                       // PrimitiveArray when true, Primitive when false
+    PrimitiveType type = PrimitiveType::Int32;  // of the value or of the array's elements
+    int32_t value = 0;                          // a primitive: an Int32, or a Boolean as 0 / 1
+    std::vector<int32_t> elements;              // an array's elements (Booleans as 0 / 1)
 };
 
 struct ClassObject {
@@ -39,10 +39,10 @@ struct ClassObject {
 };
 
 struct DecodeLimits {
-    size_t maxMembers = 64;          // members of the class
-    size_t maxArrayLength = 4096;    // elements of one array
-    size_t maxStringBytes = 1024;    // bytes of one length-prefixed string
-    size_t maxLibraries = 8;         // BinaryLibrary records
+    size_t maxMembers = 64;        // members of the class
+    size_t maxArrayLength = 4096;  // elements of one array
+    size_t maxStringBytes = 1024;  // bytes of one length-prefixed string
+    size_t maxLibraries = 8;       // BinaryLibrary records
 };
 
 // Reads a stream of exactly one class object from the start of `bytes`; whatever follows its message

@@ -49,7 +49,8 @@ void PickupItemText::SetNoticeState(int state) {
 
 int PickupItemText::noticeState() const {
     engine::GameObject* notice = pickup.get();
-    if (engine::Animator* a = notice ? notice->GetComponent<engine::Animator>() : nullptr; a && a->HasParameter("state"))
+    if (engine::Animator* a = notice ? notice->GetComponent<engine::Animator>() : nullptr;
+        a && a->HasParameter("state"))
         return a->GetInteger("state");
     return noticeState_;
 }

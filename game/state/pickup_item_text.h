@@ -14,8 +14,8 @@ namespace game {
 
 class PickupItemText : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> pickup;   // the notice; its animation controller has the int "state"
-    engine::Ref<engine::Text> pickupText;     // the notice's text
+    engine::Ref<engine::GameObject> pickup;  // the notice; its animation controller has the int "state"
+    engine::Ref<engine::Text> pickupText;    // the notice's text
 
     static void Describe(engine::Schema<PickupItemText>& s);
     void Start() override;

@@ -14,9 +14,9 @@ using nrbf::PrimitiveType;
 constexpr const char* kClassName = "PlayerData";
 constexpr size_t kMemberCount = 12;
 // In the order of the file.
-constexpr const char* kMemberNames[kMemberCount] = {"cash",         "weaponLevel",   "unlocked",     "weapon1",
-                                                    "weapon2",      "grenadeCount",  "medkitCount",  "bloodEffects",
-                                                    "qualityLevel", "unlockedLevel", "firstTime",    "passedLevel"};
+constexpr const char* kMemberNames[kMemberCount] = {"cash",         "weaponLevel",   "unlocked",    "weapon1",
+                                                    "weapon2",      "grenadeCount",  "medkitCount", "bloodEffects",
+                                                    "qualityLevel", "unlockedLevel", "firstTime",   "passedLevel"};
 
 nrbf::Member Scalar(const char* name, PrimitiveType t, int32_t v) {
     nrbf::Member m;
@@ -37,7 +37,8 @@ nrbf::Member Array(const char* name, PrimitiveType t, const std::array<T, N>& a)
 }
 
 // Finds a member by name and checks its kind; the file's own order is not relied on.
-const nrbf::Member* Find(const nrbf::ClassObject& o, const char* name, bool isArray, PrimitiveType t, std::string& error) {
+const nrbf::Member* Find(const nrbf::ClassObject& o, const char* name, bool isArray, PrimitiveType t,
+                         std::string& error) {
     for (const auto& m : o.members) {
         if (m.name != name) continue;
         if (m.isArray != isArray || m.type != t) {
@@ -82,9 +83,10 @@ bool JsonInt(const nlohmann::json& j, const std::string& where, int32_t& v, std:
         error = where + " must be an integer";
         return false;
     }
-    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                             : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                   j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                          : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
     if (!fits) {
         error = where + " does not fit in 32 bits";
         return false;
@@ -185,9 +187,11 @@ bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::stri
     PlayerData d = out;
     StoredShape s;
     s.trailingBytes = o.trailingBytes;
-    const bool ok = TakeInt(o, "cash", d.cash, error) && TakeArray(o, "weaponLevel", d.weaponLevel, s.weaponLevel, error) &&
-                    TakeArray(o, "unlocked", d.unlocked, s.unlocked, error) && TakeInt(o, "weapon1", d.weapon1, error) &&
-                    TakeInt(o, "weapon2", d.weapon2, error) && TakeInt(o, "grenadeCount", d.grenadeCount, error) &&
+    const bool ok = TakeInt(o, "cash", d.cash, error) &&
+                    TakeArray(o, "weaponLevel", d.weaponLevel, s.weaponLevel, error) &&
+                    TakeArray(o, "unlocked", d.unlocked, s.unlocked, error) &&
+                    TakeInt(o, "weapon1", d.weapon1, error) && TakeInt(o, "weapon2", d.weapon2, error) &&
+                    TakeInt(o, "grenadeCount", d.grenadeCount, error) &&
                     TakeInt(o, "medkitCount", d.medkitCount, error) &&
                     TakeBool(o, "bloodEffects", d.bloodEffects, error) &&
                     TakeInt(o, "qualityLevel", d.qualityLevel, error) &&

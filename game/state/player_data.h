@@ -58,7 +58,8 @@ struct StoredShape {
 // record is not read). An array may hold any number of entries: those that exist are read over
 // `out`'s, entries past a short array's end keep `out`'s values, and entries past 8 or 60 are not
 // read. False with a reason, and `out` untouched, when the bytes do not decode.
-bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::string& error, StoredShape* shape = nullptr);
+bool DecodePlayerData(std::span<const uint8_t> bytes, PlayerData& out, std::string& error,
+                      StoredShape* shape = nullptr);
 
 // Lines for the log and for --save-dump: how a stored shape differs from the game's own; empty when
 // it does not.

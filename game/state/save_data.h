@@ -4,8 +4,8 @@
 // components change its fields directly and then call Save(), which rewrites the whole file.
 #include <array>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -25,17 +25,17 @@ public:
 
     // A new player's values are authored on the game-controller object.
     int cash = 0;
-    std::array<int, kWeaponCount> weaponLevel{};     // per weapon number 0-7: level 0-3
-    std::array<bool, kWeaponCount> unlocked{};       // per weapon number: bought
-    std::array<bool, kMissionCount> passedLevel{};   // mission n at entry n-1: won
-    int weapon1 = 0;                                 // weapon number 0-7 in slot 1
-    int weapon2 = 0;                                 // weapon number 0-7 in slot 2
+    std::array<int, kWeaponCount> weaponLevel{};    // per weapon number 0-7: level 0-3
+    std::array<bool, kWeaponCount> unlocked{};      // per weapon number: bought
+    std::array<bool, kMissionCount> passedLevel{};  // mission n at entry n-1: won
+    int weapon1 = 0;                                // weapon number 0-7 in slot 1
+    int weapon2 = 0;                                // weapon number 0-7 in slot 2
     int grenadeCount = 0;
     int medkitCount = 0;
     bool bloodEffects = false;
-    int qualityLevel = 0;                            // 0 low, 1 medium, 2 high
-    std::array<bool, kMissionCount> unlockedLevel{}; // mission n at entry n-1: may be started
-    bool firstTime = false;                          // true until the first mission is won
+    int qualityLevel = 0;                             // 0 low, 1 medium, 2 high
+    std::array<bool, kMissionCount> unlockedLevel{};  // mission n at entry n-1: may be started
+    bool firstTime = false;                           // true until the first mission is won
 
     static void Describe(engine::Schema<SaveData>& s);
 

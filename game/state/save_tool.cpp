@@ -19,13 +19,9 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
     std::string error;
     switch (ReadFileStart(file, SaveData::kMaxRecordBytes, bytes, fileSize, error)) {
         case ReadResult::Ok: break;
-        case ReadResult::Missing:
-            err << "shamble: " << file << ": no such file\n";
-            return 1;
+        case ReadResult::Missing: err << "shamble: " << file << ": no such file\n"; return 1;
         case ReadResult::NotRegular:
-        case ReadResult::Error:
-            err << "shamble: " << error << "\n";
-            return 1;
+        case ReadResult::Error: err << "shamble: " << error << "\n"; return 1;
     }
     if (fileSize == 0) {
         err << "shamble: " << file << " is empty (the game starts with a new player's record)\n";

@@ -26,12 +26,12 @@ namespace game {
 class Grenade : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> enemy;  // the zombies when the grenade started
-    int powerfulDamage = 0;          // health points within powerfulDamageRange
-    int weakDamage = 0;              // health points from there to weakDamageRange
-    float powerfulDamageRange = 0;   // metres
-    float weakDamageRange = 0;       // metres; also the reach of the push and of the overlap query
-    float explodeTimer = 3;          // seconds of fuse
-    float explodeForce = 300;        // newtons at the centre, for one physics step
+    int powerfulDamage = 0;                              // health points within powerfulDamageRange
+    int weakDamage = 0;                                  // health points from there to weakDamageRange
+    float powerfulDamageRange = 0;                       // metres
+    float weakDamageRange = 0;                           // metres; also the reach of the push and of the overlap query
+    float explodeTimer = 3;                              // seconds of fuse
+    float explodeForce = 300;                            // newtons at the centre, for one physics step
     engine::TemplateRef explosionParticle;
     engine::Asset<engine::AudioClip> explosionSound;
 

@@ -12,9 +12,10 @@ void MuzzleFlashStar::Describe(engine::Schema<MuzzleFlashStar>& s) {
     s.Field("flash", &MuzzleFlashStar::flash)
         .Field("star", &MuzzleFlashStar::star)
         .Field("shells", &MuzzleFlashStar::shells)
-        .Field("minScale", &MuzzleFlashStar::minScale, [](const float& v, engine::ReadContext& c) {
-            if (!(v > 0)) c.Error("minScale must be above 0");
-        })
+        .Field("minScale", &MuzzleFlashStar::minScale,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v > 0)) c.Error("minScale must be above 0");
+               })
         .Field("maxScale", &MuzzleFlashStar::maxScale);
 }
 

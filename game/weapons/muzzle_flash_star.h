@@ -21,8 +21,8 @@ public:
     engine::Ref<engine::ParticleSystem> flash;
     engine::Ref<engine::GameObject> star;
     engine::Ref<engine::ParticleSystem> shells;  // optional: one case a shot (none from a revolver)
-    float minScale = 0.8f;  // size of the star, times its own, > 0
-    float maxScale = 1.3f;  // >= minScale
+    float minScale = 0.8f;                       // size of the star, times its own, > 0
+    float maxScale = 1.3f;                       // >= minScale
 
     static void Describe(engine::Schema<MuzzleFlashStar>& s);
     void Start() override;

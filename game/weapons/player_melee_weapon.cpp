@@ -45,7 +45,8 @@ bool IsZombiePart(const engine::GameObject& o) { return o.CompareTag("EnemyPart"
 
 void PlayerMeleeWeapon::OnTriggerEnter(engine::Collider& other) {
     if (IsZombiePart(other.gameObject())) {
-        const bool known = std::any_of(inside_.begin(), inside_.end(), [&](const auto& r) { return r.get() == &other; });
+        const bool known = std::any_of(inside_.begin(), inside_.end(),
+                                       [&](const auto& r) { return r.get() == &other; });
         if (!known) inside_.emplace_back(&other);
     }
     Cut(other);

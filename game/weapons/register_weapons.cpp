@@ -50,7 +50,8 @@ void CheckWeaponRecords(std::vector<std::string>& errors) {
         const TheWeapon& w = upgrades->weapon[static_cast<size_t>(i)];
         const std::string where = file + ": WeaponUpgrades/weapon/" + std::to_string(i) + ": ";
         if (w.name.empty()) errors.push_back(where + "every weapon needs a name");
-        if (save && (w.weaponLevel != save->weaponLevel[static_cast<size_t>(i)] || w.unlocked != save->unlocked[static_cast<size_t>(i)]))
+        if (save && (w.weaponLevel != save->weaponLevel[static_cast<size_t>(i)] ||
+                     w.unlocked != save->unlocked[static_cast<size_t>(i)]))
             errors.push_back(where + "weaponLevel and unlocked must equal those of SaveData");
     }
     if (save && (upgrades->weapon1 != save->weapon1 || upgrades->weapon2 != save->weapon2))
@@ -82,7 +83,8 @@ void CheckThrowable(const WeaponController* wc, std::vector<std::string>& errors
     engine::GameObject* g = BuildInert(world, wc->grenadeThrowable.name.c_str());
     if (!g) return;
     const auto* body = g->GetComponent<engine::Rigidbody>();
-    if (!body || body->isKinematic) errors.push_back(where + "the grenade needs a dynamic Rigidbody for the throw's force");
+    if (!body || body->isKinematic)
+        errors.push_back(where + "the grenade needs a dynamic Rigidbody for the throw's force");
     if (!g->GetComponent<Grenade>()) errors.push_back(where + "the grenade needs a Grenade component");
 }
 
@@ -112,15 +114,19 @@ void CheckPlayerWeapons(std::vector<std::string>& errors) {
         const auto clip = FireClip(s->animatorController.get());
         const char* shot = s->bulletSpread ? "FireShotgunShells" : "FireBullet";
         if (!Raises(clip.get(), shot))
-            errors.push_back(where + "its fire clip '" + (clip ? clip->name : std::string("?")) + "' does not raise " + shot);
+            errors.push_back(where + "its fire clip '" + (clip ? clip->name : std::string("?")) + "' does not raise " +
+                             shot);
     }
     if (engine::GameObject* m = wc->meleeWeapon.get(); !m || !m->GetComponent<WeaponStats>())
-        errors.push_back(file + "WeaponController/meleeWeapon: the machete carries a WeaponStats for its name, icon and clips");
+        errors.push_back(
+            file + "WeaponController/meleeWeapon: the machete carries a WeaponStats for its name, icon and clips");
     else if (const auto* blade = m->GetComponentInChildren<PlayerMeleeWeapon>();
              !blade || !blade->GetComponent<engine::Collider>() || !blade->GetComponent<engine::Collider>()->isTrigger)
-        errors.push_back(file + "WeaponController/meleeWeapon: the machete needs a PlayerMeleeWeapon on a trigger collider");
+        errors.push_back(file +
+                         "WeaponController/meleeWeapon: the machete needs a PlayerMeleeWeapon on a trigger collider");
     else if (!blade->main || !blade->main->GetComponent<WeaponController>())
-        errors.push_back(file + "PlayerMeleeWeapon/main: must be the player, whose WeaponController opens the hit window");
+        errors.push_back(file +
+                         "PlayerMeleeWeapon/main: must be the player, whose WeaponController opens the hit window");
     CheckThrowable(wc, errors);
 }
 

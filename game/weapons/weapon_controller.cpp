@@ -72,9 +72,10 @@ void WeaponController::Describe(engine::Schema<WeaponController>& s) {
         .Field("grenadeThrowForce", &WeaponController::grenadeThrowForce)
         .Field("grenadeKitCountText", &WeaponController::grenadeKitCountText)
         .Field("healAmount", &WeaponController::healAmount)
-        .Field("healTimerAmount", &WeaponController::healTimerAmount, [](const float& v, engine::ReadContext& c) {
-            if (!(v > 0)) c.Error("healTimerAmount must be above 0 (seconds)");
-        })
+        .Field("healTimerAmount", &WeaponController::healTimerAmount,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v > 0)) c.Error("healTimerAmount must be above 0 (seconds)");
+               })
         .Field("healTimerImage", &WeaponController::healTimerImage)
         .Field("healthKitCountText", &WeaponController::healthKitCountText)
         .Field("healSound", &WeaponController::healSound)
@@ -185,7 +186,8 @@ void WeaponController::Update() {
     }
 
     // 1. Crosshair.
-    if (TheCrosshair* c = crosshair.get()) c->resizedSpread = activeWeapon == 3 ? 35.f : (recoil ? recoil->maxRecoil * 35.f : 35.f);
+    if (TheCrosshair* c = crosshair.get())
+        c->resizedSpread = activeWeapon == 3 ? 35.f : (recoil ? recoil->maxRecoil * 35.f : 35.f);
 
     // 2. Limits.
     if (curAmmo > maxAmmo) curAmmo = maxAmmo;
@@ -235,7 +237,8 @@ void WeaponController::Update() {
     SetText(grenadeKitCountText, std::to_string(grenadeKitCount));
 
     // 6. Medkit cool-down.
-    if (engine::Image* img = healTimerImage.get()) img->fillAmount = healTimerAmount > 0 ? healTimer / healTimerAmount : 0;
+    if (engine::Image* img = healTimerImage.get())
+        img->fillAmount = healTimerAmount > 0 ? healTimer / healTimerAmount : 0;
     if (healTimer > 0) healTimer -= dt;
     else healTimer = 0;
 
@@ -250,7 +253,8 @@ void WeaponController::Update() {
     }
 
     // 8. Attack.
-    if (canFire && !reloading && !fireing && !changeWeapon && !throwGrenade && !meleeAttacking && !changeWeaponToMelee) {
+    if (canFire && !reloading && !fireing && !changeWeapon && !throwGrenade && !meleeAttacking &&
+        !changeWeaponToMelee) {
         if (activeWeapon == 3) {
             if (fireButton) MeleeAttack();
             if (chargeAttackButton) {
@@ -289,7 +293,8 @@ void WeaponController::Update() {
     if ((Input::GetKeyDown(KeyCode::Q) || changeWeaponButton) && !throwGrenade && !changeWeaponToMelee && !changeWeapon)
         BeginSwitch(SwitchKind::Firearm);
     // 13. Melee switch.
-    if ((changeWeaponMeleeButton || Input::GetKeyDown(KeyCode::F)) && !throwGrenade && !changeWeapon && !changeWeaponToMelee)
+    if ((changeWeaponMeleeButton || Input::GetKeyDown(KeyCode::F)) && !throwGrenade && !changeWeapon &&
+        !changeWeaponToMelee)
         BeginSwitch(SwitchKind::Melee);
     // 14. Grenade.
     if ((grenadeButton || Input::GetKeyDown(KeyCode::G)) && grenadeKitCount >= 1 && !reloading && !fireing &&
@@ -417,12 +422,21 @@ void WeaponController::ResolveShot() {
 
     int base = 0;
     switch (SurfaceOf(target)) {
-    case Surface::Wall: spawn(impactEffect); ShowHitMarker(false, false); return;
-    case Surface::Ground: spawn(impactEffectGround); ShowHitMarker(false, false); return;
-    case Surface::Wood: spawn(impactEffectWood); ShowHitMarker(false, false); return;
-    case Surface::Other: ShowHitMarker(false, false); return;
-    case Surface::EnemyPart: base = damage; break;
-    case Surface::EnemyHead: base = headshotDamage; break;
+        case Surface::Wall:
+            spawn(impactEffect);
+            ShowHitMarker(false, false);
+            return;
+        case Surface::Ground:
+            spawn(impactEffectGround);
+            ShowHitMarker(false, false);
+            return;
+        case Surface::Wood:
+            spawn(impactEffectWood);
+            ShowHitMarker(false, false);
+            return;
+        case Surface::Other: ShowHitMarker(false, false); return;
+        case Surface::EnemyPart: base = damage; break;
+        case Surface::EnemyHead: base = headshotDamage; break;
     }
     if (SaveData* sd = saveData.get(); sd && sd->bloodEffects) spawn(impactEffectBlood);
 
@@ -537,7 +551,8 @@ void WeaponController::Tossed() {
 
 void WeaponController::MeleeAttack() {
     meleeAttacking = true;
-    if (engine::Animator* a = anim.get()) SetPlayerState(*a, meleeChargeAttacking ? PlayerState::MeleeChargeAttack : PlayerState::MeleeAttack);
+    if (engine::Animator* a = anim.get())
+        SetPlayerState(*a, meleeChargeAttacking ? PlayerState::MeleeChargeAttack : PlayerState::MeleeAttack);
 }
 
 engine::Routine WeaponController::EndMeleeAttack() {

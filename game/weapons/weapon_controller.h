@@ -40,13 +40,13 @@ class WeaponController : public engine::Component {
 public:
     // Authored references and effects.
     engine::Ref<TheCrosshair> crosshair;
-    engine::Ref<Recoil> recoil;  // its maxRecoil sets the crosshair's widest spread
-    int hitLayerMask = ~0;       // layers a shot can hit
-    engine::TemplateRef impactEffect;        // on "Wall"
-    engine::TemplateRef impactEffectBlood;   // on zombie parts
-    engine::TemplateRef impactEffectGround;  // on "Ground"
-    engine::TemplateRef impactEffectWood;    // on "Wood"
-    engine::Ref<engine::ParticleSystem> muzzleFlash;  // the weapon in hand's
+    engine::Ref<Recoil> recoil;                         // its maxRecoil sets the crosshair's widest spread
+    int hitLayerMask = ~0;                              // layers a shot can hit
+    engine::TemplateRef impactEffect;                   // on "Wall"
+    engine::TemplateRef impactEffectBlood;              // on zombie parts
+    engine::TemplateRef impactEffectGround;             // on "Ground"
+    engine::TemplateRef impactEffectWood;               // on "Wood"
+    engine::Ref<engine::ParticleSystem> muzzleFlash;    // the weapon in hand's
     engine::Ref<engine::GameObject> crosshairHitImage;  // HUD hit marker
     // Shown with the hit marker when a shot hits a head, with its own sound (optional).
     engine::Ref<engine::GameObject> crosshairHeadHitImage;
@@ -54,8 +54,8 @@ public:
     engine::Ref<engine::Text> weaponNameText;
     std::string weaponName;
     engine::TemplateRef bulletTracer;
-    engine::Ref<engine::GameObject> bulletTracerPosition;  // the weapon in hand's
-    engine::Ref<engine::GameObject> bulletSpawnPoint;      // shot origin; carries the Recoil
+    engine::Ref<engine::GameObject> bulletTracerPosition;        // the weapon in hand's
+    engine::Ref<engine::GameObject> bulletSpawnPoint;            // shot origin; carries the Recoil
     engine::Ref<engine::GameObject> bulletSpawnRotateTransform;  // forward = shot direction
     engine::Asset<engine::AudioClip> FireSound;
     engine::Asset<engine::AudioClip> ReloadSound;
@@ -73,8 +73,8 @@ public:
     int headshotDamage = 0;
     int weaponPower = 0;
     int weaponRange = 0;
-    float fireRate = 0;            // seconds after the fire clip's end
-    float fireSpeedMultiplier = 1; // fire clip speed
+    float fireRate = 0;             // seconds after the fire clip's end
+    float fireSpeedMultiplier = 1;  // fire clip speed
     // Busy flags.
     bool fireing = false;
     bool takeHit = false;
@@ -88,7 +88,7 @@ public:
     engine::Ref<engine::Text> curAmmoText;
     engine::Ref<engine::Text> clipAmmoText;
     engine::Ref<engine::GameObject> hittedPart;  // zombie part hit by the last shot
-    int activeWeapon = 1;  // 1 slot 1, 2 slot 2, 3 melee
+    int activeWeapon = 1;                        // 1 slot 1, 2 slot 2, 3 melee
     engine::Ref<engine::GameObject> curWeapon;
     std::vector<engine::Ref<engine::GameObject>> weapons;  // the eight firearms by weapon number
     engine::Ref<engine::GameObject> weapon1;
@@ -99,9 +99,9 @@ public:
     float grenadeThrowForce = 0;  // newtons, for one physics step
     int grenadeKitCount = 0;
     engine::Ref<engine::Text> grenadeKitCountText;
-    float healAmount = 30;        // health points per medkit
-    float healTimerAmount = 3;    // medkit cool-down, seconds > 0
-    float healTimer = 0;          // remaining cool-down, seconds
+    float healAmount = 30;      // health points per medkit
+    float healTimerAmount = 3;  // medkit cool-down, seconds > 0
+    float healTimer = 0;        // remaining cool-down, seconds
     engine::Ref<engine::Image> healTimerImage;
     int healthKitCount = 0;
     engine::Ref<engine::Text> healthKitCountText;

@@ -19,9 +19,10 @@ void WeaponStats::Describe(engine::Schema<WeaponStats>& s) {
         .Field("fireSound", &WeaponStats::fireSound)
         .Field("reloadSound", &WeaponStats::reloadSound)
         .Field("reloadSound2", &WeaponStats::reloadSound2)
-        .Field("weaponNumber", &WeaponStats::weaponNumber, [](const int& v, engine::ReadContext& c) {
-            if (v < 0 || v >= kWeaponRecords) c.Error("weaponNumber must be 0 to 7, found " + std::to_string(v));
-        })
+        .Field("weaponNumber", &WeaponStats::weaponNumber,
+               [](const int& v, engine::ReadContext& c) {
+                   if (v < 0 || v >= kWeaponRecords) c.Error("weaponNumber must be 0 to 7, found " + std::to_string(v));
+               })
         .Field("weaponName", &WeaponStats::weaponName)
         .Field("gunIcon", &WeaponStats::gunIcon)
         .Field("bulletSpread", &WeaponStats::bulletSpread)
@@ -37,9 +38,10 @@ void WeaponStats::Describe(engine::Schema<WeaponStats>& s) {
         .Field("maxRecoil", &WeaponStats::maxRecoil)
         .Field("fireRate", &WeaponStats::fireRate)
         .Field("fireSpeedMultiplier", &WeaponStats::fireSpeedMultiplier)
-        .Field("fireSpeed", &WeaponStats::fireSpeed, [](const float& v, engine::ReadContext& c) {
-            if (!(v > 0)) c.Error("fireSpeed must be above 0, or the weapon never fires again");
-        })
+        .Field("fireSpeed", &WeaponStats::fireSpeed,
+               [](const float& v, engine::ReadContext& c) {
+                   if (!(v > 0)) c.Error("fireSpeed must be above 0, or the weapon never fires again");
+               })
         .Field("animatorController", &WeaponStats::animatorController);
 }
 

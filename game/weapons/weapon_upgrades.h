@@ -31,9 +31,9 @@ inline constexpr int kWeaponRecords = kWeaponCount;
 class WeaponUpgrades : public engine::Component {
 public:
     std::array<TheWeapon, kWeaponRecords> weapon{};  // by weapon number 0-7
-    int selectedWeapon = 0;  // weapon number 0-7 shown in the shop
-    int weapon1 = 0;         // weapon number 0-7 in slot 1
-    int weapon2 = 1;         // weapon number 0-7 in slot 2
+    int selectedWeapon = 0;                          // weapon number 0-7 shown in the shop
+    int weapon1 = 0;                                 // weapon number 0-7 in slot 1
+    int weapon2 = 1;                                 // weapon number 0-7 in slot 2
 
     engine::Ref<engine::Text> nameText, damageText, rateOfFireText, rangeText, clipSizeText, accuracyText, costText,
         totalCashText, weapon1text, weapon2text;

@@ -101,8 +101,10 @@ TEST_F(AdsManagerTest, TheFirstSceneMakesNoAttemptAndEachLaterLoadTwoAt0_1And1_3
         const char* unit;
         double after;  // game seconds after the load
     };
-    const Expected expected[] = {{"test/interstitial-2", 0.1}, {"test/interstitial", 1.1},
-                                 {"test/interstitial-2", 1.3}, {"test/interstitial", 2.3}};
+    const Expected expected[] = {{"test/interstitial-2", 0.1},
+                                 {"test/interstitial", 1.1},
+                                 {"test/interstitial-2", 1.3},
+                                 {"test/interstitial", 2.3}};
     for (const char* scene : {"MainMenu", "LoadingScreen"}) {
         SCOPED_TRACE(scene);
         const size_t before = sdk->interstitials.size();

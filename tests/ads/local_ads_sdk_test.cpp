@@ -209,7 +209,8 @@ TEST_F(LocalAdsTest, EventsRaisedOnTheWorkerReachHandlersOnlyOnTheGameThread) {
     std::vector<std::thread::id> ranOn;
     auto& video = sdk.RewardBasedVideo();
     for (int i = 0; i < 3; ++i)
-        video.OnAdRewarded.Add([&](engine::RewardBasedVideoAd*, engine::AdReward) { ranOn.push_back(std::this_thread::get_id()); });
+        video.OnAdRewarded.Add(
+            [&](engine::RewardBasedVideoAd*, engine::AdReward) { ranOn.push_back(std::this_thread::get_id()); });
     video.OnAdLeavingApplication.Add([&](engine::RewardBasedVideoAd*) { ranOn.push_back(std::this_thread::get_id()); });
     video.LoadAd(engine::AdRequest::Build(), "test/rewarded");
     ASSERT_TRUE(WaitAnswered(sdk, 1));
@@ -232,7 +233,8 @@ TEST_F(LocalAdsTest, EventsRaisedOnTheWorkerReachHandlersOnlyOnTheGameThread) {
 TEST_F(LocalAdsTest, HandlersRunAfterInputAndBeforeTheGamesUpdate) {
     LocalAdsSdk& sdk = Install(Fast());
     int updatesSeen = -1;
-    sdk.RewardBasedVideo().OnAdLeavingApplication.Add([&](engine::RewardBasedVideoAd*) { updatesSeen = ticker->updates; });
+    sdk.RewardBasedVideo().OnAdLeavingApplication.Add(
+        [&](engine::RewardBasedVideoAd*) { updatesSeen = ticker->updates; });
     world.Step();
     const int before = ticker->updates;
     std::thread([&] { sdk.RewardBasedVideo().OnAdLeavingApplication.Raise(&sdk.RewardBasedVideo()); }).join();
@@ -301,10 +303,8 @@ TEST(AdsSettingsTest, TheEnvironmentSwitchesAdsOff) {
     };
     const Case cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
     for (const Case& c : cases) {
-        if (c.value)
-            ::setenv("SHAMBLE_NO_ADS", c.value, 1);
-        else
-            ::unsetenv("SHAMBLE_NO_ADS");
+        if (c.value) ::setenv("SHAMBLE_NO_ADS", c.value, 1);
+        else ::unsetenv("SHAMBLE_NO_ADS");
         EXPECT_EQ(engine::AdsSettings::OffByEnvironment(), c.off) << (c.value ? c.value : "unset");
     }
     ::unsetenv("SHAMBLE_NO_ADS");

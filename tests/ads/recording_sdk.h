@@ -85,7 +85,8 @@ public:
         interstitials.push_back(i);
         return i;
     }
-    std::shared_ptr<engine::BannerView> CreateBanner(const std::string& id, engine::AdSize size, engine::AdPosition position) override {
+    std::shared_ptr<engine::BannerView> CreateBanner(const std::string& id, engine::AdSize size,
+                                                     engine::AdPosition position) override {
         calls.push_back("CreateBanner " + id);
         auto b = std::make_shared<Banner>(id, size, position);
         banners.push_back(b);

@@ -62,7 +62,9 @@ protected:
     void WriteController(const std::string& name, const std::string& json) {
         Write("controllers/" + name + ".json", json);
     }
-    void WriteOverrides(const std::string& name, const std::string& json) { Write("overrides/" + name + ".json", json); }
+    void WriteOverrides(const std::string& name, const std::string& json) {
+        Write("overrides/" + name + ".json", json);
+    }
 
     // A root with a recorder and an animator on `controller`, bones "Hips" and "Hips/Spine".
     engine::Animator* MakeAnimated(const std::string& controllerName, const std::string& name = "Zombie") {

@@ -32,11 +32,16 @@ protected:
         AnimWorld::SetUp();
         WriteClip("idle", R"({"length": 1, "loop": true, "events": [{"time": 0.5, "method": "Tick"}],
             "bones": {"Hips/Spine": {"times": [0, 0.5], "rotation": [[0, 0, 0], [10, 0, 0]]}}})");
-        WriteClip("attack", R"({"length": 0.6, "events": [{"time": 0.2, "method": "Hit"}, {"time": "end", "method": "EndAttack"}],
+        WriteClip("attack",
+                  R"({"length": 0.6, "events": [{"time": 0.2, "method": "Hit"}, {"time": "end", "method": "EndAttack"}],
             "bones": {"Hips/Spine": {"rotation": [40, 0, 0]}}})");
-        WriteClip("attack2", R"({"length": 0.8, "events": [{"time": 0.3, "method": "Note", "arg": "two"}, {"time": "end", "method": "EndAttack"}],
+        WriteClip(
+            "attack2",
+            R"({"length": 0.8, "events": [{"time": 0.3, "method": "Note", "arg": "two"}, {"time": "end", "method": "EndAttack"}],
             "bones": {"Hips/Spine": {"rotation": [60, 0, 0]}}})");
-        WriteClip("fire", R"({"length": 1, "events": [{"time": 0.5, "method": "Hit"}, {"time": "end", "method": "EndAttack"}]})");
+        WriteClip(
+            "fire",
+            R"({"length": 1, "events": [{"time": 0.5, "method": "Hit"}, {"time": "end", "method": "EndAttack"}]})");
         WriteClip("wave", R"({"length": 0.5, "loop": true, "events": [{"time": 0.25, "method": "Note", "arg": "wave"}],
             "bones": {"Hips/Spine": {"rotation": [0, 0, 80]}}})");
         WriteController("c", R"({
@@ -84,17 +89,21 @@ TEST_F(AnimatorTest, AnIntTransitionReachesTheNewClipAndItsEventsAndSilencesTheO
 }
 
 TEST_F(AnimatorTest, AnEventOnAFramesEndFiresOnceAndLoopsFireEveryLoop) {
-    WriteClip("beat", R"({"length": 1, "loop": true, "events": [{"time": 0, "method": "Tick"}, {"time": 0.5, "method": "Hit"}]})");
+    WriteClip(
+        "beat",
+        R"({"length": 1, "loop": true, "events": [{"time": 0, "method": "Tick"}, {"time": 0.5, "method": "Hit"}]})");
     WriteController("beat", R"({"layers": [{"states": [{"name": "Beat", "clip": "beat"}]}]})");
     MakeAnimated("beat");
     const uint64_t start = engine::Time::frameCount;
-    world.Step(10, 0.25);  // frame ends fall exactly on the event times
+    world.Step(10, 0.25);                                                  // frame ends fall exactly on the event times
     EXPECT_EQ(FramesOf("Tick", start), (std::vector<uint64_t>{1, 4, 8}));  // start, then each wrap
     EXPECT_EQ(FramesOf("Hit", start), (std::vector<uint64_t>{2, 6, 10}));
 }
 
 TEST_F(AnimatorTest, AFrameSpanningSeveralLoopsFiresEachLoopInOrder) {
-    WriteClip("beat", R"({"length": 0.1, "loop": true, "events": [{"time": 0.02, "method": "Tick"}, {"time": 0.07, "method": "Hit"}]})");
+    WriteClip(
+        "beat",
+        R"({"length": 0.1, "loop": true, "events": [{"time": 0.02, "method": "Tick"}, {"time": 0.07, "method": "Hit"}]})");
     WriteController("beat", R"({"layers": [{"states": [{"name": "Beat", "clip": "beat"}]}]})");
     MakeAnimated("beat");
     world.Step(1, 0.25);  // two and a half loops
@@ -130,7 +139,8 @@ TEST_F(AnimatorTest, LayerWeightZeroSilencesALayerAndWeightBlendsItsPose) {
     EventRecorder::calls().clear();
     world.Step(60);
     EXPECT_EQ(FramesOf("Note", 0).size(), 2u);  // two loops of 0.5 s
-    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(0, 0, 80)), 0, 1e-3);
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(0, 0, 80)),
+                0, 1e-3);
 
     a->SetLayerWeight(1, 0.5f);
     world.Step(60);  // back at the same idle time as `base`: half way to the wave pose
@@ -263,10 +273,10 @@ TEST_F(AnimatorTest, ConditionsOfEveryKind) {
         const char* state;
     };
     const Case cases[] = {
-        {0, 0, false, false, "Idle"}, {2, 0, false, false, "Eq"},   {7, 0, false, false, "Ne"},
-        {4, 0, false, false, "Idle"}, {11, 0, false, false, "Gt"},  {-1, 0, false, false, "Lt"},
+        {0, 0, false, false, "Idle"},   {2, 0, false, false, "Eq"},      {7, 0, false, false, "Ne"},
+        {4, 0, false, false, "Idle"},   {11, 0, false, false, "Gt"},     {-1, 0, false, false, "Lt"},
         {0, 0.6f, false, false, "FGt"}, {0, 0.5f, false, false, "Idle"}, {0, -0.7f, false, false, "FLt"},
-        {1, 0, true, false, "B"},     {1, 0, false, false, "NotB"}, {2, 0, false, true, "T"},
+        {1, 0, true, false, "B"},       {1, 0, false, false, "NotB"},    {2, 0, false, true, "T"},
     };
     for (const Case& c : cases) {
         Animator* a = MakeAnimated("conds", "Cond");
@@ -307,7 +317,8 @@ TEST_F(AnimatorTest, BonesTheControllerNeverKeysAreLeftAlone) {
 }
 
 TEST_F(AnimatorTest, AnAdditiveLayerAddsItsClipsChangeOnTopOfTheLayersBelow) {
-    WriteClip("tilt", R"({"length": 1, "bones": {"Hips/Spine": {"times": [0, 1], "rotation": [[5, 0, 0], [5, 0, 30]]}}})");
+    WriteClip("tilt",
+              R"({"length": 1, "bones": {"Hips/Spine": {"times": [0, 1], "rotation": [[5, 0, 0], [5, 0, 30]]}}})");
     WriteController("add", R"({"layers": [
         {"name": "Base", "states": [{"name": "Idle", "clip": "idle"}]},
         {"name": "Jolt", "blending": "additive", "states": [{"name": "Tilt", "clip": "tilt"}]}]})");
@@ -317,5 +328,6 @@ TEST_F(AnimatorTest, AnAdditiveLayerAddsItsClipsChangeOnTopOfTheLayersBelow) {
     EXPECT_NEAR(engine::math::Angle(spine, engine::math::Euler(4, 0, 30)), 0, 0.05);
     a->SetLayerWeight(1, 0.5f);
     world.Step(5, 0.02);  // idle at 0.3 s: 6 degrees
-    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(6, 0, 15)), 0, 0.05);
+    EXPECT_NEAR(engine::math::Angle(a->transform().Find("Hips/Spine")->localRotation(), engine::math::Euler(6, 0, 15)),
+                0, 0.05);
 }

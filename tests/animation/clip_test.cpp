@@ -38,7 +38,8 @@ float AngleBetween(const Quaternion& a, const Quaternion& b) { return engine::ma
 TEST(ClipEvents, EachEventFiresInTheFrameWhoseWindowHoldsIt) {
     auto oneShot = Parse(R"({"length": 1, "events": [
         {"time": 0, "method": "A"}, {"time": 0.25, "method": "B"}, {"time": 0.5, "method": "C"}, {"time": "end", "method": "D"}]})");
-    auto looping = Parse(R"({"length": 0.5, "loop": true, "events": [{"time": 0.1, "method": "A"}, {"time": 0.5, "method": "B"}]})");
+    auto looping = Parse(
+        R"({"length": 0.5, "loop": true, "events": [{"time": 0.1, "method": "A"}, {"time": 0.5, "method": "B"}]})");
     ASSERT_TRUE(oneShot && looping);
     struct Case {
         const AnimationClip* clip;
@@ -47,15 +48,15 @@ TEST(ClipEvents, EachEventFiresInTheFrameWhoseWindowHoldsIt) {
         std::vector<float> expected;
     };
     const std::vector<Case> cases = {
-        {oneShot.get(), 0, 0.25, true, {0, 0.25}},      // the start fires time 0; the frame's end is inside
-        {oneShot.get(), 0.25, 0.5, false, {0.5}},       // an event on the previous frame's end is not repeated
+        {oneShot.get(), 0, 0.25, true, {0, 0.25}},  // the start fires time 0; the frame's end is inside
+        {oneShot.get(), 0.25, 0.5, false, {0.5}},   // an event on the previous frame's end is not repeated
         {oneShot.get(), 0.5, 0.75, false, {}},
         {oneShot.get(), 0.75, 1.0, false, {1.0}},       // the end event when the clip ends
         {oneShot.get(), 1.0, 1.0, false, {}},           // held at the end: never again
         {oneShot.get(), 0.75, 3.0, false, {1.0}},       // a one-shot clip does not run past its end
         {oneShot.get(), 0.2499999, 0.5, false, {0.5}},  // a hair before a key time counts as on it
         {looping.get(), 0, 0.5, true, {0.1, 0.5}},
-        {looping.get(), 0.5, 1.0, false, {0.1, 0.5}},    // every loop
+        {looping.get(), 0.5, 1.0, false, {0.1, 0.5}},                       // every loop
         {looping.get(), 0.4, 1.65, false, {0.5, 0.1, 0.5, 0.1, 0.5, 0.1}},  // a frame spanning loops, in order
         {looping.get(), 0.05, 0.05, false, {}},
     };
@@ -121,7 +122,8 @@ TEST(ClipAuthoring, CyclesCloseMirrorsReflectAndPhasesShift) {
     }
     // A held pose is one key; a curve that is not a cycle keeps its keys.
     EXPECT_EQ(clip->bones[static_cast<size_t>(clip->FindBone("Hips/Spine"))].rotations.size(), 1u);
-    EXPECT_EQ(clip->bones[static_cast<size_t>(clip->FindBone("Hips/Head"))].rotationTimes, (std::vector<float>{0.2f, 0.6f}));
+    EXPECT_EQ(clip->bones[static_cast<size_t>(clip->FindBone("Hips/Head"))].rotationTimes,
+              (std::vector<float>{0.2f, 0.6f}));
 }
 
 TEST(ClipRootMotion, LoopsAddTheirDisplacementAndTurnsBendThePath) {
@@ -133,7 +135,8 @@ TEST(ClipRootMotion, LoopsAddTheirDisplacementAndTurnsBendThePath) {
     EXPECT_NEAR(glm::distance(p, Vector3(0, 0, 2.7f)), 0, 1e-4);
     EXPECT_EQ(yaw, 0);
     // A quarter turn while walking 1 m: the displacement bends to the right.
-    auto turn = Parse(R"({"length": 1, "root": {"times": [0, 0.5, 1], "position": [[0, 0, 0], [0, 0, 1], [1, 0, 1]], "yaw": [0, 90, 90]}})");
+    auto turn = Parse(
+        R"({"length": 1, "root": {"times": [0, 0.5, 1], "position": [[0, 0, 0], [0, 0, 1], [1, 0, 1]], "yaw": [0, 90, 90]}})");
     ASSERT_TRUE(turn);
     turn->RootDelta(0, 1, p, yaw);
     EXPECT_NEAR(glm::distance(p, Vector3(1, 0, 1)), 0, 1e-4);
@@ -151,15 +154,23 @@ TEST(ClipFiles, ErrorsNameTheJsonPath) {
     const Case cases[] = {
         {R"({"loop": true})", "clips/test.json: /length: a clip needs a \"length\""},
         {R"({"length": 0})", "/length: a clip's length must be above 0"},
-        {R"({"length": 1, "events": [{"time": 1.5, "method": "EndAttack"}]})", "/events/0/time: event time 1.5 is outside the clip"},
-        {R"({"length": 1, "events": [{"time": -0.1, "method": "EndAttack"}]})", "/events/0/time: event time -0.1 is outside"},
+        {R"({"length": 1, "events": [{"time": 1.5, "method": "EndAttack"}]})",
+         "/events/0/time: event time 1.5 is outside the clip"},
+        {R"({"length": 1, "events": [{"time": -0.1, "method": "EndAttack"}]})",
+         "/events/0/time: event time -0.1 is outside"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "/events/0/method: an event needs a \"method\""},
-        {R"({"length": 1, "bones": {"Hips": {"times": [0, 2], "rotation": [[0, 0, 0], [1, 0, 0]]}}})", "/bones/Hips/times/1: key time 2 is outside"},
-        {R"({"length": 1, "bones": {"Hips": {"times": [0.5, 0.2], "rotation": [[0, 0, 0], [1, 0, 0]]}}})", "/bones/Hips/times/1: key times must increase"},
-        {R"({"length": 1, "bones": {"Hips": {"times": [0, 0.5], "rotation": [[0, 0, 0]]}}})", "/bones/Hips/rotation: expected 2 values"},
-        {R"({"length": 1, "bones": {"Hips/R": {"mirror": "Hips/L"}}})", "/bones/Hips~1R: mirror of 'Hips/L', which is no bone"},
-        {R"({"length": 1, "bones": {"Hips": {"rotation": [0, 0, 0], "phase": 0.5}}})", "/bones/Hips/phase: phase shifts a cycle"},
-        {R"({"length": 1, "loop": true, "bones": {"Hips": {"times": [0.2, 0.5], "rotation": [[0, 0, 0], [1, 0, 0]]}}})", "/bones/Hips/times: a cycle starts with a key at 0"},
+        {R"({"length": 1, "bones": {"Hips": {"times": [0, 2], "rotation": [[0, 0, 0], [1, 0, 0]]}}})",
+         "/bones/Hips/times/1: key time 2 is outside"},
+        {R"({"length": 1, "bones": {"Hips": {"times": [0.5, 0.2], "rotation": [[0, 0, 0], [1, 0, 0]]}}})",
+         "/bones/Hips/times/1: key times must increase"},
+        {R"({"length": 1, "bones": {"Hips": {"times": [0, 0.5], "rotation": [[0, 0, 0]]}}})",
+         "/bones/Hips/rotation: expected 2 values"},
+        {R"({"length": 1, "bones": {"Hips/R": {"mirror": "Hips/L"}}})",
+         "/bones/Hips~1R: mirror of 'Hips/L', which is no bone"},
+        {R"({"length": 1, "bones": {"Hips": {"rotation": [0, 0, 0], "phase": 0.5}}})",
+         "/bones/Hips/phase: phase shifts a cycle"},
+        {R"({"length": 1, "loop": true, "bones": {"Hips": {"times": [0.2, 0.5], "rotation": [[0, 0, 0], [1, 0, 0]]}}})",
+         "/bones/Hips/times: a cycle starts with a key at 0"},
         {R"({"length": 1, "speed": 2})", "/speed: unknown key 'speed' of a clip"},
         {R"({"length": 1, "root": {"velocity": [0, 0, 1], "times": [0]}})", "/root: root motion is either steady"},
     };

@@ -108,7 +108,8 @@ private:
 };
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -134,7 +135,8 @@ protected:
     // The player as the game builds it: arms rig under the object, the animator on the object.
     Animator* MakePlayer(const std::string& overrides) {
         engine::GameObject* player = world.engine().CreateObject("Player");
-        engine::GameObject* arms = engine::Instantiate(engine::Assets::Get<engine::Template>("rigs/player_arms"), &player->transform());
+        engine::GameObject* arms = engine::Instantiate(engine::Assets::Get<engine::Template>("rigs/player_arms"),
+                                                       &player->transform());
         EXPECT_TRUE(arms);
         player->AddComponent<GameStandIn>();
         auto* a = player->AddComponent<Animator>();
@@ -152,7 +154,8 @@ protected:
 };
 
 TEST_F(AnimationContent, ValidationReportsEveryBadFileWithItsJsonPath) {
-    WriteClip("good", R"({"length": 1, "events": [{"time": 0.5, "method": "Hit"}, {"time": 0.7, "method": "Missing"}]})");
+    WriteClip("good",
+              R"({"length": 1, "events": [{"time": 0.5, "method": "Hit"}, {"time": 0.7, "method": "Missing"}]})");
     WriteClip("late", R"({"length": 1, "events": [{"time": 1.2, "method": "Hit"}]})");
     WriteClip("broken", R"({"length": 1, )");
     WriteController("ctl", R"({"parameters": {"state": "int"}, "layers": [{"defaultState": "A",
@@ -179,7 +182,8 @@ TEST_F(AnimationContent, ValidationReportsEveryBadFileWithItsJsonPath) {
         "templates/zombie.json: /components/1/controller: clip 'good' (state 'A') has an event Missing but no component of 'Z'",
         "scenes/S.json: /objects/0/components/0/controller: clip 'good' (state 'A') has an event Hit but no component of 'Lone'",
     };
-    for (const std::string& e : expected) EXPECT_TRUE(Contains(errors, e)) << "missing: " << e << "\nall:\n" << Joined(errors);
+    for (const std::string& e : expected)
+        EXPECT_TRUE(Contains(errors, e)) << "missing: " << e << "\nall:\n" << Joined(errors);
     // A good animator raises nothing: the template's recorder has Hit, so only Missing is reported.
     EXPECT_FALSE(Contains(errors, "event Hit but no component of 'Z'")) << Joined(errors);
 }
@@ -224,9 +228,11 @@ TEST_F(AnimationContent, PlayerFireReloadAndSwitchAreTimedByTheirClips) {
     a->SetInteger("state", 4);
     EXPECT_EQ(Run(a, 1.1f), (Calls{"InstantiateGrenade", "EndThrowingGrenade"}));
     a->SetInteger("state", 5);
-    EXPECT_EQ(Run(a, 0.8f), (Calls{"CanHitFalse", "MeleeWeaponSwingSoundPlay", "CanHitTrue", "CanHitFalse", "EndMeleeAttack"}));
+    EXPECT_EQ(Run(a, 0.8f),
+              (Calls{"CanHitFalse", "MeleeWeaponSwingSoundPlay", "CanHitTrue", "CanHitFalse", "EndMeleeAttack"}));
     a->SetInteger("state", 6);
-    EXPECT_EQ(Run(a, 1.3f), (Calls{"CanHitFalse", "MeleeWeaponSwingSoundPlay", "CanHitTrue", "CanHitFalse", "EndMeleeAttack"}));
+    EXPECT_EQ(Run(a, 1.3f),
+              (Calls{"CanHitFalse", "MeleeWeaponSwingSoundPlay", "CanHitTrue", "CanHitFalse", "EndMeleeAttack"}));
 
     // Death holds; the hit reaction layer adds its jolt only while its weight is up.
     a->SetInteger("state", 3);
@@ -242,10 +248,14 @@ TEST_F(AnimationContent, EveryWeaponsOverrideSetFiresItsShotAndEndsItsReload) {
         bool shells;
     };
     const Case cases[] = {
-        {"weapon_pistol", "FireBullet", false},         {"weapon_carbine", "FireBullet", false},
-        {"weapon_pump_shotgun", "FireShotgunShells", true}, {"weapon_ar15", "FireBullet", false},
-        {"weapon_revolver", "FireBullet", false},       {"weapon_marksman", "FireBullet", false},
-        {"weapon_drum_shotgun", "FireShotgunShells", false}, {"weapon_lmg", "FireBullet", false},
+        {"weapon_pistol", "FireBullet", false},
+        {"weapon_carbine", "FireBullet", false},
+        {"weapon_pump_shotgun", "FireShotgunShells", true},
+        {"weapon_ar15", "FireBullet", false},
+        {"weapon_revolver", "FireBullet", false},
+        {"weapon_marksman", "FireBullet", false},
+        {"weapon_drum_shotgun", "FireShotgunShells", false},
+        {"weapon_lmg", "FireBullet", false},
     };
     for (const Case& c : cases) {
         Animator* a = MakePlayer(c.set);
@@ -259,8 +269,8 @@ TEST_F(AnimationContent, EveryWeaponsOverrideSetFiresItsShotAndEndsItsReload) {
         calls = Run(a, 4.0f);
         if (c.shells) {
             // Three shells 0.7 s apart; the third ends the reload and no fourth follows.
-            EXPECT_EQ(calls, (Calls{"PlayReloadSound", "ReloadShell", "PlayReloadSound", "ReloadShell", "PlayReloadSound",
-                                    "ReloadShell", "EndReload"}))
+            EXPECT_EQ(calls, (Calls{"PlayReloadSound", "ReloadShell", "PlayReloadSound", "ReloadShell",
+                                    "PlayReloadSound", "ReloadShell", "EndReload"}))
                 << c.set;
         } else {
             ASSERT_FALSE(calls.empty()) << c.set;
@@ -282,8 +292,10 @@ TEST_F(AnimationContent, ZombieAttacksEndWithEndAttackAndArmTheirBlowsFirst) {
         const char* special;  // the kind's own attack event, before the end; "" for none
     };
     const Case cases[] = {
-        {"", 3, "AttackWeapon1", ""},          {"", 4, "AttackWeapon2", ""},
-        {"zombie_leaper", 3, "AttackWeapon1", ""}, {"zombie_brute", 3, "AttackWeapon1", "AreaHit"},
+        {"", 3, "AttackWeapon1", ""},
+        {"", 4, "AttackWeapon2", ""},
+        {"zombie_leaper", 3, "AttackWeapon1", ""},
+        {"zombie_brute", 3, "AttackWeapon1", "AreaHit"},
         {"zombie_spitter", 4, "", "VomitAttack"},
     };
     for (const Case& c : cases) {

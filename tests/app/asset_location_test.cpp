@@ -73,14 +73,15 @@ TEST_F(InstalledCopy, AnExplicitFolderWins) {
     const Case cases[] = {
         {"--assets", "env -u SHAMBLE_ASSETS_DIR " + program + " --validate --assets " + SHAMBLE_ASSETS_DIR, 0,
          "validate: 0 errors"},
-        {"SHAMBLE_ASSETS_DIR", std::string("SHAMBLE_ASSETS_DIR=") + SHAMBLE_ASSETS_DIR + " " + program + " --validate", 0,
-         "validate: 0 errors"},
+        {"SHAMBLE_ASSETS_DIR", std::string("SHAMBLE_ASSETS_DIR=") + SHAMBLE_ASSETS_DIR + " " + program + " --validate",
+         0, "validate: 0 errors"},
         {"--assets over SHAMBLE_ASSETS_DIR",
          std::string("SHAMBLE_ASSETS_DIR=") + SHAMBLE_ASSETS_DIR + " " + program + " --validate --assets " +
              (root_ / "assets").string(),
          1, "scenes/FirstScene.json: missing"},
-        {"a folder that is not there", "env -u SHAMBLE_ASSETS_DIR " + program + " --validate --assets " + (root_ / "none").string(),
-         1, "none: the assets folder does not exist"},
+        {"a folder that is not there",
+         "env -u SHAMBLE_ASSETS_DIR " + program + " --validate --assets " + (root_ / "none").string(), 1,
+         "none: the assets folder does not exist"},
     };
     for (const Case& c : cases) {
         const Outcome r = Shell("cd / && " + c.command);

@@ -46,9 +46,13 @@ TEST(CommandLineTable, TakesGoodValues) {
     };
     using K = engine::KeyCode;
     const Case cases[] = {
-        {"", [](const auto& o) { return o.frames == -1 && o.arena == 1 && o.mission == 0 && o.scene == "FirstScene" &&
-                                        o.width == 1280 && o.height == 720 && !o.seeded && !o.dataDir && !o.safeArea; }},
-        {"--headless --stats --governor --validate", [](const auto& o) { return o.headless && o.stats && o.governor && o.validate; }},
+        {"",
+         [](const auto& o) {
+             return o.frames == -1 && o.arena == 1 && o.mission == 0 && o.scene == "FirstScene" && o.width == 1280 &&
+                    o.height == 720 && !o.seeded && !o.dataDir && !o.safeArea;
+         }},
+        {"--headless --stats --governor --validate",
+         [](const auto& o) { return o.headless && o.stats && o.governor && o.validate; }},
         {"--offscreen --fly --no-ads", [](const auto& o) { return o.offscreen && o.fly && o.noAds && !o.ads; }},
         {"--autoplay --ads", [](const auto& o) { return o.autoplay && !o.autoplayTrace && o.ads; }},
         {"--autoplay-trace", [](const auto& o) { return o.autoplay && o.autoplayTrace; }},
@@ -63,21 +67,32 @@ TEST(CommandLineTable, TakesGoodValues) {
         {"--record new", [](const auto& o) { return o.record == "new"; }},
         {"--record veteran", [](const auto& o) { return o.record == "veteran"; }},
         {"--autoplay-limit 0.5", [](const auto& o) { return o.autoplayLimit == 0.5; }},
-        {"--tap 10:970,210", [](const auto& o) { return o.taps.size() == 1 && o.taps[0].frame == 10 && o.taps[0].x == 970 && o.taps[0].y == 210; }},
-        {"--tap 0:-5,1.5", [](const auto& o) { return o.taps.size() == 1 && o.taps[0].x == -5 && o.taps[0].y == 1.5f; }},
-        {"--key 60:Escape", [](const auto& o) { return o.keys.size() == 1 && o.keys[0].frame == 60 && o.keys[0].key == K::Escape; }},
+        {"--tap 10:970,210",
+         [](const auto& o) {
+             return o.taps.size() == 1 && o.taps[0].frame == 10 && o.taps[0].x == 970 && o.taps[0].y == 210;
+         }},
+        {"--tap 0:-5,1.5",
+         [](const auto& o) { return o.taps.size() == 1 && o.taps[0].x == -5 && o.taps[0].y == 1.5f; }},
+        {"--key 60:Escape",
+         [](const auto& o) { return o.keys.size() == 1 && o.keys[0].frame == 60 && o.keys[0].key == K::Escape; }},
         {"--key 0:q", [](const auto& o) { return o.keys.size() == 1 && o.keys[0].key == K::Q; }},
         {"--key 3:7", [](const auto& o) { return o.keys.size() == 1 && o.keys[0].key == K::Alpha7; }},
         {"--size 64x8192", [](const auto& o) { return o.width == 64 && o.height == 8192; }},
-        {"--safe-area 0,0,90,0", [](const auto& o) { return o.safeArea && o.safeArea->right == 90 && o.safeArea->left == 0; }},
-        {"--safe-area 4096,1,2,3", [](const auto& o) { return o.safeArea && o.safeArea->left == 4096 && o.safeArea->bottom == 3; }},
+        {"--safe-area 0,0,90,0",
+         [](const auto& o) { return o.safeArea && o.safeArea->right == 90 && o.safeArea->left == 0; }},
+        {"--safe-area 4096,1,2,3",
+         [](const auto& o) { return o.safeArea && o.safeArea->left == 4096 && o.safeArea->bottom == 3; }},
         {"--dpi 20", [](const auto& o) { return o.dpi == 20; }},
         {"--dpi 2000", [](const auto& o) { return o.dpi == 2000; }},
-        {"--fly-pose 0,140,-95,52,0", [](const auto& o) { return o.fly && o.flyPose && o.flyPose->position.y == 140 && o.flyPose->pitch == 52; }},
+        {"--fly-pose 0,140,-95,52,0",
+         [](const auto& o) { return o.fly && o.flyPose && o.flyPose->position.y == 140 && o.flyPose->pitch == 52; }},
         {"--scene Level2", [](const auto& o) { return o.scene == "Level2" && o.sceneGiven; }},
-        {"--data-dir /tmp/d --assets /tmp/a", [](const auto& o) { return o.dataDir == "/tmp/d" && o.assetsDir == "/tmp/a"; }},
-        {"--screenshot s.png --export-sounds snd", [](const auto& o) { return o.screenshot == "s.png" && o.exportSoundsDir == "snd"; }},
-        {"--navmesh-png n.png --bake-navmesh nav", [](const auto& o) { return o.navmeshPng == "n.png" && o.bakeNavmeshDir == "nav"; }},
+        {"--data-dir /tmp/d --assets /tmp/a",
+         [](const auto& o) { return o.dataDir == "/tmp/d" && o.assetsDir == "/tmp/a"; }},
+        {"--screenshot s.png --export-sounds snd",
+         [](const auto& o) { return o.screenshot == "s.png" && o.exportSoundsDir == "snd"; }},
+        {"--navmesh-png n.png --bake-navmesh nav",
+         [](const auto& o) { return o.navmeshPng == "n.png" && o.bakeNavmeshDir == "nav"; }},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(Words(c.args));
@@ -173,8 +188,8 @@ TEST(CommandLineTable, TheUsageTextListsEveryOptionOnce) {
         EXPECT_TRUE(names.insert(o.name).second) << o.name << " twice in the table";
         EXPECT_FALSE(o.help.empty()) << o.name;
         EXPECT_EQ(o.takesArgument(), !o.needs.empty()) << o.name;
-        const std::string line =
-            "\n  " + std::string(o.name) + (o.takesArgument() ? " " + std::string(o.argument) : "") + " ";
+        const std::string line = "\n  " + std::string(o.name) +
+                                 (o.takesArgument() ? " " + std::string(o.argument) : "") + " ";
         EXPECT_NE(usage.find(line), std::string::npos) << o.name << "\n" << usage;
     }
     for (const char* also : {"\n  --help, -h ", "shamble --save-dump FILE ", "shamble --save-write JSON FILE "})

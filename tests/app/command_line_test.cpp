@@ -49,49 +49,52 @@ TEST_P(BadNumber, IsRefusedWithAMessageNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadNumber,
-    ::testing::Values(BadOption{"--frames -1", "--frames needs a whole number of at least 0, not '-1'"},
-                      BadOption{"--frames 99999999999999999999", "--frames needs a whole number of at least 0, not '99999999999999999999' (out of range)"},
-                      BadOption{"--frames 9223372036854775808", "--frames"},
-                      BadOption{"--frames 10x", "--frames needs a whole number"},
-                      BadOption{"--frames 1e3", "--frames needs a whole number"},
-                      BadOption{"--frames ''", "--frames needs a whole number"},
-                      BadOption{"--frames", "--frames needs a count"},
-                      BadOption{"--seed -5", "--seed needs a whole number, not '-5'"},
-                      BadOption{"--seed 18446744073709551616", "--seed needs a whole number, not '18446744073709551616' (out of range)"},
-                      BadOption{"--arena 0", "--arena needs a whole number from 1 to 3, not '0'"},
-                      BadOption{"--arena 4294967297", "--arena needs a whole number from 1 to 3"},
-                      BadOption{"--autoplay-limit 0", "--autoplay-limit needs a number of seconds above 0"},
-                      BadOption{"--autoplay-limit -2", "--autoplay-limit needs a number of seconds above 0"},
-                      BadOption{"--autoplay-limit inf", "--autoplay-limit"},
-                      BadOption{"--autoplay-limit nan", "--autoplay-limit"},
-                      BadOption{"--autoplay-limit 1e400", "--autoplay-limit needs a number of seconds above 0, not '1e400' (out of range)"},
-                      BadOption{"--tap -1:10,10", "--tap needs FRAME:X,Y with a frame number of at least 0, not '-1'"},
-                      BadOption{"--tap 99999999999999999999:10,10", "--tap needs FRAME:X,Y with a frame number"},
-                      BadOption{"--tap 5:10,1e39", "--tap needs FRAME:X,Y with Y a pixel position, not '1e39' (out of range)"},
-                      BadOption{"--tap 5:10", "--tap needs FRAME:X,Y, not '5:10'"},
-                      BadOption{"--tap 5:1,2,3", "--tap needs FRAME:X,Y"},
-                      BadOption{"--key -1:Escape", "--key needs FRAME:NAME with a frame number of at least 0, not '-1'"},
-                      BadOption{"--key 4294967296999999999999:Escape", "--key needs FRAME:NAME with a frame number"},
-                      BadOption{"--key 5:Nokey", "--key needs FRAME:NAME with a known key name"},
-                      BadOption{"--size 4294967360x720", "--size needs WIDTHxHEIGHT with a width from 64 to 8192"},
-                      BadOption{"--size 1280x-720", "--size needs WIDTHxHEIGHT with a height from 64 to 8192, not '-720'"},
-                      BadOption{"--size 1280", "--size needs WIDTHxHEIGHT"},
-                      BadOption{"--safe-area 1,2,3", "--safe-area needs L,T,R,B"},
-                      BadOption{"--safe-area 1,2,3,-4", "--safe-area needs L,T,R,B insets from 0 to 4096 pixels, not '-4'"},
-                      BadOption{"--safe-area 1,2,3,4,5", "--safe-area needs L,T,R,B"},
-                      BadOption{"--dpi 5", "--dpi needs a whole number from 20 to 2000"},
-                      BadOption{"--fly-pose 1,2,1e39", "--fly-pose needs"},
-                      BadOption{"--fly-pose 1,2,3,4", "--fly-pose needs"},
-                      BadOption{"--bogus", "unknown option '--bogus'"}),
+    ::testing::Values(
+        BadOption{"--frames -1", "--frames needs a whole number of at least 0, not '-1'"},
+        BadOption{"--frames 99999999999999999999",
+                  "--frames needs a whole number of at least 0, not '99999999999999999999' (out of range)"},
+        BadOption{"--frames 9223372036854775808", "--frames"},
+        BadOption{"--frames 10x", "--frames needs a whole number"},
+        BadOption{"--frames 1e3", "--frames needs a whole number"},
+        BadOption{"--frames ''", "--frames needs a whole number"}, BadOption{"--frames", "--frames needs a count"},
+        BadOption{"--seed -5", "--seed needs a whole number, not '-5'"},
+        BadOption{"--seed 18446744073709551616",
+                  "--seed needs a whole number, not '18446744073709551616' (out of range)"},
+        BadOption{"--arena 0", "--arena needs a whole number from 1 to 3, not '0'"},
+        BadOption{"--arena 4294967297", "--arena needs a whole number from 1 to 3"},
+        BadOption{"--autoplay-limit 0", "--autoplay-limit needs a number of seconds above 0"},
+        BadOption{"--autoplay-limit -2", "--autoplay-limit needs a number of seconds above 0"},
+        BadOption{"--autoplay-limit inf", "--autoplay-limit"}, BadOption{"--autoplay-limit nan", "--autoplay-limit"},
+        BadOption{"--autoplay-limit 1e400",
+                  "--autoplay-limit needs a number of seconds above 0, not '1e400' (out of range)"},
+        BadOption{"--tap -1:10,10", "--tap needs FRAME:X,Y with a frame number of at least 0, not '-1'"},
+        BadOption{"--tap 99999999999999999999:10,10", "--tap needs FRAME:X,Y with a frame number"},
+        BadOption{"--tap 5:10,1e39", "--tap needs FRAME:X,Y with Y a pixel position, not '1e39' (out of range)"},
+        BadOption{"--tap 5:10", "--tap needs FRAME:X,Y, not '5:10'"},
+        BadOption{"--tap 5:1,2,3", "--tap needs FRAME:X,Y"},
+        BadOption{"--key -1:Escape", "--key needs FRAME:NAME with a frame number of at least 0, not '-1'"},
+        BadOption{"--key 4294967296999999999999:Escape", "--key needs FRAME:NAME with a frame number"},
+        BadOption{"--key 5:Nokey", "--key needs FRAME:NAME with a known key name"},
+        BadOption{"--size 4294967360x720", "--size needs WIDTHxHEIGHT with a width from 64 to 8192"},
+        BadOption{"--size 1280x-720", "--size needs WIDTHxHEIGHT with a height from 64 to 8192, not '-720'"},
+        BadOption{"--size 1280", "--size needs WIDTHxHEIGHT"},
+        BadOption{"--safe-area 1,2,3", "--safe-area needs L,T,R,B"},
+        BadOption{"--safe-area 1,2,3,-4", "--safe-area needs L,T,R,B insets from 0 to 4096 pixels, not '-4'"},
+        BadOption{"--safe-area 1,2,3,4,5", "--safe-area needs L,T,R,B"},
+        BadOption{"--dpi 5", "--dpi needs a whole number from 20 to 2000"},
+        BadOption{"--fly-pose 1,2,1e39", "--fly-pose needs"}, BadOption{"--fly-pose 1,2,3,4", "--fly-pose needs"},
+        BadOption{"--bogus", "unknown option '--bogus'"}),
     [](const auto& testInfo) {
         std::string name;
-        for (const char* p = testInfo.param.args; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = testInfo.param.args; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name + "_" + std::to_string(testInfo.index);
     });
 
 TEST(CommandLine, GoodNumbersRun) {
-    const Outcome r = Shamble("--frames 2 --seed 18446744073709551615 --scene RenderDemo --safe-area 0,0,90,0 --dpi 401 --data-dir " +
-                              ::testing::TempDir());
+    const Outcome r = Shamble(
+        "--frames 2 --seed 18446744073709551615 --scene RenderDemo --safe-area 0,0,90,0 --dpi 401 --data-dir " +
+        ::testing::TempDir());
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -148,11 +151,14 @@ void ExpectFloatFromCharsAsStandard(const std::string& text) {
 }
 
 TEST(FloatFromChars, ReadsAsTheStandardFromChars) {
-    for (const char* text : {"0", "-0", "1", "-2.5e3", "2.5E+3", "1e-3", "12.", ".5", "-.5", "0.1", "3.4028234e38",
-                             "1.7976931348623157e308", "1e39", "1e400", "-1e400", "1e-40", "1e-45", "1e-46", "1e-50",
-                             "1e-310", "4e-324", "1e-324", "-1e-400", "0e-400", "007", "1e",
-                             "1e+", "1.5x", "5 ", "1,5", "", "-", ".", "-.", "+5", " 5", "0x10", "e5", "inf", "-INF",
-                             "Infinity", "infinit", "nan", "NaN(123)", "nan(", "nan(1", "five"}) {
+    for (const char* text : {"0",     "-0",       "1",      "-2.5e3", "2.5E+3",       "1e-3",
+                             "12.",   ".5",       "-.5",    "0.1",    "3.4028234e38", "1.7976931348623157e308",
+                             "1e39",  "1e400",    "-1e400", "1e-40",  "1e-45",        "1e-46",
+                             "1e-50", "1e-310",   "4e-324", "1e-324", "-1e-400",      "0e-400",
+                             "007",   "1e",       "1e+",    "1.5x",   "5 ",           "1,5",
+                             "",      "-",        ".",      "-.",     "+5",           " 5",
+                             "0x10",  "e5",       "inf",    "-INF",   "Infinity",     "infinit",
+                             "nan",   "NaN(123)", "nan(",   "nan(1",  "five"}) {
         ExpectFloatFromCharsAsStandard<float>(text);
         ExpectFloatFromCharsAsStandard<double>(text);
     }
@@ -166,11 +172,11 @@ TEST(FloatFromChars, ReadsNumbersInTheClassicLocale) {
         size_t used;
         std::errc ec;
     };
-    for (const Case& c : {Case{"-2.5e3", -2500, 6, std::errc()}, Case{"0.25,", 0.25, 4, std::errc()},
-                          Case{"1.5x", 1.5, 3, std::errc()}, Case{"1e", 1, 1, std::errc()},
-                          Case{"1e400", 7, 5, std::errc::result_out_of_range},
-                          Case{"+5", 7, 0, std::errc::invalid_argument}, Case{"0x10", 0, 1, std::errc()},
-                          Case{"", 7, 0, std::errc::invalid_argument}}) {
+    for (const Case& c :
+         {Case{"-2.5e3", -2500, 6, std::errc()}, Case{"0.25,", 0.25, 4, std::errc()}, Case{"1.5x", 1.5, 3, std::errc()},
+          Case{"1e", 1, 1, std::errc()}, Case{"1e400", 7, 5, std::errc::result_out_of_range},
+          Case{"+5", 7, 0, std::errc::invalid_argument}, Case{"0x10", 0, 1, std::errc()},
+          Case{"", 7, 0, std::errc::invalid_argument}}) {
         double v = 7;
         const std::string_view text = c.text;
         const auto r = engine::cli::detail::FloatFromChars(text.data(), text.data() + text.size(), v);

@@ -35,8 +35,8 @@ void Write(const fs::path& p, const std::string& text) {
 std::string ManifestOf(const std::map<std::string, std::string>& files) {
     std::string text = "{\"files\": [";
     for (const auto& [path, bytes] : files)
-        text += (text.back() == '[' ? "" : ",") + std::string("{\"path\": \"") + path + "\", \"size\": " +
-                std::to_string(bytes.size()) + "}";
+        text += (text.back() == '[' ? "" : ",") + std::string("{\"path\": \"") + path +
+                "\", \"size\": " + std::to_string(bytes.size()) + "}";
     return text + "]}";
 }
 
@@ -213,11 +213,15 @@ TEST_F(AssetFoldersTest, APackageWithoutAReadableManifestIsLoud) {
         const char* checked;
     };
     const Case cases[] = {
-        {"no manifest", {{"pkg/scenes/Level1.json", "{}"}}, "pkg cannot be listed and has no manifest.json",
+        {"no manifest",
+         {{"pkg/scenes/Level1.json", "{}"}},
+         "pkg cannot be listed and has no manifest.json",
          "pkg: the assets folder does not exist"},
         {"not JSON", {{"pkg/manifest.json", "{\"files\": ["}}, "manifest.json is unreadable", "pkg/manifest.json: "},
-        {"a name outside", {{"pkg/manifest.json", R"({"files": [{"path": "../x", "size": 1}]})"}},
-         "is not a name inside the folder", "pkg/manifest.json: /files/0: "},
+        {"a name outside",
+         {{"pkg/manifest.json", R"({"files": [{"path": "../x", "size": 1}]})"}},
+         "is not a name inside the folder",
+         "pkg/manifest.json: /files/0: "},
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -245,9 +249,11 @@ TEST(AssetManifest, EntriesAreCheckedAsTheyAreRead) {
         {"sorted on reading", R"({"files": [{"path": "b/x.json", "size": 3}, {"path": "a.json", "size": 0}]})", ""},
         {"no files array", R"({"file": []})", "expected {\"files\""},
         {"a size below 0", R"({"files": [{"path": "a.json", "size": -1}]})", "/files/0: each entry needs"},
-        {"a size that is no whole number", R"({"files": [{"path": "a.json", "size": 1.5}]})", "/files/0: each entry needs"},
+        {"a size that is no whole number", R"({"files": [{"path": "a.json", "size": 1.5}]})",
+         "/files/0: each entry needs"},
         {"no path", R"({"files": [{"size": 1}]})", "/files/0: each entry needs"},
-        {"an absolute path", R"({"files": [{"path": "/etc/passwd", "size": 1}]})", "/files/0: '/etc/passwd' is not a name"},
+        {"an absolute path", R"({"files": [{"path": "/etc/passwd", "size": 1}]})",
+         "/files/0: '/etc/passwd' is not a name"},
         {"a path twice", R"({"files": [{"path": "a.json", "size": 1}, {"path": "a.json", "size": 1}]})",
          "/files/1: a.json is listed twice"},
     };

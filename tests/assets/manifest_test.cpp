@@ -29,8 +29,8 @@ void Write(const fs::path& p, const std::string& text) {
 
 // The build's own step on a folder: cmake -P cmake/asset_manifest.cmake.
 int WriteManifest(const fs::path& folder) {
-    const std::string command = std::string("\"") + SHAMBLE_CMAKE + "\" -DASSETS_DIR=\"" + folder.string() + "\" -P \"" +
-                                SHAMBLE_MANIFEST_SCRIPT + "\" >/dev/null 2>&1";
+    const std::string command = std::string("\"") + SHAMBLE_CMAKE + "\" -DASSETS_DIR=\"" + folder.string() +
+                                "\" -P \"" + SHAMBLE_MANIFEST_SCRIPT + "\" >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 

@@ -3,8 +3,8 @@
 #include "audio_test_util.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/data/component_registry.h"
 #include "engine/core/time.h"
+#include "engine/data/component_registry.h"
 #include "support/world.h"
 
 using audiotest::Clip;
@@ -198,7 +198,8 @@ TEST_F(Source, AnUnknownSoundNameIsAContentErrorWithItsPath) {
     world.WriteScene("S", R"({"objects": [
         {"name": "Z", "components": [{"type": "AudioSource", "clip": "walker_idle_c"}]}]})");
     ASSERT_TRUE(world.LoadScene("S"));
-    EXPECT_TRUE(world.LogContains("scenes/S.json: /objects/0/components/0/clip: sound 'walker_idle_c': no sound named"));
+    EXPECT_TRUE(
+        world.LogContains("scenes/S.json: /objects/0/components/0/clip: sound 'walker_idle_c': no sound named"));
 }
 
 TEST_F(Source, ActionListsPlayOneShotsByName) {

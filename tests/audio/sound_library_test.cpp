@@ -25,12 +25,13 @@ struct Bounds {
     double min, max;
 };
 constexpr Bounds kBounds[] = {
-    {"_shot", 0.3, 1.6},     {"_reload_a", 0.15, 0.8}, {"_reload_b", 0.2, 0.9},  {"weapon_switch", 0.2, 0.8},
-    {"melee_swing", 0.2, 0.7}, {"player_hit", 0.2, 0.8}, {"medkit", 0.4, 1.5},    {"_idle_a", 0.8, 3.0},
-    {"_idle_b", 0.8, 3.0},   {"_attack_a", 0.3, 1.2},  {"_attack_b", 0.3, 1.2},  {"_charge", 0.8, 2.5},
-    {"blood_hit", 0.1, 0.6}, {"area_hit", 0.6, 2.5},   {"vomit", 1.2, 3.5},      {"explosion", 1.5, 4.0},
-    {"grenade_tick", 0.02, 0.12}, {"bloater_burst", 0.8, 3.0}, {"pickup", 0.15, 0.8}, {"ui_click", 0.02, 0.15}, {"ambience_level", 8.0, 20.0},
-    {"heartbeat", 0.3, 0.7}, {"head_shot", 0.1, 0.4}, {"sting_", 1.5, 3.5}, {"music_", 15.0, 17.0},
+    {"_shot", 0.3, 1.6},           {"_reload_a", 0.15, 0.8},    {"_reload_b", 0.2, 0.9}, {"weapon_switch", 0.2, 0.8},
+    {"melee_swing", 0.2, 0.7},     {"player_hit", 0.2, 0.8},    {"medkit", 0.4, 1.5},    {"_idle_a", 0.8, 3.0},
+    {"_idle_b", 0.8, 3.0},         {"_attack_a", 0.3, 1.2},     {"_attack_b", 0.3, 1.2}, {"_charge", 0.8, 2.5},
+    {"blood_hit", 0.1, 0.6},       {"area_hit", 0.6, 2.5},      {"vomit", 1.2, 3.5},     {"explosion", 1.5, 4.0},
+    {"grenade_tick", 0.02, 0.12},  {"bloater_burst", 0.8, 3.0}, {"pickup", 0.15, 0.8},   {"ui_click", 0.02, 0.15},
+    {"ambience_level", 8.0, 20.0}, {"heartbeat", 0.3, 0.7},     {"head_shot", 0.1, 0.4}, {"sting_", 1.5, 3.5},
+    {"music_", 15.0, 17.0},
 };
 
 const Bounds* BoundsFor(const std::string& name) {
@@ -53,10 +54,11 @@ double LowEnergy(const AudioClip& c) {
 }  // namespace
 
 TEST(SoundLibrary, HasEverySoundTheGameNames) {
-    std::vector<std::string> wanted = {"weapon_switch", "melee_swing", "player_hit", "medkit", "blood_hit",
-                                       "area_hit", "vomit", "explosion", "grenade_tick", "bloater_burst", "pickup", "ui_click",
-                                       "heartbeat", "head_shot", "sting_wave", "sting_victory", "sting_defeat",
-                                       "music_menu", "music_level1", "music_level2", "music_level3"};
+    std::vector<std::string> wanted = {"weapon_switch", "melee_swing",  "player_hit", "medkit",       "blood_hit",
+                                       "area_hit",      "vomit",        "explosion",  "grenade_tick", "bloater_burst",
+                                       "pickup",        "ui_click",     "heartbeat",  "head_shot",    "sting_wave",
+                                       "sting_victory", "sting_defeat", "music_menu", "music_level1", "music_level2",
+                                       "music_level3"};
     for (int w = 0; w < 8; ++w)
         for (const char* s : {"_shot", "_reload_a", "_reload_b"}) wanted.push_back("weapon" + std::to_string(w) + s);
     for (const char* kind : {"walker", "runner", "leaper", "spitter", "brute", "bloater"})
@@ -102,8 +104,8 @@ TEST(SoundLibrary, EverySoundIsAudibleUnclippedAndOfSensibleLength) {
 }
 
 TEST(SoundLibrary, AmbienceAndMusicLoopWithoutASeam) {
-    for (const std::string name : {"ambience_level1", "ambience_level2", "ambience_level3", "music_menu", "music_level1",
-                                   "music_level2", "music_level3"}) {
+    for (const std::string name : {"ambience_level1", "ambience_level2", "ambience_level3", "music_menu",
+                                   "music_level1", "music_level2", "music_level3"}) {
         auto clip = SoundLibrary::Get().Find(name);
         ASSERT_NE(clip, nullptr) << name;
         const auto& d = clip->data();
@@ -179,8 +181,8 @@ TEST(SoundLibrary, ExportsEveryClipAsA16BitWaveFile) {
     auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u16(20), 1);   // PCM
-    EXPECT_EQ(u16(22), 1);   // mono
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
     EXPECT_EQ(u32(24), static_cast<uint32_t>(clip->frequency()));
     EXPECT_EQ(u16(34), 16);  // bits
     EXPECT_EQ(bytes.substr(36, 4), "data");

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/scene_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/data/scene_manager.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/modes/arena_spawner.h"
 #include "game/player/player_health.h"

@@ -17,8 +17,8 @@
 #include "game/enemies/item.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "game/state/player_stats.h"
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 
@@ -148,8 +148,8 @@ TEST_F(BotYard, MedkitAtLowHealthReloadOnlyWhenNobodyIsClose) {
         const char* what;
         float health;
         int medkits;
-        int clip;           // rounds left in the clip
-        float zombieAway;   // metres; 0: no zombie
+        int clip;          // rounds left in the clip
+        float zombieAway;  // metres; 0: no zombie
         bool heals, reloads;
     } cases[] = {
         {"hurt, a medkit", 30, 1, -1, 0, true, false},
@@ -265,7 +265,9 @@ TEST_F(BotYard, ThrowsAGrenadeAtAGroupAndOnlyAtAGroup) {
         const Vector3 centre(p.x + 3, 0, p.z + c.ahead);
         std::vector<GameObject*> posts;
         for (int i = 0; i < c.posts; ++i)
-            posts.push_back(Post(centre + Vector3(std::cos(2.1f * static_cast<float>(i)), 0, std::sin(2.1f * static_cast<float>(i))) * 1.5f));
+            posts.push_back(Post(
+                centre +
+                Vector3(std::cos(2.1f * static_cast<float>(i)), 0, std::sin(2.1f * static_cast<float>(i))) * 1.5f));
         game::AutoplayBot bot(world.engine(), Here());
         GameObject* thrown = nullptr;
         for (int i = 0; i < 180 && !thrown; ++i) {

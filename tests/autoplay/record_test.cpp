@@ -5,8 +5,8 @@
 #include "game/autoplay/autoplay_record.h"
 #include "game/state/atomic_file.h"
 #include "game/state/save_data.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 

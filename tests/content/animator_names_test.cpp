@@ -32,8 +32,10 @@ std::string Controller(const std::string& entries, const char* second = "Flinch"
     return R"({"parameters": {"state": "int", "speed": "float"}, "layers": [
         {"name": "Base", "defaultState": "Idle",
          "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Hit"}],
-         "transitions": [)" + entries + R"(]},
-        {"name": ")" + second + R"(", "weight": 0, "defaultState": "None", "states": [{"name": "None"}]}]})";
+         "transitions": [)" +
+           entries + R"(]},
+        {"name": ")" +
+           second + R"(", "weight": 0, "defaultState": "None", "states": [{"name": "None"}]}]})";
 }
 
 std::vector<std::string> Check(const std::string& text, const char* parameter = "state") {
@@ -60,7 +62,8 @@ TEST(AnimatorNames, AreHeldAgainstTheController) {
     };
     const Case cases[] = {
         {"sound", Controller(good), ""},
-        {"a leave by exit time is no entry", Controller(good + R"(, {"from": "Hit", "to": "Idle", "exitTime": 1})"), ""},
+        {"a leave by exit time is no entry", Controller(good + R"(, {"from": "Hit", "to": "Idle", "exitTime": 1})"),
+         ""},
         {"a number entering another state",
          Controller(Entry("Idle", 0) + "," + Entry("Hit", 1) + "," + Entry("Hit", 5)),
          "\"state\" 1 (Walk) enters the state 'Hit'"},
@@ -89,7 +92,8 @@ TEST(AnimatorNames, AreHeldAgainstTheController) {
 TEST(AnimatorNames, AStateMissingFromTheFileIsNamed) {
     const std::string text = R"({"parameters": {"state": "int"}, "layers": [
         {"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Walk"}],
-         "transitions": [)" + Entry("Idle", 0) + "," + Entry("Walk", 1) + R"(]},
+         "transitions": [)" + Entry("Idle", 0) +
+                             "," + Entry("Walk", 1) + R"(]},
         {"name": "Flinch", "defaultState": "None", "states": [{"name": "None"}]}]})";
     const std::vector<std::string> errors = Check(text);
     ASSERT_EQ(errors.size(), 1u);
@@ -102,8 +106,7 @@ TEST(AnimatorNames, ThePlayersAndTheZombiesControllersAgreeWithTheCode) {
     std::vector<std::string> errors;
     game::CheckAnimatorNames(game::kPlayerController, game::kPlayerStateParameter, game::kPlayerStateNames,
                              game::kPlayerLayerNames, errors);
-    game::CheckAnimatorNames(game::kZombieController, game::kZombieStateParameter, game::kZombieStateNames, {},
-                             errors);
+    game::CheckAnimatorNames(game::kZombieController, game::kZombieStateParameter, game::kZombieStateNames, {}, errors);
     for (const auto& e : errors) ADD_FAILURE() << e;
 }
 

@@ -16,8 +16,8 @@
 #include "engine/data/validate.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/platform/application.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace fs = std::filesystem;
 
@@ -98,7 +98,8 @@ struct Edit {
 class DamagedContent : public ::testing::TestWithParam<Edit> {
 protected:
     DamagedContent() {
-        fs::copy(SHAMBLE_ASSETS_DIR, world.assetsDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(SHAMBLE_ASSETS_DIR, world.assetsDir(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         engine::Assets::ClearCache();
         engine::SetRequiredScenesChecked(true);
     }
@@ -126,7 +127,8 @@ TEST_P(DamagedContent, IsReportedWithItsFileAndPath) {
         if (!engine::SceneManager::ReadDocument(name, doc, error)) continue;
         std::vector<std::string> flattenErrors;
         size_t objects = 0;
-        engine::FlattenScene(doc, [&](const engine::FlatObject&) { ++objects; }, &flattenErrors);
+        engine::FlattenScene(
+            doc, [&](const engine::FlatObject&) { ++objects; }, &flattenErrors);
     }
 }
 
@@ -140,18 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
              [](const fs::path& a) {
                  const std::string at = FirstObject(ReadJson(a / kLevel1), HasKey("fieldOfView")) + "/fieldOfView";
                  SetNumberTextAt(a / kLevel1, at, "1e400");
-                 return std::vector<std::string>{"scenes/Level1.json: " + at + ": line ", "number overflow parsing '1e400'"};
+                 return std::vector<std::string>{"scenes/Level1.json: " + at + ": line ",
+                                                 "number overflow parsing '1e400'"};
              }},
         Edit{"numberBeyondADoubleInAMaterial",
              [](const fs::path& a) {
                  SetNumberTextAt(a / "materials/l1_dirt.json", "/textureScale", "-1e400");
                  return std::vector<std::string>{"materials/l1_dirt.json: /textureScale: line ", "number overflow"};
              }},
-        Edit{"numberBeyondAFloat",
-             [](const fs::path& a) {
-                 SetNumberTextAt(a / "materials/l1_dirt.json", "/textureScale", "1e39");
-                 return std::vector<std::string>{"materials/l1_dirt.json: /textureScale", "within the range of a float"};
-             }},
+        Edit{
+            "numberBeyondAFloat",
+            [](const fs::path& a) {
+                SetNumberTextAt(a / "materials/l1_dirt.json", "/textureScale", "1e39");
+                return std::vector<std::string>{"materials/l1_dirt.json: /textureScale", "within the range of a float"};
+            }},
         Edit{"integerBeyond64Bits",
              [](const fs::path& a) {
                  const std::string at = FirstObject(ReadJson(a / kLevel1), OfType("ArenaSpawner")) + "/wave";
@@ -166,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"twentyThousandNestedChildrenInAScene",
              [](const fs::path& a) {
                  WriteText(a / "scenes/Deep.json", R"({"objects": [)" + Nested(20000) + "]}");
-                 return std::vector<std::string>{"scenes/Deep.json: /objects/0/children/0", "nested deeper than 128 levels"};
+                 return std::vector<std::string>{"scenes/Deep.json: /objects/0/children/0",
+                                                 "nested deeper than 128 levels"};
              }},
         Edit{"twentyThousandNestedChildrenInATemplate",
              [](const fs::path& a) {
@@ -187,13 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](const fs::path& a) {
                  const std::string at = FirstObject(ReadJson(a / kLevel1), HasKey("fieldOfView")) + "/fieldOfView";
                  SetAt(a / kLevel1, at, -65);
-                 return std::vector<std::string>{"scenes/Level1.json: " + at, "value -65 is out of range: expected 1 to 179"};
+                 return std::vector<std::string>{"scenes/Level1.json: " + at,
+                                                 "value -65 is out of range: expected 1 to 179"};
              }},
         Edit{"clipPlanesCrossed",
              [](const fs::path& a) {
                  const std::string at = FirstObject(ReadJson(a / kPlayer), HasKey("fieldOfView"));
                  SetAt(a / kPlayer, at + "/nearClipPlane", 5000);
-                 return std::vector<std::string>{"templates/player/Player.json: " + at, "0 < nearClipPlane < farClipPlane"};
+                 return std::vector<std::string>{"templates/player/Player.json: " + at,
+                                                 "0 < nearClipPlane < farClipPlane"};
              }},
         Edit{"propInAnArenasZombieList",
              [](const fs::path& a) {
@@ -239,13 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                  SetAt(a / kLevel1, "/objects/0/tag", engine::Json::array());
                  return std::vector<std::string>{"scenes/Level1.json: /objects/0/tag", "expected a string"};
              }},
-        Edit{"badOverrides",
-             [](const fs::path& a) {
-                 const std::string at = FirstObject(ReadJson(a / kLevel1), HasKey("template"));
-                 engine::Json overrides = engine::Json::array({5, {{"type", "MeshRenderer"}, {"path", 7}}});
-                 SetAt(a / kLevel1, at + "/overrides", overrides);
-                 return std::vector<std::string>{"scenes/Level1.json: " + at + "/overrides/1/path", "expected a string"};
-             }},
+        Edit{
+            "badOverrides",
+            [](const fs::path& a) {
+                const std::string at = FirstObject(ReadJson(a / kLevel1), HasKey("template"));
+                engine::Json overrides = engine::Json::array({5, {{"type", "MeshRenderer"}, {"path", 7}}});
+                SetAt(a / kLevel1, at + "/overrides", overrides);
+                return std::vector<std::string>{"scenes/Level1.json: " + at + "/overrides/1/path", "expected a string"};
+            }},
         Edit{"sceneCutInHalf",
              [](const fs::path& a) {
                  const std::string text = ReadText(a / "scenes/Level3.json");
@@ -274,7 +282,8 @@ TEST(DamagedScene, LoadingItFailsWithItsPlace) {
     world.WriteScene("Deep", R"({"objects": [)" + Nested(20000) + "]}");
     world.WriteScene("Huge", R"({"objects": [{"name": "a", "position": [0, 1e400, 0]}]})");
     EXPECT_FALSE(world.LoadScene("Deep"));
-    EXPECT_TRUE(world.LogContains("scenes/Deep.json: /objects/0/children/0")) << testing::PrintToString(world.logLines());
+    EXPECT_TRUE(world.LogContains("scenes/Deep.json: /objects/0/children/0"))
+        << testing::PrintToString(world.logLines());
     EXPECT_FALSE(world.LoadScene("Huge"));
     EXPECT_TRUE(world.LogContains("scenes/Huge.json: /objects/0/position/1: line 1, column "))
         << testing::PrintToString(world.logLines());
@@ -294,8 +303,9 @@ TEST(DamagedScene, LoadingItFailsWithItsPlace) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(op->isDone()) << name;
-        EXPECT_TRUE(world.LogContains(std::string("scenes/") + name + ".json: /objects/")) << name << "\n"
-                                                                                            << testing::PrintToString(world.logLines());
+        EXPECT_TRUE(world.LogContains(std::string("scenes/") + name + ".json: /objects/"))
+            << name << "\n"
+            << testing::PrintToString(world.logLines());
     }
 }
 

@@ -30,7 +30,9 @@ class ListeningSystem : public EngineSystem {
 public:
     int renders = 0;
     void OnRender() override { ++renders; }
-    void OnApplicationPause(bool paused) override { g_calls.push_back(std::string("system") + (paused ? ".away" : ".back")); }
+    void OnApplicationPause(bool paused) override {
+        g_calls.push_back(std::string("system") + (paused ? ".away" : ".back"));
+    }
 };
 
 class Background : public ::testing::Test {
@@ -62,10 +64,12 @@ TEST_F(Background, AwakeComponentsOnActiveObjectsHearFirstGoingAndLastComingBack
 
     world.engine().SetApplicationPaused(true);
     world.engine().SetApplicationPaused(true);  // said twice, heard once
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"playing.away", "switchedOff.away", "parent.away", "child.away", "system.away"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"playing.away", "switchedOff.away", "parent.away", "child.away",
+                                                 "system.away"}));
     g_calls.clear();
     world.engine().SetApplicationPaused(false);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"system.back", "playing.back", "switchedOff.back", "parent.back", "child.back"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"system.back", "playing.back", "switchedOff.back", "parent.back",
+                                                 "child.back"}));
 }
 
 TEST_F(Background, NothingRunsOrIsDrawnWhileAwayAndHeldInputIsLetGo) {

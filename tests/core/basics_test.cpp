@@ -52,8 +52,8 @@ TEST(Space, AnglesAreExactFromTheSmallestToHalfATurn) {
         float degrees;
         Vector3 axis;
     };
-    const Case cases[] = {{0, {0, 1, 0}},       {0.0005f, {0, 1, 0}}, {0.003f, {1, 0, 0}}, {0.04f, {0.3f, 0.9f, -0.2f}},
-                          {1, {0, 0, 1}},       {45, {1, 1, 0}},      {90, {0, 1, 0}},    {179.5f, {1, 0, 0}},
+    const Case cases[] = {{0, {0, 1, 0}},  {0.0005f, {0, 1, 0}}, {0.003f, {1, 0, 0}}, {0.04f, {0.3f, 0.9f, -0.2f}},
+                          {1, {0, 0, 1}},  {45, {1, 1, 0}},      {90, {0, 1, 0}},     {179.5f, {1, 0, 0}},
                           {180, {0, 0, 1}}};
     const engine::Quaternion base = engine::math::Euler(20, -35, 10);
     for (const Case& c : cases) {

@@ -18,18 +18,24 @@ TEST(JsonParse, FaultsAreRefusedWithTheirPath) {
         std::string error;  // the whole message
     };
     const Case cases[] = {
-        {"number beyond a double", R"({"a": {"b": [1, 1e400]}})", "/a/b/1: line 1, column 21: number overflow parsing '1e400'"},
-        {"negative beyond a double", "{\n  \"speed\": -1e999\n}", "/speed: line 2, column 17: number overflow parsing '-1e999'"},
-        {"key given twice", R"({"objects": [{"name": "a", "name": "b"}]})", "/objects/0/name: key 'name' appears twice in one object"},
-        {"syntax error in an array", R"({"a": [1, 2 3]})", "/a/2: line 1, column 13: syntax error while parsing array - unexpected number literal; expected ']'"},
-        {"cut short", R"({"a": )", "/a: line 1, column 6: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"number beyond a double", R"({"a": {"b": [1, 1e400]}})",
+         "/a/b/1: line 1, column 21: number overflow parsing '1e400'"},
+        {"negative beyond a double", "{\n  \"speed\": -1e999\n}",
+         "/speed: line 2, column 17: number overflow parsing '-1e999'"},
+        {"key given twice", R"({"objects": [{"name": "a", "name": "b"}]})",
+         "/objects/0/name: key 'name' appears twice in one object"},
+        {"syntax error in an array", R"({"a": [1, 2 3]})",
+         "/a/2: line 1, column 13: syntax error while parsing array - unexpected number literal; expected ']'"},
+        {"cut short", R"({"a": )",
+         "/a: line 1, column 6: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"too deep", Nested(engine::json::kMaxDepth + 1),
          [] {
              std::string p;
              for (size_t i = 0; i < engine::json::kMaxDepth; ++i) p += "/0";
              return p + ": arrays and objects are nested deeper than 128 levels";
          }()},
-        {"escaped key in the path", R"({"a/b~c": [1e400]})", "/a~1b~0c/0: line 1, column 16: number overflow parsing '1e400'"},
+        {"escaped key in the path", R"({"a/b~c": [1e400]})",
+         "/a~1b~0c/0: line 1, column 16: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         engine::Json j = 42;

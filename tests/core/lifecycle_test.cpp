@@ -39,11 +39,12 @@ TEST_F(Lifecycle, SceneLoadAwakesInFileOrderThenStartsBeforeFirstUpdate) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable", "b.Awake",
                                                   "b.OnEnable", "b2.Awake", "b2.OnEnable"}));
     Events().clear();
-    for (auto* p : world.engine().FindObjectOfType<Probe>()->gameObject().GetComponentsInChildren<Probe>()) p->recordFrames = true;
+    for (auto* p : world.engine().FindObjectOfType<Probe>()->gameObject().GetComponentsInChildren<Probe>())
+        p->recordFrames = true;
     world.Step();
     // a and a1 record frames; Start comes before Update and after the (no-op) fixed step.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "a1.Start", "b.Start", "b2.Start", "a.Update",
-                                                  "a1.Update", "a.LateUpdate", "a1.LateUpdate"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "a1.Start", "b.Start", "b2.Start", "a.Update", "a1.Update",
+                                                  "a.LateUpdate", "a1.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, FrameOrderRunsFixedStepsBeforeStartAndUpdate) {
@@ -110,8 +111,8 @@ TEST_F(Lifecycle, PerFrameCallsKeepCreationOrderAmongComponentsWithoutThem) {
     go->AddComponent<OnlyUpdate>()->label = "u2";
     go->AddComponent<Quiet>();
     go->AddComponent<OnlyFixed>()->label = "f2";
-    const std::vector<std::string> frame{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update",
-                                         "u2.Update",      "l1.LateUpdate"};
+    const std::vector<std::string> frame{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update",
+                                         "s.Update",       "u2.Update",      "l1.LateUpdate"};
     world.Step(1, 0.02);  // Start: no fixed step for the unstarted
     for (int i = 0; i < 3; ++i) {
         Events().clear();
@@ -122,7 +123,8 @@ TEST_F(Lifecycle, PerFrameCallsKeepCreationOrderAmongComponentsWithoutThem) {
     late->SetEnabled(false);
     Events().clear();
     world.Step(1, 0.02);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update", "u2.Update"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"f1.FixedUpdate", "f2.FixedUpdate", "u1.Update", "s.Update", "u2.Update"}));
     late->SetEnabled(true);
     for (int i = 0; i < 2; ++i) {
         Events().clear();
@@ -177,7 +179,8 @@ TEST_F(Lifecycle, ComponentsThatCouldNotStartStartOnceTheyCan) {
     };
     const Case cases[] = {
         {"switched on", [&] { offProbe->SetEnabled(true); }, {"off.OnEnable", "off.Start"}},
-        {"moved under an active parent", [&] { moved->transform().SetParent(&early->transform()); },
+        {"moved under an active parent",
+         [&] { moved->transform().SetParent(&early->transform()); },
          {"moved.OnEnable", "moved.Start"}},
     };
     for (const Case& k : cases) {
@@ -252,7 +255,9 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     ]})");
     ASSERT_TRUE(world.LoadScene("S"));
     EXPECT_TRUE(Events().empty());
-    GameObject* panel = engine::SceneManager::Of(world.engine()).activeName() == "S" ? world.engine().RootsInSearchOrder()[0] : nullptr;
+    GameObject* panel = engine::SceneManager::Of(world.engine()).activeName() == "S"
+                            ? world.engine().RootsInSearchOrder()[0]
+                            : nullptr;
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(world.engine().FindObjectOfType<Probe>(), nullptr);  // inactive objects are not found
     panel->SetActive(true);
@@ -260,7 +265,8 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation) {
     Events().clear();
     panel->SetActive(false);
     panel->SetActive(true);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"panel.OnDisable", "button.OnDisable", "panel.OnEnable", "button.OnEnable"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"panel.OnDisable", "button.OnDisable", "panel.OnEnable", "button.OnEnable"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoFrameCallsButKeepsItsObject) {
@@ -274,7 +280,8 @@ TEST_F(Lifecycle, DisabledComponentGetsNoFrameCallsButKeepsItsObject) {
     world.Step();
     p->SetEnabled(true);
     world.Step();
-    EXPECT_EQ(Strip(Events(), "FixedUpdate"), (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(Strip(Events(), "FixedUpdate"),
+              (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, FindWithTagPrefersPersistentThenSceneOrderAndSkipsInactive) {

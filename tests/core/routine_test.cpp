@@ -77,7 +77,9 @@ TEST_P(RoutineTimeScale, WaitSecondsCountsScaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScale,
                          ::testing::Values(ScaleCase{1.f, 60}, ScaleCase{0.3f, 200}, ScaleCase{0.5f, 120}),
-                         [](const auto& testInfo) { return "scale" + std::to_string(static_cast<int>(testInfo.param.scale * 100)); });
+                         [](const auto& testInfo) {
+                             return "scale" + std::to_string(static_cast<int>(testInfo.param.scale * 100));
+                         });
 
 TEST_F(Routines, NothingResumesAtTimeScaleZeroButRealTimeWaitsDo) {
     Time::timeScale = 0;

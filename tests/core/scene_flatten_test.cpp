@@ -8,7 +8,8 @@
 
 TEST(SceneFlatten, ExpandsTemplatesWithWorldMatricesAndOverrides) {
     test::World world;
-    world.WriteTemplate("props/crate", R"({"name": "Crate", "tag": "Wood", "components": [{"type": "Probe", "number": 1}],
+    world.WriteTemplate("props/crate",
+                        R"({"name": "Crate", "tag": "Wood", "components": [{"type": "Probe", "number": 1}],
         "children": [{"name": "Lid", "position": [0, 1, 0], "components": [{"type": "Probe", "number": 2}]}]})");
     world.WriteScene("F", R"({"objects": [
         {"name": "Yard", "position": [10, 0, 0], "rotation": [0, 90, 0], "children": [
@@ -24,10 +25,13 @@ TEST(SceneFlatten, ExpandsTemplatesWithWorldMatricesAndOverrides) {
     std::vector<engine::FlatObject> seen;
     std::vector<int> numbers;
     std::vector<std::string> errors;
-    engine::FlattenScene(doc, [&](const engine::FlatObject& o) {
-        seen.push_back(o);
-        if (const auto* p = o.Find("Probe")) numbers.push_back((*p)["number"].get<int>());
-    }, &errors);
+    engine::FlattenScene(
+        doc,
+        [&](const engine::FlatObject& o) {
+            seen.push_back(o);
+            if (const auto* p = o.Find("Probe")) numbers.push_back((*p)["number"].get<int>());
+        },
+        &errors);
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[1].path, "Yard/C1");
     EXPECT_EQ(seen[1].tag, "Wood");

@@ -52,8 +52,8 @@ TEST(SceneHook, HasTheLastTurnOfAFrameAndShutsDownBeforeAnyObjectGoes) {
         e.CreateObject("Doomed")->AddComponent<Doomed>();
         e.CreateObject("Lingering")->AddComponent<Lingering>();
         e.Frame(1.0 / 60);
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"update", "object destroyed", "system end of frame",
-                                                     "hook end of frame"}));
+        EXPECT_EQ(Calls(),
+                  (std::vector<std::string>{"update", "object destroyed", "system end of frame", "hook end of frame"}));
         Calls().clear();
     }
     // Shutdown first (a background load is joined while everything it prepares for exists); the

@@ -158,11 +158,14 @@ TEST_F(Scenes, ContentErrorsNameFileAndJsonPath) {
         ]}
     ]})");
     ASSERT_TRUE(world.LoadScene("Bad"));  // loads what it can, reports the rest
-    EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/0/other: reference 'Missing/Thing' does not name an object"));
+    EXPECT_TRUE(world.LogContains(
+        "scenes/Bad.json: /objects/0/components/0/other: reference 'Missing/Thing' does not name an object"));
     EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/0/number: expected an integer"));
-    EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/0/table: table of the wrong length: expected 4 entries, found 3"));
+    EXPECT_TRUE(world.LogContains(
+        "scenes/Bad.json: /objects/0/components/0/table: table of the wrong length: expected 4 entries, found 3"));
     EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/0/speeed: unknown field"));
-    EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/1: unknown component type 'NoSuchComponent'"));
+    EXPECT_TRUE(
+        world.LogContains("scenes/Bad.json: /objects/0/components/1: unknown component type 'NoSuchComponent'"));
     EXPECT_TRUE(world.LogContains("scenes/Bad.json: /objects/0/components/2/onPing/0/target: no method 'Fly'"));
 }
 
@@ -234,7 +237,8 @@ TEST_F(Scenes, ValidateReportsEveryBrokenFile) {
     const auto errors = engine::ValidateContent();
     ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("scenes/Bad.json: /objects/0/components/0/other"), std::string::npos);
-    EXPECT_NE(errors[1].find("templates/broken.json: /components/0/table: table of the wrong length"), std::string::npos);
+    EXPECT_NE(errors[1].find("templates/broken.json: /components/0/table: table of the wrong length"),
+              std::string::npos);
     // Validation wakes nothing.
     for (auto& e : Events()) EXPECT_EQ(e.find("Awake"), std::string::npos) << e;
 }

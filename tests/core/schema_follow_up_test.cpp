@@ -21,7 +21,9 @@ struct NeedsMethod : engine::Component {
                 c.Error("no component here has " + ref->method);
         });
     }
-    static void Describe(engine::Schema<NeedsMethod>& s) { s.Field("method", &NeedsMethod::method, &NeedsMethod::AfterRead); }
+    static void Describe(engine::Schema<NeedsMethod>& s) {
+        s.Field("method", &NeedsMethod::method, &NeedsMethod::AfterRead);
+    }
 };
 
 struct HasPing : engine::Component {
@@ -37,8 +39,10 @@ TEST(SchemaFollowUp, RunsAfterTheFieldAndItsChecksSeeTheWholeObject) {
     r.Register<HasPing>("HasPing");
     test::World world;
     // The method's owner comes after the component that needs it: the check waits for the tree.
-    world.WriteTemplate("ok", R"({"name": "A", "components": [{"type": "NeedsMethod", "method": "Ping"}, {"type": "HasPing"}]})");
-    world.WriteTemplate("bad", R"({"name": "B", "components": [{"type": "HasPing"}, {"type": "NeedsMethod", "method": "Pong"}]})");
+    world.WriteTemplate(
+        "ok", R"({"name": "A", "components": [{"type": "NeedsMethod", "method": "Ping"}, {"type": "HasPing"}]})");
+    world.WriteTemplate(
+        "bad", R"({"name": "B", "components": [{"type": "HasPing"}, {"type": "NeedsMethod", "method": "Pong"}]})");
     const auto errors = engine::ValidateContent();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "templates/bad.json: /components/1/method: no component here has Pong");

@@ -45,7 +45,8 @@ void ExpectCurrent(const Transform& t, const std::string& when) {
         for (int r = 0; r < 4; ++r) worst = std::max(worst, std::abs(got[c][r] - want.matrix[c][r]));
     EXPECT_LT(worst, 1e-4f) << t.gameObject().name << " " << when << ": world matrix";
     EXPECT_NEAR(glm::distance(t.position(), Vector3(want.matrix[3])), 0, 1e-4) << t.gameObject().name << " " << when;
-    EXPECT_NEAR(math::Angle(t.rotation(), want.rotation), 0, 0.01) << t.gameObject().name << " " << when << ": rotation";
+    EXPECT_NEAR(math::Angle(t.rotation(), want.rotation), 0, 0.01)
+        << t.gameObject().name << " " << when << ": rotation";
     EXPECT_NEAR(glm::distance(t.lossyScale(), want.scale), 0, 1e-4) << t.gameObject().name << " " << when << ": scale";
     Vector3 p;
     Quaternion q;
@@ -98,22 +99,43 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"the root moves", [](Tree& t) { t.root->transform().SetLocalPosition({-4, 2, 9}); }},
+    {"the root moves",
+     [](Tree& t) {
+         t.root->transform().SetLocalPosition({-4, 2, 9});
+     }},
     {"the root turns", [](Tree& t) { t.root->transform().SetLocalRotation(math::Euler(0, 120, 30)); }},
-    {"the root scales", [](Tree& t) { t.root->transform().SetLocalScale({1, 4, 2}); }},
-    {"a middle level turns", [](Tree& t) { t.a->transform().SetLocalEulerAngles({45, 0, 10}); }},
-    {"a middle level scales", [](Tree& t) { t.b->transform().SetLocalScale({3, 0.5f, 1}); }},
+    {"the root scales",
+     [](Tree& t) {
+         t.root->transform().SetLocalScale({1, 4, 2});
+     }},
+    {"a middle level turns",
+     [](Tree& t) {
+         t.a->transform().SetLocalEulerAngles({45, 0, 10});
+     }},
+    {"a middle level scales",
+     [](Tree& t) {
+         t.b->transform().SetLocalScale({3, 0.5f, 1});
+     }},
     {"a middle level takes a world pose",
-     [](Tree& t) { t.b->transform().SetPositionAndRotation({1, 2, 3}, math::Euler(0, 30, 0)); }},
-    {"a leaf takes a world position", [](Tree& t) { t.c->transform().SetPosition({7, 7, 7}); }},
+     [](Tree& t) {
+         t.b->transform().SetPositionAndRotation({1, 2, 3}, math::Euler(0, 30, 0));
+     }},
+    {"a leaf takes a world position",
+     [](Tree& t) {
+         t.c->transform().SetPosition({7, 7, 7});
+     }},
     {"a leaf takes a world rotation", [](Tree& t) { t.c->transform().SetRotation(math::Euler(20, 0, 0)); }},
     {"a middle level translates and rotates",
      [](Tree& t) {
          t.a->transform().Translate({0, 0, 2});
          t.a->transform().Rotate({0, 15, 0}, true);
      }},
-    {"a middle level looks at a point", [](Tree& t) { t.b->transform().LookAt({10, 0, 10}); }},
-    {"a leaf moves to another root keeping its pose", [](Tree& t) { t.c->transform().SetParent(&t.q->transform(), true); }},
+    {"a middle level looks at a point",
+     [](Tree& t) {
+         t.b->transform().LookAt({10, 0, 10});
+     }},
+    {"a leaf moves to another root keeping its pose",
+     [](Tree& t) { t.c->transform().SetParent(&t.q->transform(), true); }},
     {"a leaf moves to another root keeping its local values",
      [](Tree& t) { t.c->transform().SetParent(&t.q->transform(), false); }},
     {"a middle level leaves its parent", [](Tree& t) { t.b->transform().SetParent(nullptr, false); }},
@@ -163,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, WorldPoseCache,
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              const Order o = std::get<1>(named.param);
-                             return n + (o == Order::RootFirst ? "_root_first" : o == Order::LeafFirst ? "_leaf_first" : "_leaf_only");
+                             return n + (o == Order::RootFirst   ? "_root_first"
+                                         : o == Order::LeafFirst ? "_leaf_first"
+                                                                 : "_leaf_only");
                          });
 
 // A change between two reads of the same frame is seen by the second: the pose is never a frame old.
@@ -233,9 +257,21 @@ TEST(WorldPoseCacheFrames, WatchersHearOfChangesAboveThem) {
         int heard;  // in all, after this step
     };
     const Step steps[] = {
-        {"a sibling branch moves", [&] { t.d->transform().SetLocalPosition({1, 0, 0}); }, 0},
-        {"the root moves", [&] { t.root->transform().SetLocalPosition({1, 0, 0}); }, 1},
-        {"the root moves again, unread", [&] { t.root->transform().SetLocalPosition({2, 0, 0}); }, 1},
+        {"a sibling branch moves",
+         [&] {
+             t.d->transform().SetLocalPosition({1, 0, 0});
+         },
+         0},
+        {"the root moves",
+         [&] {
+             t.root->transform().SetLocalPosition({1, 0, 0});
+         },
+         1},
+        {"the root moves again, unread",
+         [&] {
+             t.root->transform().SetLocalPosition({2, 0, 0});
+         },
+         1},
         {"read, then the leaf itself turns",
          [&] {
              t.c->transform().rotation();
@@ -248,15 +284,19 @@ TEST(WorldPoseCacheFrames, WatchersHearOfChangesAboveThem) {
              t.c->transform().SetParent(&t.q->transform(), true);
          },
          3},
-        {"read, then the old parent moves", [&] {
+        {"read, then the old parent moves",
+         [&] {
              t.c->transform().position();
              t.b->transform().SetLocalPosition({0, 0, 0});
-         }, 3},
+         },
+         3},
         {"the new parent is switched off", [&] { t.q->SetActive(false); }, 4},
-        {"read, then the leaf is marked for destruction", [&] {
+        {"read, then the leaf is marked for destruction",
+         [&] {
              t.c->transform().position();
              world.engine().Destroy(t.c);
-         }, 5},
+         },
+         5},
     };
     for (const Step& s : steps) {
         s.change();

@@ -42,7 +42,9 @@ TEST_F(Chase, ZombiesSpawnedTogetherRePlanAtTheirOwnPhases) {
     Load();
     PlacePlayer({-15, 0, 15});
     std::vector<GameObject*> horde;
-    for (int i = 0; i < 12; ++i) horde.push_back(SpawnChasing({-18 + 2.5f * static_cast<float>(i % 6), 0, -16 + 2.5f * static_cast<float>(i / 6)}));
+    for (int i = 0; i < 12; ++i)
+        horde.push_back(
+            SpawnChasing({-18 + 2.5f * static_cast<float>(i % 6), 0, -16 + 2.5f * static_cast<float>(i / 6)}));
     world.Step();
     std::vector<Vector3> last;
     for (GameObject* z : horde) last.push_back(agent(z).destination());

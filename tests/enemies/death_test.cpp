@@ -153,9 +153,9 @@ TEST_F(Death, ABodyOutOfSightAndAwayFromTheCameraGoesAtOnce) {
         bool removedAtOnce;
     };
     const Case cases[] = {
-        {{0, 0, 8}, 180, false},   // in view, 11.5 m away
-        {{0, 0, 8}, 0, true},      // behind the camera, 11.5 m away
-        {{0, 0, 13}, 0, false},    // behind the camera but within 10 m of it
+        {{0, 0, 8}, 180, false},  // in view, 11.5 m away
+        {{0, 0, 8}, 0, true},     // behind the camera, 11.5 m away
+        {{0, 0, 13}, 0, false},   // behind the camera but within 10 m of it
     };
     Load();
     PlacePlayer({-15, 0, -15});

@@ -13,7 +13,6 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/collider.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -22,6 +21,7 @@
 #include "engine/data/object_builder.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_system.h"
@@ -108,7 +108,9 @@ protected:
     static game::ZombieState State(GameObject* z) {
         return static_cast<game::ZombieState>(anim(z).GetInteger(game::kZombieStateParameter));
     }
-    static GameObject* Hips(GameObject* z) { return z->transform().Find("Hips") ? &z->transform().Find("Hips")->gameObject() : nullptr; }
+    static GameObject* Hips(GameObject* z) {
+        return z->transform().Find("Hips") ? &z->transform().Find("Hips")->gameObject() : nullptr;
+    }
     static game::EnemyWeapon& weapon(GameObject* z, int n) {
         GameObject* v = (n == 1 ? enemy(z).weapon1 : enemy(z).weapon2).get();
         return *v->GetComponent<game::EnemyWeapon>();

@@ -53,23 +53,25 @@ inline std::string Vec(float x, float y, float z) {
 
 inline std::string ZombieTemplate(const ZombieDesc& d) {
     struct Bone {
-        const char* path;   // from the root
-        const char* parent; // body the joint holds on to, "" for the hips
-        float x, y, z;      // local position
-        int shape;          // 0 box, 1 sphere, 2 capsule
-        float cy;           // collider centre (y, bone frame)
-        float a, b, c;      // box size, or radius / height
+        const char* path;    // from the root
+        const char* parent;  // body the joint holds on to, "" for the hips
+        float x, y, z;       // local position
+        int shape;           // 0 box, 1 sphere, 2 capsule
+        float cy;            // collider centre (y, bone frame)
+        float a, b, c;       // box size, or radius / height
         float mass;
-        float axis;         // twist axis y: -1 down a limb, 1 up the body
+        float axis;  // twist axis y: -1 down a limb, 1 up the body
     };
     static const Bone kBones[] = {
         {"Hips", "", 0, 1.0f, 0, 0, 0, 0.32f, 0.2f, 0.2f, 10, 1},
         {"Hips/Spine", "Hips", 0, 0.1f, 0, 0, 0.26f, 0.36f, 0.5f, 0.22f, 12, 1},
         {"Hips/Spine/Head", "Hips/Spine", 0, 0.62f, 0, 1, 0.12f, 0.12f, 0, 0, 4, 1},
         {"Hips/Spine/LeftUpperArm", "Hips/Spine", -0.26f, 0.52f, 0, 2, -0.16f, 0.06f, 0.32f, 0, 2.5f, -1},
-        {"Hips/Spine/LeftUpperArm/LeftLowerArm", "Hips/Spine/LeftUpperArm", 0, -0.32f, 0, 2, -0.16f, 0.05f, 0.32f, 0, 1.5f, -1},
+        {"Hips/Spine/LeftUpperArm/LeftLowerArm", "Hips/Spine/LeftUpperArm", 0, -0.32f, 0, 2, -0.16f, 0.05f, 0.32f, 0,
+         1.5f, -1},
         {"Hips/Spine/RightUpperArm", "Hips/Spine", 0.26f, 0.52f, 0, 2, -0.16f, 0.06f, 0.32f, 0, 2.5f, -1},
-        {"Hips/Spine/RightUpperArm/RightLowerArm", "Hips/Spine/RightUpperArm", 0, -0.32f, 0, 2, -0.16f, 0.05f, 0.32f, 0, 1.5f, -1},
+        {"Hips/Spine/RightUpperArm/RightLowerArm", "Hips/Spine/RightUpperArm", 0, -0.32f, 0, 2, -0.16f, 0.05f, 0.32f, 0,
+         1.5f, -1},
         {"Hips/LeftUpperLeg", "Hips", -0.12f, -0.05f, 0, 2, -0.23f, 0.07f, 0.46f, 0, 7, -1},
         {"Hips/LeftUpperLeg/LeftLowerLeg", "Hips/LeftUpperLeg", 0, -0.46f, 0, 2, -0.23f, 0.06f, 0.46f, 0, 4, -1},
         {"Hips/RightUpperLeg", "Hips", 0.12f, -0.05f, 0, 2, -0.23f, 0.07f, 0.46f, 0, 7, -1},
@@ -86,7 +88,8 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
         s << R"({"name": ")" << name << R"(", "tag": ")" << (name == "Head" ? "EnemyHead" : "EnemyPart")
           << R"(", "layer": 12, "position": )" << Vec(k.x, k.y, k.z) << R"(, "components": [)";
         if (k.shape == 0)
-            s << R"({"type": "BoxCollider", "center": )" << Vec(0, k.cy, 0) << R"(, "size": )" << Vec(k.a, k.b, k.c) << "}";
+            s << R"({"type": "BoxCollider", "center": )" << Vec(0, k.cy, 0) << R"(, "size": )" << Vec(k.a, k.b, k.c)
+              << "}";
         else if (k.shape == 1)
             s << R"({"type": "SphereCollider", "center": )" << Vec(0, k.cy, 0) << R"(, "radius": )" << k.a << "}";
         else
@@ -96,8 +99,8 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
         s << R"(, {"type": "Rigidbody", "isKinematic": true, "useGravity": false, "mass": )" << k.mass << "}";
         s << R"(, {"type": "Base", "baseParent": "."})";
         if (*k.parent)
-            s << R"(, {"type": "CharacterJoint", "connectedBody": ")" << k.parent << R"(", "axis": )" << Vec(0, k.axis, 0)
-              << R"(, "swingAxis": [1, 0, 0], "swingLimit": 45, "twistLimit": 20})";
+            s << R"(, {"type": "CharacterJoint", "connectedBody": ")" << k.parent << R"(", "axis": )"
+              << Vec(0, k.axis, 0) << R"(, "swingAxis": [1, 0, 0], "swingLimit": 45, "twistLimit": 20})";
         s << "]";
         std::vector<std::string> extra;
         if (path == "Hips/Spine/RightUpperArm/RightLowerArm") extra.push_back("Weapon1");
@@ -144,9 +147,9 @@ inline std::string ZombieTemplate(const ZombieDesc& d) {
       << R"(, "hasRootMotion": )" << b(d.hasRootMotion) << R"(, "hasJumpAttack": )" << b(d.hasJumpAttack)
       << R"(, "canJumpAttack": )" << b(d.canJumpAttack) << R"(, "jumpAttackDistance": 6, "jumpAttackTimeLimit": )"
       << d.jumpAttackTimeLimit << R"(, "hasCharge": )" << b(d.hasCharge) << R"(, "chargeSpeed": )" << d.chargeSpeed
-      << R"(, "normalSpeed": )" << d.normalSpeed << R"(, "areaAttackPower": )" << d.areaAttackPower
-      << R"(, "combo": )" << d.combo << R"(, "maxHealth": )" << d.health.front() << R"(, "stopDistance": )"
-      << d.stopDistance << R"(, "attackDistance": )" << d.attackDistance << R"(, "walker": true)"
+      << R"(, "normalSpeed": )" << d.normalSpeed << R"(, "areaAttackPower": )" << d.areaAttackPower << R"(, "combo": )"
+      << d.combo << R"(, "maxHealth": )" << d.health.front() << R"(, "stopDistance": )" << d.stopDistance
+      << R"(, "attackDistance": )" << d.attackDistance << R"(, "walker": true)"
       << R"(, "minimapIcon": "MinimapIcon", "weapon1": "Hips/Spine/RightUpperArm/RightLowerArm/Weapon1")"
       << R"(, "weapon2": "Hips/Spine/LeftUpperArm/LeftLowerArm/Weapon2", "vomitSpawnPoint": "Hips/Spine/Head")"
       << R"(, "characterCollider": ".", "normalSound1": ")" << k << R"(_idle_a", "normalSound2": ")" << k

@@ -49,8 +49,10 @@ using engine::Vector3;
 class Drops : public ::testing::Test {
 protected:
     Drops() {
-        world.WriteTemplate("items/TestAmmo", R"({"name": "TestAmmo", "components": [{"type": "Item", "ammoBox": true}]})");
-        world.WriteTemplate("items/TestCash", R"({"name": "TestCash", "components": [{"type": "Item", "cash": true}]})");
+        world.WriteTemplate("items/TestAmmo",
+                            R"({"name": "TestAmmo", "components": [{"type": "Item", "ammoBox": true}]})");
+        world.WriteTemplate("items/TestCash",
+                            R"({"name": "TestCash", "components": [{"type": "Item", "cash": true}]})");
         world.WriteScene("Yard", R"({"objects": [
             {"name": "Zombie", "position": [3, 0, -2], "components": [
                 {"type": "Die", "useRagdoll": false},
@@ -203,8 +205,10 @@ protected:
         world.Step();
     }
     GameObject* Make(const std::string& flags) {
-        world.WriteTemplate("items/Test", R"({"name": "Test", "components": [{"type": "SphereCollider", "isTrigger": true},
-                                                                             {"type": "Item", )" + flags + "}]}");
+        world.WriteTemplate("items/Test",
+                            R"({"name": "Test", "components": [{"type": "SphereCollider", "isTrigger": true},
+                                                                             {"type": "Item", )" +
+                                flags + "}]}");
         GameObject* o = engine::Instantiate(std::string("items/Test"), {0, 0, 0}, {1, 0, 0, 0});
         world.Step();  // started: it has found the game controller
         return o;
@@ -267,7 +271,8 @@ TEST_F(Pickup, CashPaysFromLowToOneBelowHighSavedAndShown) {
         const int amount = save->cash - before;
         ASSERT_EQ(stats->cash - statsBefore, amount) << "counters and record move together";
         paid.insert(amount);
-        EXPECT_EQ(world.engine().Find("Canvas/Notice/Text")->GetComponent<engine::Text>()->text, "+" + std::to_string(amount));
+        EXPECT_EQ(world.engine().Find("Canvas/Notice/Text")->GetComponent<engine::Text>()->text,
+                  "+" + std::to_string(amount));
     }
     EXPECT_EQ(*paid.begin(), 10);
     EXPECT_EQ(*paid.rbegin(), 19) << "the upper bound is never paid";
@@ -309,7 +314,8 @@ TEST_F(Pickup, AllItsFlagsApplyOnceEvenWhenTwoOfThePlayersCollidersEnter) {
     health->curHealth = 40;
     game::WeaponStats* rifle = Stats("Rifle");
     rifle->curAmmo = 0;
-    GameObject* all = Make(R"("healthKit": true, "ammoBox": true, "cash": true, "cashIncreaseLow": 7, "cashIncreaseHigh": 8)");
+    GameObject* all = Make(
+        R"("healthKit": true, "ammoBox": true, "cash": true, "cashIncreaseLow": 7, "cashIncreaseHigh": 8)");
     Touch(all, player, 0);
     Touch(all, player, 1);
     world.Step();
@@ -416,7 +422,8 @@ TEST(RandomLooks, OneSkinPerZombieBothSkinsAndClothesComeAndGo) {
         // The skin is chosen at creation, before the first frame.
         std::set<float> reds;
         for (const char* part : {"Torso", "Head", "Arm"})
-            reds.insert(f->transform().Find(part)->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial().color.r);
+            reds.insert(
+                f->transform().Find(part)->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial().color.r);
         ASSERT_EQ(reds.size(), 1u) << "every renderer of one zombie shares its skin";
         skins.insert(*reds.begin());
         world.Step();
@@ -429,7 +436,8 @@ TEST(RandomLooks, OneSkinPerZombieBothSkinsAndClothesComeAndGo) {
 
 TEST(ZombieSound, AGroanEverySixToFifteenSeconds) {
     test::World world;
-    auto* audio = world.engine().AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>()));
+    auto* audio = world.engine().AddSystem(
+        std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>()));
     (void)audio;
     world.WriteScene("Menu", R"({"objects": [{"name": "Figure", "components": [
         {"type": "AudioSource"},

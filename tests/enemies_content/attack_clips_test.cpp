@@ -17,8 +17,8 @@
 #include "engine/platform/application.h"
 #include "game/enemies/zombie_animation.h"
 #include "support/clip_event_recorder.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ class ClipListener : public test::ClipEventRecorder<ClipListener> {
 public:
 #define RECORD(name) \
     void name() { Record(#name); }
-#define RECORD_ENDING(name)                                                          \
-    void name() {                                                                    \
-        Record(#name);                                                               \
-        if (auto* a = GetComponent<engine::Animator>()) a->SetInteger("state", 0);   \
+#define RECORD_ENDING(name)                                                        \
+    void name() {                                                                  \
+        Record(#name);                                                             \
+        if (auto* a = GetComponent<engine::Animator>()) a->SetInteger("state", 0); \
     }
     RECORD_ENDING(EndAttack)
     RECORD_ENDING(EndTakeHit)
@@ -176,7 +176,8 @@ TEST_F(ZombieAttackClips, EveryKindsAttacksRaiseTheirEventsInAWorkingOrder) {
 }
 
 TEST_F(ZombieAttackClips, EveryKindsHitReactionEndsWithEndTakeHit) {
-    for (const char* kind : {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
+    for (const char* kind :
+         {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
         float length = 0;
         const Calls calls = Play(OverrideSetOf(kind), game::ZombieState::HitReaction, length);
         EXPECT_EQ(calls, (Calls{"EndTakeHit"})) << kind;

@@ -21,8 +21,8 @@
 #include "engine/render/render_system.h"
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(ZombieBlows, EveryKindReachesThePlayerAndHurtsHim) {
-    for (const char* kind : {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
+    for (const char* kind :
+         {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
         SCOPED_TRACE(kind);
         ASSERT_TRUE(world.LoadScene("PlayerTest"));
         world.Step();
@@ -77,7 +78,8 @@ TEST_F(ZombieBlows, NoKindReachesIntoTheView) {
     // larger than the piece) comes near enough to the camera to cut through the near plane and fill
     // the screen with the inside of an arm.
     constexpr float kClearance = 0.06f;  // metres; twice the camera's near plane
-    for (const char* kind : {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
+    for (const char* kind :
+         {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"}) {
         SCOPED_TRACE(kind);
         ASSERT_TRUE(world.LoadScene("PlayerTest"));
         world.Step();

@@ -18,8 +18,8 @@
 #include "engine/render/render_system.h"
 #include "game/enemies/enemy.h"
 #include "game/player/player_health.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 

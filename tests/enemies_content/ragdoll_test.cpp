@@ -19,8 +19,8 @@
 #include "engine/platform/application.h"
 #include "game/enemies/die.h"
 #include "game/enemies/enemy.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
     engine::AnimationSystem::Of(world.engine());
 
     // Far enough apart that no bloater's burst reaches another zombie.
-    const char* kinds[] = {"Walker", "Runner", "Leaper", "Spitter", "Brute", "Bloater", "BossBrute", "BossRunner", "BossBloater"};
+    const char* kinds[] = {"Walker",  "Runner",    "Leaper",     "Spitter",    "Brute",
+                           "Bloater", "BossBrute", "BossRunner", "BossBloater"};
     const float spacing = 20;
     GameObject* ground = world.engine().CreateObject("Ground");
     ground->tag = "Ground";
@@ -86,7 +87,8 @@ TEST(ZombieRagdolls, EveryKindFallsAndComesToRestLyingDownWithItsJointsHolding) 
             EXPECT_LT(glm::length(p - z->transform().position()), 2.0f * s) << bone << " flew off";
             EXPECT_LT(glm::length(rb->velocity()), 0.3f) << bone << " is still moving";
             if (auto* j = rb->GetComponent<engine::CharacterJoint>()) {
-                EXPECT_LT(glm::distance(j->anchorWorld(), j->connectedAnchorWorld()), 0.03f * s) << bone << "'s joint gave";
+                EXPECT_LT(glm::distance(j->anchorWorld(), j->connectedAnchorWorld()), 0.03f * s)
+                    << bone << "'s joint gave";
             }
         }
         // Lying down: hips, chest and head no higher than a body lying on its side (a bloater's

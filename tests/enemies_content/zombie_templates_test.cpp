@@ -35,14 +35,14 @@
 #include "game/enemies/enemy_layers.h"
 #include "game/enemies/enemy_level.h"
 #include "game/enemies/enemy_weapon.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace {
 
 using engine::GameObject;
 
-const std::vector<std::string> kKinds = {"Walker", "Runner",  "Leaper",    "Spitter",    "Brute",
+const std::vector<std::string> kKinds = {"Walker",  "Runner",    "Leaper",     "Spitter",    "Brute",
                                          "Bloater", "BossBrute", "BossRunner", "BossBloater"};
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -98,8 +98,9 @@ TEST_F(ZombieTemplates, HealthRisesOverTwentyLevelsAndBossesOutlastTheirKind) {
         const char* kind;
         const char* base;  // the kind a boss is made from, "" for none
     };
-    const Case cases[] = {{"Walker", ""}, {"Runner", ""}, {"Leaper", ""}, {"Spitter", ""}, {"Brute", ""},
-                          {"Bloater", ""}, {"BossBrute", "Brute"}, {"BossRunner", "Runner"}, {"BossBloater", "Bloater"}};
+    const Case cases[] = {
+        {"Walker", ""},  {"Runner", ""},         {"Leaper", ""},           {"Spitter", ""},           {"Brute", ""},
+        {"Bloater", ""}, {"BossBrute", "Brute"}, {"BossRunner", "Runner"}, {"BossBloater", "Bloater"}};
     for (const Case& c : cases) {
         GameObject* z = Spawn(c.kind);
         auto* level = z->GetComponent<game::EnemyLevel>();
@@ -108,10 +109,12 @@ TEST_F(ZombieTemplates, HealthRisesOverTwentyLevelsAndBossesOutlastTheirKind) {
         EXPECT_EQ(level->enemy.get(), enemy) << c.kind;
         ASSERT_EQ(level->maxHealth.size(), 20u) << c.kind;
         EXPECT_EQ(enemy->maxHealth, level->maxHealth[0]) << c.kind;
-        for (size_t i = 1; i < 20; ++i) EXPECT_GT(level->maxHealth[i], level->maxHealth[i - 1]) << c.kind << " level " << i + 1;
+        for (size_t i = 1; i < 20; ++i)
+            EXPECT_GT(level->maxHealth[i], level->maxHealth[i - 1]) << c.kind << " level " << i + 1;
         // Steadily: no level adds more than twice the average step.
         const double step = (level->maxHealth[19] - level->maxHealth[0]) / 19.0;
-        for (size_t i = 1; i < 20; ++i) EXPECT_LE(level->maxHealth[i] - level->maxHealth[i - 1], 2 * step + 5) << c.kind;
+        for (size_t i = 1; i < 20; ++i)
+            EXPECT_LE(level->maxHealth[i] - level->maxHealth[i - 1], 2 * step + 5) << c.kind;
         if (*c.base) {
             GameObject* b = Spawn(c.base);
             const auto& mine = level->maxHealth;
@@ -214,7 +217,8 @@ TEST_F(ZombieTemplates, HitVolumesAndSensesBelongToTheirZombie) {
             GameObject* object;
             const char* arm;
         };
-        for (const Volume& v : {Volume{enemy->weapon1.get(), "RightLowerArm"}, Volume{enemy->weapon2.get(), "LeftLowerArm"}}) {
+        for (const Volume& v :
+             {Volume{enemy->weapon1.get(), "RightLowerArm"}, Volume{enemy->weapon2.get(), "LeftLowerArm"}}) {
             ASSERT_TRUE(v.object) << v.arm;
             EXPECT_EQ(v.object->transform().parent()->gameObject().name, v.arm);
             EXPECT_EQ(v.object->layer, 10);
@@ -227,10 +231,12 @@ TEST_F(ZombieTemplates, HitVolumesAndSensesBelongToTheirZombie) {
             ASSERT_TRUE(c);
             EXPECT_TRUE(c->isTrigger);
         }
-        GameObject* detection = z->transform().Find("Detection") ? &z->transform().Find("Detection")->gameObject() : nullptr;
+        GameObject* detection = z->transform().Find("Detection") ? &z->transform().Find("Detection")->gameObject()
+                                                                 : nullptr;
         GameObject* hearing = z->transform().Find("Hearing") ? &z->transform().Find("Hearing")->gameObject() : nullptr;
         ASSERT_TRUE(detection && hearing);
-        ASSERT_TRUE(detection->GetComponent<game::DetectionEnemy>() && hearing->GetComponent<game::EnemyHearDetection>());
+        ASSERT_TRUE(detection->GetComponent<game::DetectionEnemy>() &&
+                    hearing->GetComponent<game::EnemyHearDetection>());
         EXPECT_EQ(detection->GetComponent<game::DetectionEnemy>()->enemy.get(), enemy);
         EXPECT_EQ(hearing->GetComponent<game::EnemyHearDetection>()->enemy.get(), enemy);
         auto* ds = detection->GetComponent<engine::SphereCollider>();
@@ -264,10 +270,14 @@ TEST_F(ZombieTemplates, EachKindCarriesWhatItsSpecialAttackNeeds) {
         bool charge, jump, tough, explode, area, vomit;
     };
     const Case cases[] = {
-        {"Walker", false, false, false, false, false, false},  {"Runner", true, false, false, false, false, false},
-        {"Leaper", false, true, false, false, false, false},   {"Spitter", false, false, false, false, false, true},
-        {"Brute", false, false, true, false, true, false},     {"Bloater", false, false, false, true, false, false},
-        {"BossBrute", false, false, true, false, true, false}, {"BossRunner", true, false, false, false, false, false},
+        {"Walker", false, false, false, false, false, false},
+        {"Runner", true, false, false, false, false, false},
+        {"Leaper", false, true, false, false, false, false},
+        {"Spitter", false, false, false, false, false, true},
+        {"Brute", false, false, true, false, true, false},
+        {"Bloater", false, false, false, true, false, false},
+        {"BossBrute", false, false, true, false, true, false},
+        {"BossRunner", true, false, false, false, false, false},
         {"BossBloater", false, false, false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -333,7 +343,8 @@ TEST_F(ZombieTemplates, TheBodyStaysDrawnWithTheHipsOffAndFollowsTheBones) {
             EXPECT_GT(std::abs(dq.w), 0.99999f) << bone->name;
         }
         int drawn = 0;
-        for (auto* r : z->GetComponentsInChildren<engine::MeshRenderer>()) drawn += r->enabled() && r->gameObject().activeInHierarchy();
+        for (auto* r : z->GetComponentsInChildren<engine::MeshRenderer>())
+            drawn += r->enabled() && r->gameObject().activeInHierarchy();
         EXPECT_GE(drawn, 20);
         // Moved by its clips: the pieces went with the bones.
         EXPECT_TRUE(z->GetComponent<engine::Animator>()->CurrentClip());

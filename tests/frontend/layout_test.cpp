@@ -21,7 +21,8 @@ std::vector<std::pair<std::string, engine::Rect>> ShownButtons(engine::GameObjec
         todo.pop_back();
         engine::GameObject& o = t->gameObject();
         if (!o.activeInHierarchy()) continue;
-        if (o.GetComponent<engine::Button>()) out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
+        if (o.GetComponent<engine::Button>())
+            out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
         for (engine::Transform* c : t->children()) todo.push_back(c);
     }
     return out;
@@ -66,7 +67,8 @@ TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen)
             ASSERT_GT(buttons.size(), 1u);
             for (size_t i = 0; i < buttons.size(); ++i) {
                 const auto& [name, r] = buttons[i];
-                SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " page " + std::to_string(p) + " " + name);
+                SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " page " + std::to_string(p) + " " +
+                             name);
                 EXPECT_GE(r.height, 88 * scale - 0.01f);
                 EXPECT_GE(r.x, 0);
                 EXPECT_GE(r.y, 0);
@@ -103,15 +105,16 @@ TEST_F(MenuTest, EveryPageKeepsItsButtonsAndTextInsideTheSafeArea) {
     ASSERT_NE(canvas, nullptr);
     Widget("TopBar/FreeCashButton")->SetActive(true);
     std::vector<std::function<void()>> pages = {
-        [&] { menu->ActivateMainMenu(); },         [&] { menu->ActivateArenaMenu(); },
-        [&] { menu->ActivateMissionMapsMenu(); },  [&] { menu->ActivateMissionsMenu(2); },
-        [&] { menu->ActivateItemsMenu(); },        [&] { menu->ActivateSettingsMenu(); },
+        [&] { menu->ActivateMainMenu(); },        [&] { menu->ActivateArenaMenu(); },
+        [&] { menu->ActivateMissionMapsMenu(); }, [&] { menu->ActivateMissionsMenu(2); },
+        [&] { menu->ActivateItemsMenu(); },       [&] { menu->ActivateSettingsMenu(); },
         [&] { menu->ActivateUpgradesMenu(); },
     };
     const struct Case {
         const char* name;
         engine::Screen::Insets insets;
-    } cases[] = {{"notch on the right", {0, 0, 90, 0}}, {"notch on the left", {90, 0, 0, 0}},
+    } cases[] = {{"notch on the right", {0, 0, 90, 0}},
+                 {"notch on the left", {90, 0, 0, 0}},
                  {"both sides and a home bar", {90, 0, 90, 40}}};
     engine::Screen::SetActualSize(2400, 1080);
     for (const Case& c : cases) {
@@ -130,7 +133,8 @@ TEST_F(MenuTest, EveryPageKeepsItsButtonsAndTextInsideTheSafeArea) {
                 EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.01f);
                 EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.01f);
             }
-            EXPECT_EQ(Widget("Backdrop")->GetComponent<engine::RectTransform>()->screenRect, (engine::Rect{0, 0, 2400, 1080}))
+            EXPECT_EQ(Widget("Backdrop")->GetComponent<engine::RectTransform>()->screenRect,
+                      (engine::Rect{0, 0, 2400, 1080}))
                 << c.name;
         }
     }

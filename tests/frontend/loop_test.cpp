@@ -26,7 +26,8 @@ TEST_F(Loop, PlayEarnBuyAndPlayWithIt) {
         game::AutoplayOptions o;
         o.arena = 1;
         Bot bot(world.engine(), o);
-        ASSERT_TRUE(StepUntil([&] { return bot.phase() == Bot::Phase::Playing || bot.finished(); }, &bot)) << bot.failure();
+        ASSERT_TRUE(StepUntil([&] { return bot.phase() == Bot::Phase::Playing || bot.finished(); }, &bot))
+            << bot.failure();
         ASSERT_EQ(bot.phase(), Bot::Phase::Playing) << bot.failure();
         // The game ends the way a player's does when the zombies win.
         engine::FindWithTag("Player")->GetComponent<game::PlayerHealth>()->curHealth = -1;

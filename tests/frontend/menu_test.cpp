@@ -14,15 +14,17 @@ constexpr engine::Color kHighlight = game::MenuButtons::kHighlight;
 constexpr engine::Color kGrey = game::MenuButtons::kGrey;
 constexpr engine::Color kLocked = game::MenuButtons::kLocked;
 
-const char* const kPages[] = {"MainMenu", "UpgradesMenu", "ArenaMenu", "ItemsMenu", "SettingsMenu", "MissionsMenu",
-                              "MissionMapsMenu"};
+const char* const kPages[] = {"MainMenu",     "UpgradesMenu", "ArenaMenu",      "ItemsMenu",
+                              "SettingsMenu", "MissionsMenu", "MissionMapsMenu"};
 
 TEST_F(MenuTest, EachButtonOpensItsPageAloneAndBackReturns) {
     struct Case {
         const char* button;  // on the main menu
         const char* page;
-    } cases[] = {{"MainMenu/CampaignButton", "MissionMapsMenu"}, {"MainMenu/ArenaButton", "ArenaMenu"},
-                 {"MainMenu/WeaponsButton", "UpgradesMenu"},     {"MainMenu/ItemsButton", "ItemsMenu"},
+    } cases[] = {{"MainMenu/CampaignButton", "MissionMapsMenu"},
+                 {"MainMenu/ArenaButton", "ArenaMenu"},
+                 {"MainMenu/WeaponsButton", "UpgradesMenu"},
+                 {"MainMenu/ItemsButton", "ItemsMenu"},
                  {"MainMenu/SettingsButton", "SettingsMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -93,8 +95,10 @@ TEST_F(MenuTest, ItemsCostFiftyEachAndEveryPurchaseIsInTheFileAtOnce) {
         const char* button;
         int cash;
         bool buys;
-    } cases[] = {{"ItemsMenu/Grenades/BuyButton", 50, true}, {"ItemsMenu/Grenades/BuyButton", 49, false},
-                 {"ItemsMenu/Medkits/BuyButton", 50, true},  {"ItemsMenu/Medkits/BuyButton", 49, false},
+    } cases[] = {{"ItemsMenu/Grenades/BuyButton", 50, true},
+                 {"ItemsMenu/Grenades/BuyButton", 49, false},
+                 {"ItemsMenu/Medkits/BuyButton", 50, true},
+                 {"ItemsMenu/Medkits/BuyButton", 49, false},
                  {"ItemsMenu/Medkits/BuyButton", 0, false}};
     Tap("MainMenu/ItemsButton");
     for (const Case& c : cases) {
@@ -196,8 +200,8 @@ TEST_F(MenuTest, EveryMissionHasItsButtonInItsCampaignsList) {
             menu->ActivateMissionsMenu((n - 1) / 20 + 1);
             world.Step(2);
         }
-        const std::string path =
-            "MissionsMenu/Campaign" + std::to_string((n - 1) / 20 + 1) + "/Grid/MissionButton" + std::to_string(n);
+        const std::string path = "MissionsMenu/Campaign" + std::to_string((n - 1) / 20 + 1) + "/Grid/MissionButton" +
+                                 std::to_string(n);
         engine::GameObject* o = Widget(path);
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(TextOf(path + "/Number"), std::to_string(n));
@@ -229,7 +233,8 @@ TEST_F(MenuTest, TheFreeCashOfferShowsOnlyWithAnAdsManager) {
 namespace {
 
 TEST_F(MenuTest, TheCampaignMapCountsTheMissionsWonAndTheListMarksThem) {
-    for (int m : {0, 1, 2, 20}) save->passedLevel[static_cast<size_t>(m)] = save->unlockedLevel[static_cast<size_t>(m)] = true;
+    for (int m : {0, 1, 2, 20})
+        save->passedLevel[static_cast<size_t>(m)] = save->unlockedLevel[static_cast<size_t>(m)] = true;
     Tap("MainMenu/CampaignButton");
     EXPECT_EQ(TextOf("MissionMapsMenu/CampaignButton1/Line2"), "3/20 CLEARED");
     EXPECT_EQ(TextOf("MissionMapsMenu/CampaignButton2/Line2"), "1/20 CLEARED");

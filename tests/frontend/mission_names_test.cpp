@@ -38,9 +38,11 @@ TEST(MissionNames, AFaultyTableIsAContentErrorWithItsPlace) {
     } cases[] = {
         {"not JSON", R"({"missions": [)", "tables/missions.json"},
         {"no list", R"({"mission": []})", "expected {\"missions\""},
-        {"a number out of range", R"({"missions": [{"number": 61, "name": "X"}]})", "/missions/0: number must be 1 to 60"},
+        {"a number out of range", R"({"missions": [{"number": 61, "name": "X"}]})",
+         "/missions/0: number must be 1 to 60"},
         {"no name", R"({"missions": [{"number": 3}]})", "/missions/0: each entry needs"},
-        {"twice", R"({"missions": [{"number": 3, "name": "A"}, {"number": 3, "name": "B"}]})", "/missions/1: mission 3 is listed twice"},
+        {"twice", R"({"missions": [{"number": 3, "name": "A"}, {"number": 3, "name": "B"}]})",
+         "/missions/1: mission 3 is listed twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

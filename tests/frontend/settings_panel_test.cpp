@@ -52,7 +52,9 @@ TEST_F(SettingsPanel, EachTabShowsItsOwnRowsAndLightsItselfAlone) {
     struct Case {
         const char* tab;
         const char* row;  // a row only this tab shows
-    } cases[] = {{"ControlsTab", "Controls/LookX"}, {"HudTab", "Hud/EditHudLayout"}, {"SoundTab", "Sound/Music"},
+    } cases[] = {{"ControlsTab", "Controls/LookX"},
+                 {"HudTab", "Hud/EditHudLayout"},
+                 {"SoundTab", "Sound/Music"},
                  {"GameTab", "Graphics"}};
     const char* rows[] = {"Controls/LookX", "Hud/EditHudLayout", "Sound/Music", "Graphics"};
     const char* tabs[] = {"ControlsTab", "HudTab", "SoundTab", "GameTab"};
@@ -76,14 +78,16 @@ TEST_F(SettingsPanel, ATapOnEachControlChangesTheSettingAndTheFileAtOnce) {
         const char* shows;  // the text at `showsAt` afterwards
         const char* showsAt;
     } cases[] = {
-        {"ControlsTab", "Controls/LookX/Plus", 3, [](auto& s) { return std::abs(s.lookSensitivityX - 1.3f) < 1e-4f; }, "1.3",
-         "Controls/LookX/Value"},
-        {"ControlsTab", "Controls/LookX/Minus", 1, [](auto& s) { return std::abs(s.lookSensitivityX - 1.2f) < 1e-4f; }, "1.2",
-         "Controls/LookX/Value"},
-        {"ControlsTab", "Controls/LookY/Minus", 2, [](auto& s) { return std::abs(s.lookSensitivityY - 0.8f) < 1e-4f; }, "0.8",
-         "Controls/LookY/Value"},
-        {"ControlsTab", "Controls/InvertLook", 1, [](auto& s) { return s.invertLook; }, "ON", "Controls/InvertLook/State"},
-        {"ControlsTab", "Controls/InvertLook", 1, [](auto& s) { return !s.invertLook; }, "OFF", "Controls/InvertLook/State"},
+        {"ControlsTab", "Controls/LookX/Plus", 3, [](auto& s) { return std::abs(s.lookSensitivityX - 1.3f) < 1e-4f; },
+         "1.3", "Controls/LookX/Value"},
+        {"ControlsTab", "Controls/LookX/Minus", 1, [](auto& s) { return std::abs(s.lookSensitivityX - 1.2f) < 1e-4f; },
+         "1.2", "Controls/LookX/Value"},
+        {"ControlsTab", "Controls/LookY/Minus", 2, [](auto& s) { return std::abs(s.lookSensitivityY - 0.8f) < 1e-4f; },
+         "0.8", "Controls/LookY/Value"},
+        {"ControlsTab", "Controls/InvertLook", 1, [](auto& s) { return s.invertLook; }, "ON",
+         "Controls/InvertLook/State"},
+        {"ControlsTab", "Controls/InvertLook", 1, [](auto& s) { return !s.invertLook; }, "OFF",
+         "Controls/InvertLook/State"},
         {"ControlsTab", "Controls/AimAssist", 1, [](auto& s) { return s.aimAssist; }, "ON", "Controls/AimAssist/State"},
         {"HudTab", "Hud/LeftHanded", 1, [](auto& s) { return s.leftHanded; }, "ON", "Hud/LeftHanded/State"},
         {"HudTab", "Hud/FrameTime", 1, [](auto& s) { return s.showFrameTime; }, "ON", "Hud/FrameTime/State"},
@@ -91,7 +95,8 @@ TEST_F(SettingsPanel, ATapOnEachControlChangesTheSettingAndTheFileAtOnce) {
          "Sound/Music/Value"},
         {"SoundTab", "Sound/Effects/Minus", 1, [](auto& s) { return std::abs(s.effectsVolume - 0.9f) < 1e-4f; }, "90%",
          "Sound/Effects/Value"},
-        {"SoundTab", "Sound/Haptics/Minus", 10, [](auto& s) { return s.hapticsVolume == 0; }, "0%", "Sound/Haptics/Value"},
+        {"SoundTab", "Sound/Haptics/Minus", 10, [](auto& s) { return s.hapticsVolume == 0; }, "0%",
+         "Sound/Haptics/Value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.taps));
@@ -114,10 +119,11 @@ TEST_F(SettingsPanel, TheStepsStopAtTheEndsOfTheRangeWithTheirButtonGreyed) {
         const char* button;  // stepping past the end
         float end;
         float PlayerSettings::*value;
-    } cases[] = {{"ControlsTab", "Controls/LookX", "Plus", PlayerSettings::kMaxSensitivity, &PlayerSettings::lookSensitivityX},
-                 {"ControlsTab", "Controls/LookY", "Minus", PlayerSettings::kMinSensitivity, &PlayerSettings::lookSensitivityY},
-                 {"SoundTab", "Sound/Effects", "Plus", 1, &PlayerSettings::effectsVolume},
-                 {"SoundTab", "Sound/Music", "Minus", 0, &PlayerSettings::musicVolume}};
+    } cases[] = {
+        {"ControlsTab", "Controls/LookX", "Plus", PlayerSettings::kMaxSensitivity, &PlayerSettings::lookSensitivityX},
+        {"ControlsTab", "Controls/LookY", "Minus", PlayerSettings::kMinSensitivity, &PlayerSettings::lookSensitivityY},
+        {"SoundTab", "Sound/Effects", "Plus", 1, &PlayerSettings::effectsVolume},
+        {"SoundTab", "Sound/Music", "Minus", 0, &PlayerSettings::musicVolume}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + "/" + c.button);
         PlayerSettings s = PlayerSettings::Current();
@@ -129,7 +135,8 @@ TEST_F(SettingsPanel, TheStepsStopAtTheEndsOfTheRangeWithTheirButtonGreyed) {
         EXPECT_FALSE(button->interactable) << "greyed at the end";
         Tap(at + c.button);
         EXPECT_EQ(PlayerSettings::Current().*c.value, c.end);
-        EXPECT_EQ(Widget(at + "Bar")->GetComponent<engine::Slider>()->normalizedValue(), c.end == 0 || c.end == PlayerSettings::kMinSensitivity ? 0.f : 1.f);
+        EXPECT_EQ(Widget(at + "Bar")->GetComponent<engine::Slider>()->normalizedValue(),
+                  c.end == 0 || c.end == PlayerSettings::kMinSensitivity ? 0.f : 1.f);
         // The other way it moves again.
         Tap(at + (std::string(c.button) == "Plus" ? "Minus" : "Plus"));
         EXPECT_NE(PlayerSettings::Current().*c.value, c.end);
@@ -260,12 +267,18 @@ TEST_F(SettingsPanelAfterARestart, ThePageShowsTheStoredValues) {
         const char* row;
         const char* value;  // the shown text
         float bar;          // the bar's share, -1 for a switch
-    } steps[] = {{"Controls/LookX", "2.5", (2.5f - 0.1f) / 4.9f}, {"Controls/LookY", "0.4", 0.3f / 4.9f},
-                 {"Sound/Music", "30%", 0.3f}, {"Sound/Effects", "63%", 0.63f}, {"Sound/Haptics", "0%", 0}};
+    } steps[] = {{"Controls/LookX", "2.5", (2.5f - 0.1f) / 4.9f},
+                 {"Controls/LookY", "0.4", 0.3f / 4.9f},
+                 {"Sound/Music", "30%", 0.3f},
+                 {"Sound/Effects", "63%", 0.63f},
+                 {"Sound/Haptics", "0%", 0}};
     struct Switch {
         const char* row;
         bool on;
-    } switches[] = {{"Controls/InvertLook", true}, {"Controls/AimAssist", false}, {"Hud/LeftHanded", true}, {"Hud/FrameTime", true}};
+    } switches[] = {{"Controls/InvertLook", true},
+                    {"Controls/AimAssist", false},
+                    {"Hud/LeftHanded", true},
+                    {"Hud/FrameTime", true}};
     Tap("MainMenu/SettingsButton");
     for (const char* tab : {"ControlsTab", "HudTab", "SoundTab"}) OpenTab(tab);  // each tab shown once
     for (const Step& s : steps) {

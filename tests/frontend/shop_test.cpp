@@ -169,7 +169,8 @@ TEST_F(ShopTest, OnlyTheSelectedModelShowsAndItTurnsHalfADegreeAFrame) {
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->activeSelf());
     Choose(6);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(shop->weapon[static_cast<size_t>(i)].showcaseObject->activeSelf(), i == 6) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(shop->weapon[static_cast<size_t>(i)].showcaseObject->activeSelf(), i == 6) << i;
     engine::Transform& model = shop->weapon[6].showcaseObject->transform();
     const engine::Quaternion before = model.localRotation();
     world.Step(60);

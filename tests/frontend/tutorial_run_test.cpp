@@ -59,23 +59,26 @@ TEST_F(TutorialRun, AFreshSaveIsLedToMissionOnePlaysItsTutorialToTheVictoryAndGo
         Bot bot(world.engine(), o);
         // Every frame of play: one hint at a time, the one of the current step, and no pause button.
         int wrongHintFrames = 0, pauseButtonFrames = 0;
-        const bool ended = StepUntil([&] {
-            if (!bot.finished() && mc->tutorialManager && mc->tutorialManager->activeInHierarchy()) {
-                const int step = mc->tutorialManager->GetComponent<game::TutorialManager>()->tutNum;
-                int shown = 0;
-                bool right = false;
-                for (engine::Transform* t : hints->transform().children())
-                    if (t->gameObject().activeSelf()) {
-                        ++shown;
-                        right = t->gameObject().name == "Step" + std::to_string(step);
-                    }
-                // The step's list shows its hint in the frame after NextTutorial.
-                if (shown > 1 || (shown == 1 && !right)) ++wrongHintFrames;
-                if (engine::GameObject* b = world.engine().Find("Canvas/GameMenu/PauseButton"); b && b->activeInHierarchy())
-                    ++pauseButtonFrames;
-            }
-            return bot.finished();
-        }, &bot);
+        const bool ended = StepUntil(
+            [&] {
+                if (!bot.finished() && mc->tutorialManager && mc->tutorialManager->activeInHierarchy()) {
+                    const int step = mc->tutorialManager->GetComponent<game::TutorialManager>()->tutNum;
+                    int shown = 0;
+                    bool right = false;
+                    for (engine::Transform* t : hints->transform().children())
+                        if (t->gameObject().activeSelf()) {
+                            ++shown;
+                            right = t->gameObject().name == "Step" + std::to_string(step);
+                        }
+                    // The step's list shows its hint in the frame after NextTutorial.
+                    if (shown > 1 || (shown == 1 && !right)) ++wrongHintFrames;
+                    if (engine::GameObject* b = world.engine().Find("Canvas/GameMenu/PauseButton");
+                        b && b->activeInHierarchy())
+                        ++pauseButtonFrames;
+                }
+                return bot.finished();
+            },
+            &bot);
         ASSERT_TRUE(ended);
         ASSERT_EQ(bot.phase(), Bot::Phase::Ended) << bot.failure();
         EXPECT_EQ(bot.tutorialSteps(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "every hint, in order";

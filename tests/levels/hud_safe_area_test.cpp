@@ -104,13 +104,16 @@ TEST_F(HudSafeArea, ControlsAndTextStayInsideTheSafeAreaAndShadesCoverTheScreen)
                 }
             }
             // The edge items are among them (the walk found the controls at all).
-            for (const char* edge : {"FireButton", "MedkitButton", "PauseButton", "Stick", "LookArea", "ClipText", "AmmoText"})
-                EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end()) << c.name << ", " << stateName << ": " << edge;
+            for (const char* edge :
+                 {"FireButton", "MedkitButton", "PauseButton", "Stick", "LookArea", "ClipText", "AmmoText"})
+                EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end())
+                    << c.name << ", " << stateName << ": " << edge;
             // The frame of low health and a menu's shade reach every edge, insets or not.
             const engine::Rect whole{0, 0, 2400, 1080};
             EXPECT_EQ(vignette->GetComponent<engine::RectTransform>()->screenRect, whole) << c.name;
             for (engine::GameObject* o : shown)
-                EXPECT_EQ(world.engine().Find(std::string("Canvas/") + o->name + "/Backdrop")
+                EXPECT_EQ(world.engine()
+                              .Find(std::string("Canvas/") + o->name + "/Backdrop")
                               ->GetComponent<engine::RectTransform>()
                               ->screenRect,
                           whole)
@@ -194,50 +197,57 @@ TEST_F(HudSafeArea, RoundButtonsKeepAThumbsWidthApartAndEverythingDrawnKeepsClea
         engine::Rect safe;
         engine::Screen::SafeArea(safe.x, safe.y, safe.width, safe.height);
         for (const auto& [held, gun] : hands)
-        for (const bool leftHanded : {false, true}) {
-            game::PlayerSettings settings;
-            settings.leftHanded = leftHanded;
-            game::PlayerSettings::Current() = settings;
-            game::PlayerControls::ApplySettings();
-            const std::string hand = std::string(held) + (leftHanded ? ", left-handed" : "");
-            firearm->SetActive(gun);
-            charge->SetActive(!gun);
-            ui->Layout();
-            const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
-            const std::vector<Circle> buttons = RoundButtons(*hud);
-            EXPECT_EQ(buttons.size(), 6u) << c.name << ", " << hand << ": fire, reload or charge, melee, switch, grenade, medkit";
-            for (const Circle& b : buttons)
-                EXPECT_EQ(b.centre.x < safe.center().x, leftHanded) << c.name << ", " << hand << ": " << b.name << " on the thumb's side";
-            for (size_t i = 0; i < buttons.size(); ++i)
-                for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    const Circle &a = buttons[i], &b = buttons[j];
-                    const float gapPx = glm::length(a.centre - b.centre) - a.radius - b.radius;
-                    EXPECT_GE(gapPx * 25.4f / c.dpi, kGapMm)
-                        << c.name << ", " << hand << ": " << a.name << " and " << b.name << " are " << gapPx << " px apart";
-                }
-            // Everything drawn by the HUD and the level's canvas: inside the safe area, kEdge in
-            // from its sides and a little from its top and bottom.
-            std::vector<std::string> seen;
-            for (engine::GameObject* root : {hud, level})
-                for (const auto& [name, r] : Drawn(*root)) {
-                    SCOPED_TRACE(std::string(c.name) + ", " + hand + ": " + name);
-                    seen.push_back(name);
-                    EXPECT_GE(r.x - safe.x, kEdge * scale - 0.5f);
-                    EXPECT_GE(safe.x + safe.width - (r.x + r.width), kEdge * scale - 0.5f);
-                    EXPECT_GE(r.y - safe.y, 12 * scale - 0.5f);
-                    EXPECT_GE(safe.y + safe.height - (r.y + r.height), 12 * scale - 0.5f);
-                }
-            for (const char* edge : {"MedkitButton", "Count", "HealthBar", "Heart", "WeaponName", "FireButton", "PauseButton",
-                                     "CashText", gun ? "ClipText" : "ChargeButton", gun ? "AmmoText" : "MeleeButton"})
-                EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end()) << c.name << ", " << hand << ": " << edge;
-            // The buttons (mirrored to the left for the left hand) clear of the panels that stay top left.
-            for (const char* panel : {"HealthBar", "WeaponPanel", "Firearm/AmmoPlate"})
-                for (const Circle& b : buttons) {
-                    const engine::Rect p = world.engine().Find(std::string("Player/HUD/") + panel)->GetComponent<engine::RectTransform>()->screenRect;
-                    const engine::Rect r{b.centre.x - b.radius, b.centre.y - b.radius, 2 * b.radius, 2 * b.radius};
-                    EXPECT_FALSE(r.Overlaps(p)) << c.name << ", " << hand << ": " << b.name << " on " << panel;
-                }
-        }
+            for (const bool leftHanded : {false, true}) {
+                game::PlayerSettings settings;
+                settings.leftHanded = leftHanded;
+                game::PlayerSettings::Current() = settings;
+                game::PlayerControls::ApplySettings();
+                const std::string hand = std::string(held) + (leftHanded ? ", left-handed" : "");
+                firearm->SetActive(gun);
+                charge->SetActive(!gun);
+                ui->Layout();
+                const float scale = hud->GetComponent<engine::Canvas>()->scaleFactor;
+                const std::vector<Circle> buttons = RoundButtons(*hud);
+                EXPECT_EQ(buttons.size(), 6u)
+                    << c.name << ", " << hand << ": fire, reload or charge, melee, switch, grenade, medkit";
+                for (const Circle& b : buttons)
+                    EXPECT_EQ(b.centre.x < safe.center().x, leftHanded)
+                        << c.name << ", " << hand << ": " << b.name << " on the thumb's side";
+                for (size_t i = 0; i < buttons.size(); ++i)
+                    for (size_t j = i + 1; j < buttons.size(); ++j) {
+                        const Circle &a = buttons[i], &b = buttons[j];
+                        const float gapPx = glm::length(a.centre - b.centre) - a.radius - b.radius;
+                        EXPECT_GE(gapPx * 25.4f / c.dpi, kGapMm) << c.name << ", " << hand << ": " << a.name << " and "
+                                                                 << b.name << " are " << gapPx << " px apart";
+                    }
+                // Everything drawn by the HUD and the level's canvas: inside the safe area, kEdge in
+                // from its sides and a little from its top and bottom.
+                std::vector<std::string> seen;
+                for (engine::GameObject* root : {hud, level})
+                    for (const auto& [name, r] : Drawn(*root)) {
+                        SCOPED_TRACE(std::string(c.name) + ", " + hand + ": " + name);
+                        seen.push_back(name);
+                        EXPECT_GE(r.x - safe.x, kEdge * scale - 0.5f);
+                        EXPECT_GE(safe.x + safe.width - (r.x + r.width), kEdge * scale - 0.5f);
+                        EXPECT_GE(r.y - safe.y, 12 * scale - 0.5f);
+                        EXPECT_GE(safe.y + safe.height - (r.y + r.height), 12 * scale - 0.5f);
+                    }
+                for (const char* edge :
+                     {"MedkitButton", "Count", "HealthBar", "Heart", "WeaponName", "FireButton", "PauseButton",
+                      "CashText", gun ? "ClipText" : "ChargeButton", gun ? "AmmoText" : "MeleeButton"})
+                    EXPECT_NE(std::find(seen.begin(), seen.end(), edge), seen.end())
+                        << c.name << ", " << hand << ": " << edge;
+                // The buttons (mirrored to the left for the left hand) clear of the panels that stay top left.
+                for (const char* panel : {"HealthBar", "WeaponPanel", "Firearm/AmmoPlate"})
+                    for (const Circle& b : buttons) {
+                        const engine::Rect p = world.engine()
+                                                   .Find(std::string("Player/HUD/") + panel)
+                                                   ->GetComponent<engine::RectTransform>()
+                                                   ->screenRect;
+                        const engine::Rect r{b.centre.x - b.radius, b.centre.y - b.radius, 2 * b.radius, 2 * b.radius};
+                        EXPECT_FALSE(r.Overlaps(p)) << c.name << ", " << hand << ": " << b.name << " on " << panel;
+                    }
+            }
     }
     game::PlayerSettings::Current() = {};
     game::PlayerControls::ApplySettings();
@@ -255,7 +265,8 @@ float Contrast(engine::Color a, engine::Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 engine::Color Over(engine::Color top, engine::Color below) {
-    return {top.r * top.a + below.r * (1 - top.a), top.g * top.a + below.g * (1 - top.a), top.b * top.a + below.b * (1 - top.a), 1};
+    return {top.r * top.a + below.r * (1 - top.a), top.g * top.a + below.g * (1 - top.a),
+            top.b * top.a + below.b * (1 - top.a), 1};
 }
 
 TEST_F(HudSafeArea, TheAmmunitionCountsReadOnTheBrightestSky) {
@@ -268,16 +279,19 @@ TEST_F(HudSafeArea, TheAmmunitionCountsReadOnTheBrightestSky) {
     const engine::Color plateColor = plate->GetComponent<engine::Image>()->color;
     // The plate over a white sky is the brightest the figures can stand on; over Level1's orange
     // horizon and its dusk it is darker still.
-    for (const engine::Color sky : {engine::Color{1, 1, 1, 1}, engine::Color{0xe0 / 255.f, 0x90 / 255.f, 0x5e / 255.f, 1}}) {
+    for (const engine::Color sky :
+         {engine::Color{1, 1, 1, 1}, engine::Color{0xe0 / 255.f, 0x90 / 255.f, 0x5e / 255.f, 1}}) {
         const engine::Color behind = Over(plateColor, sky);
         for (const char* name : {"ClipText", "AmmoText"}) {
             SCOPED_TRACE(name);
             engine::GameObject* o = world.engine().Find(std::string("Player/HUD/Firearm/") + name);
             ASSERT_NE(o, nullptr);
-            EXPECT_GE(Contrast(o->GetComponent<engine::Text>()->color, behind), 4.5f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+            EXPECT_GE(Contrast(o->GetComponent<engine::Text>()->color, behind), 4.5f)
+                << "sky " << sky.r << "," << sky.g << "," << sky.b;
             const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect;
             EXPECT_TRUE(under.Contains(r.min()) && under.Contains(r.max())) << "on the plate";
-            EXPECT_LT(plate->transform().GetSiblingIndex(), o->transform().GetSiblingIndex()) << "drawn under the figures";
+            EXPECT_LT(plate->transform().GetSiblingIndex(), o->transform().GetSiblingIndex())
+                << "drawn under the figures";
         }
     }
 }
@@ -296,21 +310,25 @@ TEST_F(HudSafeArea, TheTutorialsRingsStandRoundTheirButtonsBesideANotch) {
                                                          {"Step5", "SwitchButton"},
                                                          {"Step6", "GrenadeButton"},
                                                          {"Step7", "MedkitButton"}};
-    for (const engine::Screen::Insets insets : {engine::Screen::Insets{0, 0, 90, 0}, engine::Screen::Insets{90, 0, 0, 0},
-                                                engine::Screen::Insets{}}) {
+    for (const engine::Screen::Insets insets :
+         {engine::Screen::Insets{0, 0, 90, 0}, engine::Screen::Insets{90, 0, 0, 0}, engine::Screen::Insets{}}) {
         engine::Screen::SetActualSize(2400, 1080);
         engine::Screen::SetSafeAreaInsets(insets);
         for (const auto& [step, button] : rings) {
-            SCOPED_TRACE(std::string(step) + " with insets " + std::to_string(insets.left) + "," + std::to_string(insets.right));
+            SCOPED_TRACE(std::string(step) + " with insets " + std::to_string(insets.left) + "," +
+                         std::to_string(insets.right));
             engine::GameObject* hint = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step);
             ASSERT_NE(hint, nullptr);
             hint->SetActive(true);
             ui->Layout();
-            const engine::Rect ring = world.engine().Find(std::string("Tutorial/TutorialCanvas/") + step + "/Ring")
+            const engine::Rect ring = world.engine()
+                                          .Find(std::string("Tutorial/TutorialCanvas/") + step + "/Ring")
                                           ->GetComponent<engine::RectTransform>()
                                           ->screenRect;
-            const engine::Rect b =
-                world.engine().Find(std::string("Player/HUD/") + button)->GetComponent<engine::RectTransform>()->screenRect;
+            const engine::Rect b = world.engine()
+                                       .Find(std::string("Player/HUD/") + button)
+                                       ->GetComponent<engine::RectTransform>()
+                                       ->screenRect;
             EXPECT_NEAR(ring.center().x, b.center().x, 0.5);
             EXPECT_NEAR(ring.center().y, b.center().y, 0.5);
             EXPECT_GT(ring.width, b.width) << "round it, not inside it";

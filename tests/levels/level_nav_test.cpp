@@ -25,8 +25,8 @@
 #include "game/enemies/enemy_layers.h"
 #include "game/enemies/item.h"
 #include "game/modes/enemy_spawner.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 using engine::GameObject;
 using engine::NavMesh;
@@ -39,8 +39,8 @@ namespace {
 
 struct LevelCase {
     const char* scene;
-    float lowest, highest;          // heights where walkable ground lies (ground, kerbs, bridge decks)
-    std::vector<Vector3> behind;    // places behind doorways, bridges and along piers
+    float lowest, highest;        // heights where walkable ground lies (ground, kerbs, bridge decks)
+    std::vector<Vector3> behind;  // places behind doorways, bridges and along piers
 };
 
 const LevelCase kCases[] = {
@@ -94,7 +94,8 @@ TEST_P(NavLevel, StartAndSpawnPointsStandOnTheMesh) {
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
         NavMeshHit hit;
-        ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 0.6f, NavMesh::AllAreas)) << GetParam().scene << " at " << p.x << "," << p.z;
+        ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 0.6f, NavMesh::AllAreas))
+            << GetParam().scene << " at " << p.x << "," << p.z;
         EXPECT_LT(std::abs(hit.position.y - p.y), 0.25f) << GetParam().scene << " at " << p.x << "," << p.z;
         EXPECT_LT(glm::length(Vector3(hit.position.x - p.x, 0, hit.position.z - p.z)), 0.05f)
             << GetParam().scene << ": " << p.x << "," << p.z << " is off the mesh's edge";
@@ -122,7 +123,9 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
     int high = 0;
     for (const Vector3& v : mesh.positions)
         if (v.y < GetParam().lowest || v.y > GetParam().highest) {
-            if (high++ < 5) ADD_FAILURE() << GetParam().scene << ": walkable point at height " << v.y << " (" << v.x << "," << v.z << ")";
+            if (high++ < 5)
+                ADD_FAILURE() << GetParam().scene << ": walkable point at height " << v.y << " (" << v.x << "," << v.z
+                              << ")";
         }
     EXPECT_EQ(high, 0);
 
@@ -143,8 +146,8 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
         NavMeshHit hit;
         const Vector3 floor(b.center().x, b.min.y, b.center().z);
         if (NavMesh::SamplePosition(floor, hit, 1.0f, NavMesh::AllAreas)) {
-            EXPECT_FALSE(hit.position.x > b.min.x + 0.5f && hit.position.x < b.max.x - 0.5f && hit.position.z > b.min.z + 0.5f &&
-                         hit.position.z < b.max.z - 0.5f)
+            EXPECT_FALSE(hit.position.x > b.min.x + 0.5f && hit.position.x < b.max.x - 0.5f &&
+                         hit.position.z > b.min.z + 0.5f && hit.position.z < b.max.z - 0.5f)
                 << GetParam().scene << ": walkable floor inside " << o->name;
         }
     }
@@ -157,8 +160,9 @@ TEST_P(NavLevel, NothingWalkableOnRoofsOrPropsOrInsideClosedBlocks) {
 // player alone (zombie senses, pickups) and living zombies (layers 8 to 11).
 TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
     using game::LayerBit;
-    const int notPlayer = engine::Physics::kAllLayers & ~(LayerBit(game::kLayerPlayer) | LayerBit(game::kLayerAim) |
-                                                          LayerBit(game::kLayerEnemySenses) | LayerBit(game::kLayerEnemyBody));
+    const int notPlayer = engine::Physics::kAllLayers &
+                          ~(LayerBit(game::kLayerPlayer) | LayerBit(game::kLayerAim) |
+                            LayerBit(game::kLayerEnemySenses) | LayerBit(game::kLayerEnemyBody));
     std::vector<Vector3> points = Spawns();
     points.insert(points.begin(), Start());
     for (const Vector3& p : points) {
@@ -166,7 +170,8 @@ TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
         ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 1, 0), {0, -1, 0}, 2, notPlayer, hit))
             << GetParam().scene << ": nothing underfoot at " << p.x << "," << p.z;
         const std::string& tag = hit.collider->gameObject().tag;
-        EXPECT_TRUE(tag == "Ground" || tag == "Wood") << GetParam().scene << ": underfoot at " << p.x << "," << p.z << " is " << tag;
+        EXPECT_TRUE(tag == "Ground" || tag == "Wood")
+            << GetParam().scene << ": underfoot at " << p.x << "," << p.z << " is " << tag;
     }
     for (int i = 0; i < 24; ++i) {
         const float a = glm::radians(15.f * static_cast<float>(i));
@@ -176,7 +181,8 @@ TEST_P(NavLevel, GroundUnderfootIsTaggedAndTheLevelIsClosed) {
             << GetParam().scene << ": open towards " << 15 * i << " degrees";
         EXPECT_LT(hit.distance, 90.f) << GetParam().scene;
         const std::string& tag = hit.collider->gameObject().tag;
-        EXPECT_TRUE(tag == "Wall" || tag == "Wood") << GetParam().scene << ": " << hit.collider->gameObject().name << " is " << tag;
+        EXPECT_TRUE(tag == "Wall" || tag == "Wood")
+            << GetParam().scene << ": " << hit.collider->gameObject().name << " is " << tag;
     }
 }
 
@@ -188,7 +194,8 @@ TEST_P(NavLevel, OnePlayerStandsOnTheGroundAtTheStart) {
     ASSERT_EQ(engine::FindObjectsWithTag("MainCamera").size(), 1u) << GetParam().scene;
     GameObject* player = engine::FindWithTag("Player");
     GameObject* camera = engine::FindWithTag("MainCamera");
-    EXPECT_EQ(&camera->transform().parent()->gameObject(), player) << GetParam().scene << ": the main camera is not the player's";
+    EXPECT_EQ(&camera->transform().parent()->gameObject(), player)
+        << GetParam().scene << ": the main camera is not the player's";
     ASSERT_NE(player->GetComponent<engine::CapsuleCollider>(), nullptr);
 
     const Vector3 start = Start();
@@ -202,8 +209,10 @@ TEST_P(NavLevel, OnePlayerStandsOnTheGroundAtTheStart) {
 
     world.Step(60);
     const Vector3 after = player->transform().position();
-    EXPECT_LT(std::abs(after.y - at.y), 0.5f) << GetParam().scene << ": the player moved from " << at.y << " to " << after.y;
-    EXPECT_LT(glm::length(Vector3(after.x - at.x, 0, after.z - at.z)), 0.5f) << GetParam().scene << ": the player slid away";
+    EXPECT_LT(std::abs(after.y - at.y), 0.5f)
+        << GetParam().scene << ": the player moved from " << at.y << " to " << after.y;
+    EXPECT_LT(glm::length(Vector3(after.x - at.x, 0, after.z - at.z)), 0.5f)
+        << GetParam().scene << ": the player slid away";
 }
 
 // Every mission's placed zombies, trigger spawners, spawn points and pickups stand on the walkable
@@ -226,7 +235,8 @@ TEST_P(NavLevel, EveryMissionsZombiesAndTriggersStandOnGroundThePlayerReaches) {
             NavMesh::CalculatePath(Start(), hit.position, NavMesh::AllAreas, path);
             if (path.status != NavMeshPathStatus::PathComplete) why = "out of the player's reach";
         }
-        if (!why.empty() && bad++ < 40) ADD_FAILURE() << GetParam().scene << ": " << what << " at " << p.x << "," << p.z << " is " << why;
+        if (!why.empty() && bad++ < 40)
+            ADD_FAILURE() << GetParam().scene << ": " << what << " at " << p.x << "," << p.z << " is " << why;
     };
     for (engine::Transform* m : missions->transform().children())
         for (engine::Transform* c : m->children()) {

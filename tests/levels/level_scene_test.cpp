@@ -24,8 +24,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 using engine::GameObject;
 using engine::SceneManager;
@@ -115,17 +115,18 @@ TEST_P(Levels, TheHudHoldsTheWidgetsTheGameFills) {
     const char* const paths[] = {
         "Canvas/GameMenu/WavePanel/WaveText", "Canvas/GameMenu/RemainingZombiesPanel/RemainingZombiesText",
         "Canvas/GameMenu/PauseButton", "Canvas/CashText", "Canvas/PickupNotice", "Canvas/PickupNotice/Text",
-        "Canvas/PauseMenu", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseMenu/MainMenuButton",
-        "Canvas/GameEndMenu", "Canvas/GameEndMenu/SurviveWaveText", "Canvas/GameEndMenu/KillCountText",
-        "Canvas/GameEndMenu/CashCountText", "Canvas/GameEndMenu/NextMissionButton", "Canvas/GameEndMenu/MainMenuButton",
+        "Canvas/PauseMenu", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseMenu/MainMenuButton", "Canvas/GameEndMenu",
+        "Canvas/GameEndMenu/SurviveWaveText", "Canvas/GameEndMenu/KillCountText", "Canvas/GameEndMenu/CashCountText",
+        "Canvas/GameEndMenu/NextMissionButton", "Canvas/GameEndMenu/MainMenuButton",
         // The player's own HUD, which came with it (these were on the level's canvas before).
         "Player/HUD/LookArea", "Player/HUD/HealthBar", "Player/HUD/HealthBar/Fill", "Player/HUD/FireButton/BulletIcon",
-        "Player/HUD/FireButton/KnifeIcon", "Player/HUD/Blood/Blood1", "Player/HUD/Blood/Blood2", "Player/HUD/Blood/Blood3",
-        "Player/HUD/WeaponPanel/WeaponName", "Player/HUD/WeaponPanel/Icon0", "Player/HUD/Firearm/ClipText",
-        "Player/HUD/Firearm/AmmoText", "Player/HUD/MedkitButton/CoolDown", "Player/HUD/GrenadeButton/Count/Text",
-        "Player/HUD/MedkitButton/Count/Text", "Player/HUD/Stick", "Player/HUD/FireButton", "Player/HUD/Firearm/ReloadButton",
-        "Player/HUD/GrenadeButton", "Player/HUD/MedkitButton", "Player/HUD/SwitchButton", "Player/HUD/MeleeButton",
-        "Player/HUD/ChargeButton", "Player/HUD/Crosshair/Left", "Player/HUD/Crosshair/Right", "Player/HUD/Crosshair/Up",
+        "Player/HUD/FireButton/KnifeIcon", "Player/HUD/Blood/Blood1", "Player/HUD/Blood/Blood2",
+        "Player/HUD/Blood/Blood3", "Player/HUD/WeaponPanel/WeaponName", "Player/HUD/WeaponPanel/Icon0",
+        "Player/HUD/Firearm/ClipText", "Player/HUD/Firearm/AmmoText", "Player/HUD/MedkitButton/CoolDown",
+        "Player/HUD/GrenadeButton/Count/Text", "Player/HUD/MedkitButton/Count/Text", "Player/HUD/Stick",
+        "Player/HUD/FireButton", "Player/HUD/Firearm/ReloadButton", "Player/HUD/GrenadeButton",
+        "Player/HUD/MedkitButton", "Player/HUD/SwitchButton", "Player/HUD/MeleeButton", "Player/HUD/ChargeButton",
+        "Player/HUD/Crosshair/Left", "Player/HUD/Crosshair/Right", "Player/HUD/Crosshair/Up",
         "Player/HUD/Crosshair/Down", "Player/HUD/Crosshair/HitMarker"};
     for (const char* p : paths) EXPECT_NE(lw.world.engine().Find(p), nullptr) << GetParam() << ": " << p;
     EXPECT_FALSE(lw.world.engine().Find("Canvas/PauseMenu")->activeSelf());
@@ -209,7 +210,8 @@ TEST(LevelContent, EveryLevelColliderIsTaggedWithItsSurface) {
                 if (const engine::Json* c = o.Find(type)) collides |= !c->value("isTrigger", false);
             if (!collides || o.Has("Rigidbody")) return;
             ++colliders;
-            EXPECT_TRUE(o.tag == "Wall" || o.tag == "Ground" || o.tag == "Wood") << level << ": " << o.path << " is tagged '" << o.tag << "'";
+            EXPECT_TRUE(o.tag == "Wall" || o.tag == "Ground" || o.tag == "Wood")
+                << level << ": " << o.path << " is tagged '" << o.tag << "'";
         });
         EXPECT_GT(colliders, 50) << level;
     }
@@ -271,7 +273,9 @@ TEST(LevelContent, TheStartViewShowsSkyAboveAndGroundBelow) {
             float best = 1e9f;
             for (const engine::Color& k : {s.skyTop, s.skyHorizon, s.fogColor})
                 for (float t = 0; t <= 1.f; t += 0.25f) {
-                    const engine::Vector3 sky = glm::mix(engine::Vector3(k.r, k.g, k.b), engine::Vector3(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b), t);
+                    const engine::Vector3 sky = glm::mix(
+                        engine::Vector3(k.r, k.g, k.b), engine::Vector3(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b),
+                        t);
                     best = std::min(best, glm::length(c - sky));
                 }
             return best;
@@ -280,8 +284,8 @@ TEST(LevelContent, TheStartViewShowsSkyAboveAndGroundBelow) {
         const engine::Vector3 bottom = band(0, b.height * 20 / 100);
         EXPECT_LT(nearestSky(top), 0.12f) << level << ": the top of the start view is not sky";
         EXPECT_GT(glm::length(top - bottom), 0.08f) << level << ": sky and ground look alike";
-        std::printf("[ info ] %s: top %.2f %.2f %.2f (%.3f from the sky), bottom %.2f %.2f %.2f\n", level, top.x, top.y, top.z,
-                    nearestSky(top), bottom.x, bottom.y, bottom.z);
+        std::printf("[ info ] %s: top %.2f %.2f %.2f (%.3f from the sky), bottom %.2f %.2f %.2f\n", level, top.x, top.y,
+                    top.z, nearestSky(top), bottom.x, bottom.y, bottom.z);
         engine::Screen::SetActualSize(1280, 720);
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/mesh/procedural_mesh.h"
 #include <nlohmann/json.hpp>
+#include "engine/mesh/procedural_mesh.h"
 
 #include "engine/render/mesh_library.h"
 
@@ -33,26 +33,26 @@ TEST_P(ConvexShapes, FillTheirSizeAndFaceOutward) {
     for (const auto& p : m.positions) c += p;
     c /= static_cast<float>(m.positions.size());
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], d = m.positions[m.indices[i + 2]];
+        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                      d = m.positions[m.indices[i + 2]];
         const Vector3 n = glm::cross(b - a, d - a);
         ASSERT_GT(glm::dot(n, (a + b + d) / 3.f - c), 0) << "triangle " << i / 3 << " faces inward";
         ASSERT_NEAR(glm::distance(glm::normalize(n), m.normals[m.indices[i]]), 0, 1e-3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ConvexShapes,
-    ::testing::Values(ShapeCase{MeshShape::Box, {2, 1, 4}, {2, 1, 4}},
-                      ShapeCase{MeshShape::TaperedBox, {1, 2, 1}, {1, 2, 1}},
-                      ShapeCase{MeshShape::Cylinder, {1, 3, 1}, {1, 3, 1}},
-                      ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
-                      ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
-                      ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}),
-    [](const auto& testInfo) {
-        for (const auto& [name, shape] : engine::EnumNames<MeshShape>::values)
-            if (shape == testInfo.param.shape) return std::string(name);
-        return std::string("shape");
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, ConvexShapes,
+                         ::testing::Values(ShapeCase{MeshShape::Box, {2, 1, 4}, {2, 1, 4}},
+                                           ShapeCase{MeshShape::TaperedBox, {1, 2, 1}, {1, 2, 1}},
+                                           ShapeCase{MeshShape::Cylinder, {1, 3, 1}, {1, 3, 1}},
+                                           ShapeCase{MeshShape::Capsule, {0.6f, 2, 0.6f}, {0.6f, 2, 0.6f}},
+                                           ShapeCase{MeshShape::Sphere, {2, 2, 2}, {2, 2, 2}},
+                                           ShapeCase{MeshShape::Ramp, {2, 1, 3}, {2, 1, 3}}),
+                         [](const auto& testInfo) {
+                             for (const auto& [name, shape] : engine::EnumNames<MeshShape>::values)
+                                 if (shape == testInfo.param.shape) return std::string(name);
+                             return std::string("shape");
+                         });
 
 TEST(Heightfield, ExplicitHeightsAreUsedAndTheSurfaceFacesUp) {
     MeshSpec desc;
@@ -77,7 +77,8 @@ TEST(MeshAppend, MirroringKeepsTrianglesFacingOut) {
     ASSERT_EQ(box.triangleCount(), 12u) << "a box of six faces";
     ASSERT_EQ(out.indices.size(), box.indices.size());
     for (size_t i = 0; i < out.indices.size(); i += 3) {
-        const Vector3 a = out.positions[out.indices[i]], b = out.positions[out.indices[i + 1]], d = out.positions[out.indices[i + 2]];
+        const Vector3 a = out.positions[out.indices[i]], b = out.positions[out.indices[i + 1]],
+                      d = out.positions[out.indices[i + 2]];
         ASSERT_GT(glm::dot(glm::cross(b - a, d - a), (a + b + d) / 3.f), 0);
     }
 }

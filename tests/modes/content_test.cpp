@@ -37,14 +37,13 @@ Tables With(std::function<void(Tables&)> f) {
 TEST(ArenaTables, EveryWavesQuotaMustBeReachable) {
     const TableCase cases[] = {
         {"each wave brings its quota", Tables{}, ""},
-        {"leftovers make up for a short wave",
-         With([](Tables& t) {
+        {"leftovers make up for a short wave", With([](Tables& t) {
              t.count[0] = 5;
              t.count[1] = 0;
          }),
          ""},
-        {"a short wave with nothing left over",
-         With([](Tables& t) { t.count[2] = 1; }), "wave 3 needs 6 kills in all but only 5 zombies are spawned by then"},
+        {"a short wave with nothing left over", With([](Tables& t) { t.count[2] = 1; }),
+         "wave 3 needs 6 kills in all but only 5 zombies are spawned by then"},
         {"bosses count", With([](Tables& t) {
              t.count[4] = 1;
              t.bosses[4] = {"enemies/TinyBoss"};
@@ -89,11 +88,11 @@ TEST(ArenaContent, Level1SpawnsTheFirstWaveOfRealZombiesAndPauseHidesBothHuds) {
     auto* spawner = spawnerObject->GetComponent<game::ArenaSpawner>();
     ASSERT_TRUE(spawner);
     EXPECT_EQ(spawner->wave, 1);
-    EXPECT_EQ(world.engine().Find("Canvas/GameMenu/WavePanel/WaveText")->GetComponent<engine::Text>()->text, "Wave 1/20");
+    EXPECT_EQ(world.engine().Find("Canvas/GameMenu/WavePanel/WaveText")->GetComponent<engine::Text>()->text,
+              "Wave 1/20");
 
     std::set<std::pair<float, float>> points;
-    for (auto* child : spawnerObject->transform().children())
-        points.insert({child->position().x, child->position().z});
+    for (auto* child : spawnerObject->transform().children()) points.insert({child->position().x, child->position().z});
     const auto zombies = engine::FindObjectsWithTag("Enemy");
     ASSERT_EQ(static_cast<int>(zombies.size()), spawner->enemySpawnCount[0]) << "wave 1 is out within 2 s";
     GameObject* player = engine::FindWithTag("Player");

@@ -39,7 +39,8 @@ std::string Tiny(const std::string& name, int base, bool levelFirst, bool explod
     std::string health;
     for (int level = 1; level <= 20; ++level) health += (level > 1 ? ", " : "") + std::to_string(base + 10 * level);
     const std::string enemy = R"({"type": "Enemy", "maxHealth": 1})";
-    const std::string level = R"({"type": "EnemyLevel", "enemy": ".", "zombieLevel": 1, "maxHealth": [)" + health + "]}";
+    const std::string level = R"({"type": "EnemyLevel", "enemy": ".", "zombieLevel": 1, "maxHealth": [)" + health +
+                              "]}";
     const std::string die = explodes ? R"({"type": "Die", "useRagdoll": false, "useExplode": true, "explodeTimer": 0.1,
         "powerfulDamage": 100000, "powerfulDamageRange": 3, "weakDamage": 0, "weakDamageRange": 4})"
                                      : R"({"type": "Die", "useRagdoll": false})";
@@ -67,13 +68,18 @@ struct Content {
 std::string MissionObject(int i, const Content& s) {
     const std::string path = "Missions/M" + std::to_string(i + 1);
     return R"({"name": "M)" + std::to_string(i + 1) + R"(", "active": false, "children": [
-        {"template": ")" + s.placedKind + R"(", "name": "Z1", "position": [5, 0, 5]},
-        {"template": ")" + s.placedKind + R"(", "name": "Z2", "position": [-5, 0, 5]},
+        {"template": ")" +
+           s.placedKind + R"(", "name": "Z1", "position": [5, 0, 5]},
+        {"template": ")" +
+           s.placedKind + R"(", "name": "Z2", "position": [-5, 0, 5]},
         {"name": "Spawner", "layer": 10, "position": [20, 0, 0], "components": [
             {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
-            {"type": "EnemySpawner", "zombieLevel": )" + std::to_string(s.spawnerLevel) + R"(,
-             "SpawnLocation": [")" + path + R"(/Spawner/P1", ")" + path + R"(/Spawner/P2"],
-             "enemyRotation": )" + std::string(s.oneRotationShort && i == 0 ? "[[0, 90, 0]]" : "[[0, 90, 0], [0, 180, 0]]") + R"(,
+            {"type": "EnemySpawner", "zombieLevel": )" +
+           std::to_string(s.spawnerLevel) + R"(,
+             "SpawnLocation": [")" +
+           path + R"(/Spawner/P1", ")" + path + R"(/Spawner/P2"],
+             "enemyRotation": )" +
+           std::string(s.oneRotationShort && i == 0 ? "[[0, 90, 0]]" : "[[0, 90, 0], [0, 180, 0]]") + R"(,
              "enemy": ["enemies/TinyB", "enemies/TinyB"]}],
          "children": [{"name": "P1", "position": [10, 0, 0]}, {"name": "P2", "position": [10, 0, 3]}]}]})";
 }
@@ -81,8 +87,8 @@ std::string MissionObject(int i, const Content& s) {
 std::string Level(const Content& s) {
     std::string missions, refs, names, briefings, cams, tutorialZombies;
     for (int i = 0; i < s.tutorialZombies; ++i)
-        tutorialZombies += std::string(i ? ", " : "") + R"({"template": "enemies/TinyA", "name": "T)" + std::to_string(i + 1) +
-                           R"(", "active": false})";
+        tutorialZombies += std::string(i ? ", " : "") + R"({"template": "enemies/TinyA", "name": "T)" +
+                           std::to_string(i + 1) + R"(", "active": false})";
     for (int i = 0; i < 20; ++i) {
         missions += (i ? ", " : "") + MissionObject(i, s);
         refs += std::string(i ? ", " : "") + "\"Missions/M" + std::to_string(i + 1) + "\"";
@@ -99,7 +105,8 @@ std::string Level(const Content& s) {
             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}],
          "children": [{"name": "HUD"}]},
         {"name": "Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
-        {"name": "Tutorial", "children": [{"name": "Manager", "active": false, "children": [)" + tutorialZombies + R"(]},
+        {"name": "Tutorial", "children": [{"name": "Manager", "active": false, "children": [)" +
+           tutorialZombies + R"(]},
                                           {"name": "Canvas", "active": false}]},
         {"name": "SceneCameras", "active": false, "components": [{"type": "CameraController",
             "CameraShed": "SceneCameras/camShed", "CameraFences": "SceneCameras/camFences",
@@ -120,17 +127,22 @@ std::string Level(const Content& s) {
                 {"name": "Kills", "components": [{"type": "Text"}]}, {"name": "Cash", "components": [{"type": "Text"}]},
                 {"name": "Next"}]}]},
         {"name": "MissionController", "tag": "MissionController", "components": [{"type": "MissionController",
-            "decreaseNum": )" + std::to_string(s.decreaseNum) + R"(, "mission": [)" + refs + R"(],
-            "zombieLevel": )" + Ints(s.level) + R"(, "missionEnemyCount": )" + Ints(s.quota) + R"(,
-            "missionCashCount": )" + Ints(s.cash) + R"(,
+            "decreaseNum": )" +
+           std::to_string(s.decreaseNum) + R"(, "mission": [)" + refs + R"(],
+            "zombieLevel": )" +
+           Ints(s.level) + R"(, "missionEnemyCount": )" + Ints(s.quota) + R"(,
+            "missionCashCount": )" +
+           Ints(s.cash) + R"(,
             "remainingZombiesText": "Canvas/GameMenu/RemainingZombiesPanel/Text",
             "remainingZombiesPanel": "Canvas/GameMenu/RemainingZombiesPanel",
             "tutorialManager": "Tutorial/Manager", "tutorialCanvas": "Tutorial/Canvas",
-            "missionName": [)" + names + R"(], "missionBriefing": [)" + briefings + R"(], "missionCamera": [)" + cams + R"(],
+            "missionName": [)" +
+           names + R"(], "missionBriefing": [)" + briefings + R"(], "missionCamera": [)" + cams + R"(],
             "cameraController": "SceneCameras", "briefingPanel": "Canvas/GameMenu/Briefing",
             "briefingTitleText": "Canvas/GameMenu/Briefing/Title", "briefingText": "Canvas/GameMenu/Briefing/Line",
             "briefingSeconds": 3, "overviewSeconds": 2}]},
-        {"name": "Missions", "children": [)" + missions + "]}]}";
+        {"name": "Missions", "children": [)" +
+           missions + "]}]}";
 }
 
 class Missions : public ::testing::Test {
@@ -277,15 +289,14 @@ TEST_P(Victory, IsWrittenToTheFileAtOnceAndPaysWithTheResult) {
     EXPECT_EQ(Find("Canvas/GameEndMenu/Next")->activeSelf(), c.mission < 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Victory,
-    ::testing::Values(VictoryCase{"FirstPassPaysInFull", 2, 0, 100, false, 100},
-                      VictoryCase{"ReplayPaysAThirdRoundedDown", 2, 0, 100, true, 33},
-                      VictoryCase{"ReplayOfAnEvenThird", 7, 0, 300, true, 100},
-                      VictoryCase{"LastOfTheFarmUnlocksTheFirstOfTheTown", 20, 0, 500, false, 500},
-                      VictoryCase{"ASecondSceneMission", 33, 20, 910, true, 303},
-                      VictoryCase{"MissionSixtyUnlocksNothing", 60, 40, 1500, false, 1500}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Victory,
+                         ::testing::Values(VictoryCase{"FirstPassPaysInFull", 2, 0, 100, false, 100},
+                                           VictoryCase{"ReplayPaysAThirdRoundedDown", 2, 0, 100, true, 33},
+                                           VictoryCase{"ReplayOfAnEvenThird", 7, 0, 300, true, 100},
+                                           VictoryCase{"LastOfTheFarmUnlocksTheFirstOfTheTown", 20, 0, 500, false, 500},
+                                           VictoryCase{"ASecondSceneMission", 33, 20, 910, true, 303},
+                                           VictoryCase{"MissionSixtyUnlocksNothing", 60, 40, 1500, false, 1500}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Missions, WinningAMissionUnlocksTheNextEvenIfItWasUnlockedAlready) {
     Load(4, {}, [](game::SaveData& record) { record.unlockedLevel.fill(true); });
@@ -440,7 +451,8 @@ TEST(MissionTables, ValidateReportsEachBrokenRule) {
     };
     const Case cases[] = {
         {"tables that hold", [](Content&) {}, 20, ""},
-        {"the farm's offset must be 0", [](Content& c) { c.decreaseNum = 20; }, 20, "decreaseNum is 20, Level1 needs 0"},
+        {"the farm's offset must be 0", [](Content& c) { c.decreaseNum = 20; }, 20,
+         "decreaseNum is 20, Level1 needs 0"},
         {"a quota beyond the mission's zombies", [](Content& c) { c.quota[2] = 5; }, 20,
          "mission 3 needs 5 kills but brings only 2 placed and 2 spawned zombies"},
         {"a spawner's level that would be overruled", [](Content& c) { c.spawnerLevel = 3; }, 20,
@@ -506,7 +518,7 @@ TEST(CameraController, EnableCameraShowsExactlyTheNamedCameraAndIgnoresOtherName
     auto* cc = world.engine().Find("C")->GetComponent<game::CameraController>();
     const std::pair<const char*, const char*> cases[] = {
         {"camTools", "0001"}, {"camBridge", "0010"}, {"camFences", "0100"}, {"camShed", "1000"},
-        {"camshed", "1000"}, {"", "1000"}, {"camBridge", "0010"}, {"camBridge", "0010"}};
+        {"camshed", "1000"},  {"", "1000"},          {"camBridge", "0010"}, {"camBridge", "0010"}};
     for (const auto& [name, expected] : cases) {
         cc->EnableCamera(name);
         EXPECT_EQ(on(), expected) << name;

@@ -38,7 +38,8 @@ inline std::string TinyZombie(const std::string& name, int base) {
     for (int level = 1; level <= 20; ++level) health += (level > 1 ? ", " : "") + std::to_string(base + 10 * level);
     return R"({"name": ")" + name + R"(", "tag": "Enemy", "layer": 11, "components": [
         {"type": "Enemy", "enabled": false},
-        {"type": "EnemyLevel", "enemy": ".", "zombieLevel": 1, "maxHealth": [)" + health + R"(]},
+        {"type": "EnemyLevel", "enemy": ".", "zombieLevel": 1, "maxHealth": [)" +
+           health + R"(]},
         {"type": "Die", "useRagdoll": false}]})";
 }
 
@@ -68,13 +69,18 @@ inline std::string Names(const std::vector<std::string>& v) {
 
 inline std::string Spawner(const Tables& t) {
     std::string bosses = "[";
-    for (size_t i = 0; i < t.bosses.size(); ++i) bosses += std::string(i ? ", " : "") + "{\"bossList\": " + Names(t.bosses[i]) + "}";
+    for (size_t i = 0; i < t.bosses.size(); ++i)
+        bosses += std::string(i ? ", " : "") + "{\"bossList\": " + Names(t.bosses[i]) + "}";
     bosses += "]";
     return R"({"name": "ArenaSpawner", "tag": "ArenaSpawner", "components": [{"type": "ArenaSpawner",
-        "totalEnemyCount": )" + Ints(t.quota) + R"(, "zombieLevel": )" + Ints(t.level) + R"(,
-        "bossEnemy": )" + bosses + R"(, "enemy": )" + Names(t.kinds) + R"(, "enemySpawnCount": )" + Ints(t.count) + R"(,
+        "totalEnemyCount": )" +
+           Ints(t.quota) + R"(, "zombieLevel": )" + Ints(t.level) + R"(,
+        "bossEnemy": )" +
+           bosses + R"(, "enemy": )" + Names(t.kinds) + R"(, "enemySpawnCount": )" + Ints(t.count) + R"(,
         "enemySpawnLocation": ["ArenaSpawner/P1", "ArenaSpawner/P2", "ArenaSpawner/P3", "ArenaSpawner/P4"],
-        "wave": )" + std::to_string(t.wave) + R"(, "waveText": "Canvas/GameMenu/WavePanel/WaveText", "wavePanel": "Canvas/GameMenu/WavePanel"}],
+        "wave": )" +
+           std::to_string(t.wave) +
+           R"(, "waveText": "Canvas/GameMenu/WavePanel/WaveText", "wavePanel": "Canvas/GameMenu/WavePanel"}],
         "children": [{"name": "P1", "position": [10, 0, 0]}, {"name": "P2", "position": [-10, 0, 0]},
                      {"name": "P3", "position": [0, 0, 10]}, {"name": "P4", "position": [0, 0, -10]}]})";
 }
@@ -97,7 +103,8 @@ inline std::string Level(const Tables& t) {
             {"name": "GameEndMenu", "children": [{"name": "Headline", "components": [{"type": "Text"}]},
                 {"name": "Kills", "components": [{"type": "Text"}]}, {"name": "Cash", "components": [{"type": "Text"}]},
                 {"name": "Next"}]}]},
-        )" + Spawner(t) + "]}";
+        )" +
+           Spawner(t) + "]}";
 }
 
 class ModesWorld : public ::testing::Test {

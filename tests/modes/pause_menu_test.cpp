@@ -133,7 +133,8 @@ TEST_P(ArenaEndTest, ShowsTheWaveAndCreditsTwiceItsSquare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, ArenaEndTest,
-                         ::testing::Values(ArenaEnd{1, "SURVIVED FOR 1 WAVES", 2}, ArenaEnd{20, "SURVIVED FOR 20 WAVES", 800},
+                         ::testing::Values(ArenaEnd{1, "SURVIVED FOR 1 WAVES", 2},
+                                           ArenaEnd{20, "SURVIVED FOR 20 WAVES", 800},
                                            ArenaEnd{21, "ALL WAVES COMPLETED", 882}));
 
 TEST_F(ModesWorld, DeathInWaveOneThroughThePlayersHealthPaysTwo) {
@@ -175,9 +176,9 @@ TEST(SaturatingAdd, StopsAtThe32BitLimits) {
     struct Case {
         int value, amount, sum;
     };
-    for (const Case c : {Case{100, 882, 982}, Case{kMax, 1, kMax}, Case{kMax - 5, 5, kMax}, Case{kMax - 5, 6, kMax},
-                         Case{kMax, kMax, kMax}, Case{0, kMax, kMax}, Case{kMin, -1, kMin}, Case{10, -3, 7},
-                         Case{kMax, -1, kMax - 1}})
+    for (const Case c :
+         {Case{100, 882, 982}, Case{kMax, 1, kMax}, Case{kMax - 5, 5, kMax}, Case{kMax - 5, 6, kMax},
+          Case{kMax, kMax, kMax}, Case{0, kMax, kMax}, Case{kMin, -1, kMin}, Case{10, -3, 7}, Case{kMax, -1, kMax - 1}})
         EXPECT_EQ(game::SaturatingAdd(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
 }
 
@@ -249,7 +250,7 @@ TEST_F(ModesWorld, EscapeDuringTheEndDoesNothing) {
 // The ways out of a level.
 struct WayOut {
     int arena, mission;
-    const char* scene;  // the scene the call leads to
+    const char* scene;    // the scene the call leads to
     int level, sceneNum;  // the selection afterwards
 };
 

@@ -70,7 +70,8 @@ std::string Scene(const TutorialSetup& s) {
         {"name": "Marked", "tag": "Enemy", "position": [0, 0, 20], "components": [{"type": "Enemy", "enabled": false},
             {"type": "TutorialObject", "objectNum": 1, "tutEvent": [{"target": "MarkedProbe", "method": "Ping", "arg": 1}]}]},
         {"name": "Goals", "children": [{"name": "Goal", "active": false, "components": [{"type": "TutorialGoal",
-            "goal": ")" + s.goal + R"(", "lookDegrees": 90, "waitWhenImpossible": )" + std::to_string(s.waitWhenImpossible) +
+            "goal": ")" +
+           s.goal + R"(", "lookDegrees": 90, "waitWhenImpossible": )" + std::to_string(s.waitWhenImpossible) +
            R"(, "onDone": [{"target": "GoalProbe", "method": "Ping", "arg": 1}]}]}]}]})";
 }
 
@@ -249,7 +250,8 @@ TEST_F(Tutorial, AGoalPassesWhenThePlayerDoesWhatItAsksAndOnlyFromWhenItIsShown)
         {"SwitchWeapon", [](Tutorial& t) { t.weapons().activeWeapon = t.weapons().activeWeapon == 1 ? 2 : 1; }},
         {"ThrowGrenade", [](Tutorial& t) { t.weapons().grenadeKitCount -= 1; }},
         {"Heal", [](Tutorial& t) { t.weapons().healthKitCount -= 1; }},
-        {"Look", [](Tutorial& t) {
+        {"Look",
+         [](Tutorial& t) {
              // 100 degrees in all, a quarter turn one way and back a little.
              engine::Transform& cam = t.Find("Player/Camera")->transform();
              for (float yaw : {30.f, 60.f, 90.f, 80.f}) {

@@ -68,7 +68,7 @@ TEST_F(NavAgent, FacesWhereItWalksTurningAtItsAngularSpeed) {
     NavMeshAgent* a = world.SpawnAgent({-15, 0, 0});
     a->angularSpeed = 90;
     a->transform().SetRotation(engine::math::Euler(0, 180, 0));  // facing -z
-    ASSERT_TRUE(a->SetDestination({-5, 0, 0}));                 // to +x
+    ASSERT_TRUE(a->SetDestination({-5, 0, 0}));                  // to +x
     float maxTurn = 0;
     engine::Quaternion prev = a->transform().rotation();
     for (int i = 0; i < 120; ++i) {
@@ -184,7 +184,8 @@ TEST_F(NavAgent, ACrowdOutgrowingItsRoomKeepsEveryoneWalking) {
     // they stand and planned again, mid-walk.
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 64; ++i) {
-        NavMeshAgent* a = world.SpawnAgent({-18.f + static_cast<float>(i % 8) * 1.5f, 0, -18.f + static_cast<float>(i / 8) * 1.5f});
+        NavMeshAgent* a = world.SpawnAgent(
+            {-18.f + static_cast<float>(i % 8) * 1.5f, 0, -18.f + static_cast<float>(i / 8) * 1.5f});
         ASSERT_TRUE(a->SetDestination({a->transform().position().x, 0, 15}));
         agents.push_back(a);
     }
@@ -199,11 +200,13 @@ TEST_F(NavAgent, ACrowdOutgrowingItsRoomKeepsEveryoneWalking) {
     }
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_LT(glm::distance(agents[i]->transform().position(), before[i]), 1e-3f) << "nobody jumps";
-    world.StepUntil([&] {
-        for (NavMeshAgent* a : agents)
-            if (a->transform().position().z < 10) return false;
-        return true;
-    }, 900);
+    world.StepUntil(
+        [&] {
+            for (NavMeshAgent* a : agents)
+                if (a->transform().position().z < 10) return false;
+            return true;
+        },
+        900);
     for (NavMeshAgent* a : agents) {
         EXPECT_TRUE(a->hasPath());
         EXPECT_GT(a->transform().position().z, 10);
@@ -328,7 +331,10 @@ TEST_F(NavAgent, AnAgentAtRestIsWithinItsStoppingDistance) {
     struct Case {
         float stopping, radius, speed, acceleration;
     };
-    const Case cases[] = {{1.2f, 0.4f, 1.0f, 8}, {1.2f, 0.72f, 0.9f, 6}, {1.5f, 0.4f, 3.5f, 8}, {0.5f, 0.5f, 3.2f, 12},
+    const Case cases[] = {{1.2f, 0.4f, 1.0f, 8},
+                          {1.2f, 0.72f, 0.9f, 6},
+                          {1.5f, 0.4f, 3.5f, 8},
+                          {0.5f, 0.5f, 3.2f, 12},
                           {2.3f, 0.85f, 1.3f, 6}};
     float x = -16;
     for (const Case& c : cases) {

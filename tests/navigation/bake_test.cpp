@@ -171,8 +171,8 @@ TEST(NavBake, RampsAndLowStepsLeadUpHighStepsAndSteepSlopesDoNot) {
         return m;
     };
     const Case cases[] = {
-        {"a gentle ramp", ramp(5), true},          // 17 degrees
-        {"a steep ramp", ramp(1.2f), false},       // 51 degrees, over the 45 allowed
+        {"a gentle ramp", ramp(5), true},     // 17 degrees
+        {"a steep ramp", ramp(1.2f), false},  // 51 degrees, over the 45 allowed
         {"no way up", step(0.01f), false},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,8 @@ TEST(NavBake, RampsAndLowStepsLeadUpHighStepsAndSteepSlopesDoNot) {
     }
     // Steps: up to agentClimb (0.4 m) is walked over.
     for (const auto& [height, reached] : {std::pair{0.3f, true}, std::pair{0.6f, false}}) {
-        engine::NavMeshInstance mesh(navtest::BakeBoxes({{{0, -0.5f, 0}, {20, 1, 30}}, {{0, height * 0.5f, 7.5f}, {6, height, 5}}}));
+        engine::NavMeshInstance mesh(
+            navtest::BakeBoxes({{{0, -0.5f, 0}, {20, 1, 30}}, {{0, height * 0.5f, 7.5f}, {6, height, 5}}}));
         engine::NavMeshPath path;
         ASSERT_TRUE(mesh.CalculatePath({0, 0, -10}, {0, height, 8}, -1, path));
         EXPECT_EQ(path.status == engine::NavMeshPathStatus::PathComplete, reached) << "step " << height;
@@ -218,13 +219,16 @@ TEST(NavBake, SceneSettingsAreReadWithLoudErrors) {
 
     // --validate reports them too.
     const auto all = engine::ValidateContent();
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](auto& e) { return e.find("/settings/navigation/") != std::string::npos; }), 4);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](auto& e) { return e.find("/settings/navigation/") != std::string::npos; }),
+              4);
 }
 
 TEST(NavBake, ScenesWithoutGroundBakeNothingQuietly) {
     test::World world;
     world.WriteScene("Menu", R"({"objects": [{"name": "Camera"}]})");
-    world.WriteScene("Walls", R"({"objects": [{"name": "Post", "components": [{"type": "BoxCollider", "size": [0.2, 3, 0.2]}]}]})");
+    world.WriteScene(
+        "Walls", R"({"objects": [{"name": "Post", "components": [{"type": "BoxCollider", "size": [0.2, 3, 0.2]}]}]})");
     EXPECT_EQ(engine::NavMeshBuilder::BakeScene(Read("Menu"), ""), nullptr);
     EXPECT_EQ(engine::NavMeshBuilder::BakeScene(Read("Walls"), ""), nullptr);
     for (auto& l : world.logLines()) EXPECT_EQ(l.find("failed"), std::string::npos) << l;

@@ -77,7 +77,8 @@ bool PngSize(const std::string& file, int& w, int& h) {
 
 TEST(NavMeshPicture, IsTheLevelFromAboveOrAClearError) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("shamble-navpng-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                                      ("shamble-navpng-" +
+                                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     // A 12 x 6 m slab: the picture spans its walkable part (about 11 x 5 m) and a metre around
     // it, at 8 pixels a metre.

@@ -40,8 +40,8 @@ std::string YardScene(const std::string& extra) {
     int i = 0;
     for (const Box& b : YardBoxes()) {
         s << (i ? "," : "") << R"({"name": ")" << names[i] << R"(", "position": [)" << b.center.x << "," << b.center.y
-          << "," << b.center.z << R"(], "components": [{"type": "BoxCollider", "size": [)" << b.size.x << "," << b.size.y
-          << "," << b.size.z << "]}]}";
+          << "," << b.center.z << R"(], "components": [{"type": "BoxCollider", "size": [)" << b.size.x << ","
+          << b.size.y << "," << b.size.z << "]}]}";
         ++i;
     }
     if (!extra.empty()) s << "," << extra;

@@ -28,7 +28,11 @@ TEST_F(NavPath, StatusSaysHowFarThePathGets) {
     const float edge = 20 - 0.4f;
     const Case cases[] = {
         {"across the yard", {-10, 0, -10}, {-10, 0, 10}, NavMeshPathStatus::PathComplete, {-10, 0, 10}},
-        {"target a little above the ground", {-10, 0, -10}, {-12, 1.2f, 4}, NavMeshPathStatus::PathComplete, {-12, 0, 4}},
+        {"target a little above the ground",
+         {-10, 0, -10},
+         {-12, 1.2f, 4},
+         NavMeshPathStatus::PathComplete,
+         {-12, 0, 4}},
         {"to the island", {-10, 0, 0}, {32, 0, 0}, NavMeshPathStatus::PathPartial, {edge, 0, 0}},
         {"from the island back", {32, 0, 0}, {-10, 0, 0}, NavMeshPathStatus::PathPartial, {29.4f, 0, 0}},
         {"target far off the mesh", {-10, 0, 0}, {-10, 0, 80}, NavMeshPathStatus::PathInvalid, {}},
@@ -48,7 +52,8 @@ TEST_F(NavPath, StatusSaysHowFarThePathGets) {
         }
         ASSERT_GE(path.corners.size(), 2u);
         EXPECT_LT(glm::distance(path.corners.front(), c.from), 0.1f);
-        EXPECT_LT(glm::distance(path.corners.back(), c.end), 0.3f) << path.corners.back().x << " " << path.corners.back().z;
+        EXPECT_LT(glm::distance(path.corners.back(), c.end), 0.3f)
+            << path.corners.back().x << " " << path.corners.back().z;
     }
 }
 
@@ -91,8 +96,10 @@ TEST_F(NavPath, AHordeTowardOnePointGetsTheSameAnswersAsSingleQueries) {
     // the answers come from one tree grown from the player's polygon.
     const Vector3 player(12, 0, 3);
     std::vector<Vector3> starts;
-    for (int i = 0; i < 40; ++i) starts.push_back({-18.f + static_cast<float>(i % 10) * 3.7f, 0, -17.f + static_cast<float>(i / 10) * 8.5f});
-    for (int i = 0; i < 6; ++i) starts.push_back({30.f + static_cast<float>(i % 3), 0, -1.f + static_cast<float>(i / 3) * 2});
+    for (int i = 0; i < 40; ++i)
+        starts.push_back({-18.f + static_cast<float>(i % 10) * 3.7f, 0, -17.f + static_cast<float>(i / 10) * 8.5f});
+    for (int i = 0; i < 6; ++i)
+        starts.push_back({30.f + static_cast<float>(i % 3), 0, -1.f + static_cast<float>(i / 3) * 2});
     std::vector<engine::NavMeshPath> single;
     for (const Vector3& s : starts) {
         ++engine::Time::frameCount;  // one at a time: searched from the start every time
@@ -112,7 +119,9 @@ TEST_F(NavPath, AHordeTowardOnePointGetsTheSameAnswersAsSingleQueries) {
         EXPECT_NEAR(p.length(), single[i].length(), 0.05f * single[i].length() + 0.5f);
     }
     EXPECT_EQ(mesh.stats().trees, trees + 1);
-    EXPECT_EQ(std::count_if(single.begin(), single.end(), [](auto& p) { return p.status == NavMeshPathStatus::PathPartial; }), 6);
+    EXPECT_EQ(
+        std::count_if(single.begin(), single.end(), [](auto& p) { return p.status == NavMeshPathStatus::PathPartial; }),
+        6);
 }
 
 }  // namespace

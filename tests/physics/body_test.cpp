@@ -2,8 +2,8 @@
 // that follow their objects, sleeping and interpolation.
 #include <array>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "engine/core/time.h"
 #include "engine/physics/character_joint.h"
@@ -78,15 +78,14 @@ TEST_P(Forces, GiveTheVelocityTheMassPredicts) {
     EXPECT_NEAR(rb->transform().position().x, c.velocity * 5 * kDt, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, Forces,
-    ::testing::Values(ForceCase{"Force1kg", ForceMode::Force, 1, 100, 100 * kDt},
-                      ForceCase{"Force4kg", ForceMode::Force, 4, 100, 100 * kDt / 4},
-                      ForceCase{"Impulse1kg", ForceMode::Impulse, 1, 10, 10},
-                      ForceCase{"Impulse4kg", ForceMode::Impulse, 4, 10, 2.5f},
-                      ForceCase{"Acceleration4kg", ForceMode::Acceleration, 4, 100, 100 * kDt},
-                      ForceCase{"VelocityChange4kg", ForceMode::VelocityChange, 4, 3, 3}),
-    [](const ::testing::TestParamInfo<ForceCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, Forces,
+                         ::testing::Values(ForceCase{"Force1kg", ForceMode::Force, 1, 100, 100 * kDt},
+                                           ForceCase{"Force4kg", ForceMode::Force, 4, 100, 100 * kDt / 4},
+                                           ForceCase{"Impulse1kg", ForceMode::Impulse, 1, 10, 10},
+                                           ForceCase{"Impulse4kg", ForceMode::Impulse, 4, 10, 2.5f},
+                                           ForceCase{"Acceleration4kg", ForceMode::Acceleration, 4, 100, 100 * kDt},
+                                           ForceCase{"VelocityChange4kg", ForceMode::VelocityChange, 4, 3, 3}),
+                         [](const ::testing::TestParamInfo<ForceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, ForcesDoNotMoveKinematicBodiesAndWakeSleepingOnes) {
     Rigidbody* k = Body(Ball("K", {0, 0, 0}, 0.5f), 1, true);
@@ -141,8 +140,8 @@ TEST_F(PhysicsTest, ExplosionForceModeActsThroughOneStepAndUpwardsModifierLifts)
     FixedStep();
     EXPECT_NEAR(a->velocity().x, 150.f / 2 * kDt, 1e-4f);
     const Vector3 bv = b->velocity();
-    EXPECT_NEAR(glm::length(bv), 75, 1e-3f);        // magnitude from the true distance
-    EXPECT_NEAR(bv.y / bv.x, 1, 1e-4f);              // direction from 2 m below the centre
+    EXPECT_NEAR(glm::length(bv), 75, 1e-3f);  // magnitude from the true distance
+    EXPECT_NEAR(bv.y / bv.x, 1, 1e-4f);       // direction from 2 m below the centre
 }
 
 // Moving into a wall with MovePosition, as the player walks: stopped at the wall.
@@ -158,7 +157,7 @@ TEST_P(MoveIntoWall, StopsAtTheWall) {
     Rigidbody* rb = Body(cap, 70, kinematic);
     rb->FreezeAll(false);
     rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
-    FixedStep(10);  // settle on the ground
+    FixedStep(10);          // settle on the ground
     const float speed = 6;  // metres per second, straight at the wall
     for (int i = 0; i < 100; ++i) {
         rb->MovePosition(rb->transform().position() + Vector3(speed * kDt, 0, 0));
@@ -362,7 +361,7 @@ TEST_F(PhysicsTest, InterpolatedBodiesAreShownBetweenSteps) {
     rb->SetVelocity({1, 0, 0});
     world.Step(1, 0.03);  // one step of 0.02 s, 0.01 s left over
     EXPECT_NEAR(probe->updateX, 0.02f, 1e-5f);
-    EXPECT_NEAR(probe->lateX, 0.01f, 1e-5f);   // halfway between 0 and 0.02
+    EXPECT_NEAR(probe->lateX, 0.01f, 1e-5f);  // halfway between 0 and 0.02
     EXPECT_NEAR(rb->position().x, 0.02f, 1e-5f);
     world.Step(1, 0.005);  // no step this frame: 0.015 s past the last one
     EXPECT_NEAR(probe->updateX, 0.02f, 1e-5f);
@@ -418,7 +417,7 @@ TEST_P(SwitchOffOrder, TakesOutExactlyWhatIsSwitchedOff) {
     std::array<Collider*, kCount> walls{};
     std::array<SphereCollider*, kCount> bobs{};  // each hung on a joint from (10 k, 5, 0)
     std::array<CharacterJoint*, kCount> joints{};
-    std::array<Rigidbody*, kCount> fallers{};    // falling freely, no joint
+    std::array<Rigidbody*, kCount> fallers{};  // falling freely, no joint
     for (int k = 0; k < kCount; ++k) {
         const float x = 10.f * static_cast<float>(k);
         walls[k] = Box("Wall" + std::to_string(k), {x, 0, 20}, {1, 1, 1});
@@ -443,16 +442,12 @@ TEST_P(SwitchOffOrder, TakesOutExactlyWhatIsSwitchedOff) {
             const float x = 10.f * static_cast<float>(j);
             EXPECT_EQ(Physics::Raycast({x, 5, 20}, {0, -1, 0}, 10), !off[j]);
             const float fromPivot = glm::distance(bobs[j]->transform().position(), Vector3(x, 5, 0));
-            if (off[j])
-                EXPECT_GT(fromPivot, 2);
-            else
-                EXPECT_NEAR(fromPivot, 1, 0.05f);
+            if (off[j]) EXPECT_GT(fromPivot, 2);
+            else EXPECT_NEAR(fromPivot, 1, 0.05f);
             // A body switched off leaves its collider behind as a static one, where it was.
             const float fell = fallerY[j] - fallers[j]->transform().position().y;
-            if (off[j])
-                EXPECT_EQ(fell, 0);
-            else
-                EXPECT_GT(fell, 1);
+            if (off[j]) EXPECT_EQ(fell, 0);
+            else EXPECT_GT(fell, 1);
         }
     }
 }

@@ -77,14 +77,14 @@ TEST_F(PhysicsTest, BadValuesAreContentErrorsWithFileAndPath) {
         {"type": "MeshCollider", "mesh": {"shape": "donut"}}
     ]}]})");
     world.LoadScene("Bad");
-    for (const char* expected : {
-             "scenes/Bad.json: /objects/0/components/0/direction: value 3 is out of range: expected 0 to 2",
-             "scenes/Bad.json: /objects/0/components/0/radius: value -1 is out of range: expected at least 0",
-             "scenes/Bad.json: /objects/0/components/1/size/1: value -1 is out of range",
-             "scenes/Bad.json: /objects/0/components/2/mass: value 0 is out of range",
-             "scenes/Bad.json: /objects/0/components/3/swingLimit: value 200 is out of range: expected 0 to 180",
-             "scenes/Bad.json: /objects/0/components/3/connectedBody: reference 'Nowhere' does not name an object",
-             "scenes/Bad.json: /objects/0/components/4/mesh/shape: unknown value 'donut'"})
+    for (const char* expected :
+         {"scenes/Bad.json: /objects/0/components/0/direction: value 3 is out of range: expected 0 to 2",
+          "scenes/Bad.json: /objects/0/components/0/radius: value -1 is out of range: expected at least 0",
+          "scenes/Bad.json: /objects/0/components/1/size/1: value -1 is out of range",
+          "scenes/Bad.json: /objects/0/components/2/mass: value 0 is out of range",
+          "scenes/Bad.json: /objects/0/components/3/swingLimit: value 200 is out of range: expected 0 to 180",
+          "scenes/Bad.json: /objects/0/components/3/connectedBody: reference 'Nowhere' does not name an object",
+          "scenes/Bad.json: /objects/0/components/4/mesh/shape: unknown value 'donut'"})
         EXPECT_TRUE(world.LogContains(expected)) << expected;
     // What loaded still works: the capsule kept its defaults.
     auto* cap = world.engine().Find("X")->GetComponent<CapsuleCollider>();

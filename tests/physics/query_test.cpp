@@ -12,9 +12,9 @@ namespace {
 class RayTest : public PhysicsTest {
 protected:
     void SetUp() override {
-        Box("Box", {0, 0, 5}, {1, 1, 1}, false, 1);                  // front face at z = 4.5
-        Ball("Ball", {0, 0, 10}, 0.5f, false, 2);                     // front at 9.5
-        Box("Sense", {0, 0, 15}, {1, 1, 1}, true, 3);                 // a trigger, front at 14.5
+        Box("Box", {0, 0, 5}, {1, 1, 1}, false, 1);                              // front face at z = 4.5
+        Ball("Ball", {0, 0, 10}, 0.5f, false, 2);                                // front at 9.5
+        Box("Sense", {0, 0, 15}, {1, 1, 1}, true, 3);                            // a trigger, front at 14.5
         auto* mesh = Make("Rock", {0, 0, 20}, 4)->AddComponent<MeshCollider>();  // front at 19.5
         mesh->mesh.shape = MeshShape::Box;
         mesh->mesh.size = {1, 1, 1};
@@ -133,10 +133,10 @@ TEST_F(PhysicsTest, TurnedAndScaledShapesAreHitAtTheirSurface) {
         Vector3 normal;
     } cases[] = {
         {{0.1f, 10, 0}, {0, -1, 0}, "Diamond", 10 - (s2 - 0.1f), {s2, s2, 0}},  // just right of the top edge
-        {{10.5f, 10, 0}, {0, -1, 0}, "Log", 9, {0, 1, 0}},                     // the side: radius 0.5 x 2
-        {{11.6f, 10, 0}, {0, -1, 0}, "Log", 9.2f, {0.6f, 0.8f, 0}},              // the round end, centre x = 11
-        {{20, 0, 0}, {-1, 0, 0}, "Log", 20 - 12, {1, 0, 0}},                     // the tip: 4 long along x
-        {{20, 10, 0}, {0, -1, 0}, "Hand", 10 - (3 * 1.5f + 0.75f), {0, 1, 0}},   // scaled by the parent
+        {{10.5f, 10, 0}, {0, -1, 0}, "Log", 9, {0, 1, 0}},                      // the side: radius 0.5 x 2
+        {{11.6f, 10, 0}, {0, -1, 0}, "Log", 9.2f, {0.6f, 0.8f, 0}},             // the round end, centre x = 11
+        {{20, 0, 0}, {-1, 0, 0}, "Log", 20 - 12, {1, 0, 0}},                    // the tip: 4 long along x
+        {{20, 10, 0}, {0, -1, 0}, "Hand", 10 - (3 * 1.5f + 0.75f), {0, 1, 0}},  // scaled by the parent
     };
     for (const auto& c : cases) {
         RaycastHit hit;
@@ -175,9 +175,9 @@ TEST_F(PhysicsTest, QueriesFindAFastBodyWhereTheLastStepLeftIt) {
 // ---- sphere overlaps ---------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesOrContainsIt) {
-    Box("Wall", {3, 0, 0}, {1, 4, 4}, false, 1);          // near face at x = 2.5
-    Ball("Sense", {0, 0, -3}, 1, true, 2);                 // reaches z = -2
-    Box("Room", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 3);  // the centre is inside it
+    Box("Wall", {3, 0, 0}, {1, 4, 4}, false, 1);                               // near face at x = 2.5
+    Ball("Sense", {0, 0, -3}, 1, true, 2);                                     // reaches z = -2
+    Box("Room", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 3);                      // the centre is inside it
     auto* cap = Make("Pole", {-3, 0, 0}, 4)->AddComponent<CapsuleCollider>();  // side at x = -2.5
     cap->radius = 0.5f;
     cap->height = 6;

@@ -10,9 +10,9 @@ using test::PhysicsTest;
 namespace {
 
 struct Watch {
-    float fastest = 0;      // m/s, over every bone and step
-    float lowest = 1e9f;    // lowest bone origin
-    float widestGap = 0;    // largest distance between the two sides of a joint
+    float fastest = 0;    // m/s, over every bone and step
+    float lowest = 1e9f;  // lowest bone origin
+    float widestGap = 0;  // largest distance between the two sides of a joint
 };
 
 void Observe(const test::Figure& f, Watch& w) {
@@ -98,8 +98,8 @@ TEST_F(Ragdoll, TwentyFiguresInAHeapAllSettle) {
     Ground();
     std::vector<test::Figure> heap;
     for (int i = 0; i < 20; ++i)
-        heap.push_back(test::BuildFigure(world.engine(), Vector3((i % 5) * 0.6f, 0.3f + (i / 5) * 0.5f, (i % 3) * 0.3f), false,
-                                         "Figure" + std::to_string(i)));
+        heap.push_back(test::BuildFigure(world.engine(), Vector3((i % 5) * 0.6f, 0.3f + (i / 5) * 0.5f, (i % 3) * 0.3f),
+                                         false, "Figure" + std::to_string(i)));
     for (int i = 0; i < 400; ++i) FixedStep();  // 8 s
     float fastest = 0, gap = 0, lowest = 1e9f;
     for (auto& f : heap) {
@@ -107,7 +107,8 @@ TEST_F(Ragdoll, TwentyFiguresInAHeapAllSettle) {
             fastest = std::max(fastest, glm::length(f.bodies[b]->velocity()));
             lowest = std::min(lowest, f.bones[b]->transform().position().y);
         }
-        for (CharacterJoint* j : f.joints) gap = std::max(gap, glm::distance(j->anchorWorld(), j->connectedAnchorWorld()));
+        for (CharacterJoint* j : f.joints)
+            gap = std::max(gap, glm::distance(j->anchorWorld(), j->connectedAnchorWorld()));
     }
     // A pile rests on itself and may go on twitching a little (it falls asleep as one); what it
     // must not do is come apart or fly.

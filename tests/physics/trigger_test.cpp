@@ -51,8 +51,8 @@ TEST_F(TriggerTest, EnterAndExitOncePerPairOnBothObjects) {
 TEST_F(TriggerTest, TriggerAgainstTriggerCountsButTwoStaticCollidersNeverMeet) {
     walker->isTrigger = true;  // switched at run time: a moving trigger meets a static one
     Place(0);
-    auto* post = Box("Post", {0, 0, 0}, {0.5f, 0.5f, 0.5f});           // static solid inside the zone
-    auto* other = Box("Other", {0.5f, 0, 0}, {1, 1, 1}, true);        // static trigger inside too
+    auto* post = Box("Post", {0, 0, 0}, {0.5f, 0.5f, 0.5f});    // static solid inside the zone
+    auto* other = Box("Other", {0.5f, 0, 0}, {1, 1, 1}, true);  // static trigger inside too
     auto* postLog = post->gameObject().AddComponent<TriggerLog>();
     auto* otherLog = other->gameObject().AddComponent<TriggerLog>();
     FixedStep();
@@ -157,10 +157,8 @@ class Disabler : public Component {
 public:
     bool destroy = false;
     void OnTriggerEnter(Collider& other) override {
-        if (destroy)
-            engine::Destroy(&other.gameObject());
-        else
-            other.gameObject().SetActive(false);
+        if (destroy) engine::Destroy(&other.gameObject());
+        else other.gameObject().SetActive(false);
     }
 };
 

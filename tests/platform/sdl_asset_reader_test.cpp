@@ -41,8 +41,9 @@ TEST(SdlAssetReader, ReadsAndListsAsThePlainReaderDoes) {
         fs::path path;
     };
     const fs::path relativeFolder = fs::relative(folder / "scenes");  // as --assets with a relative folder names it
-    for (const Missing& m : {Missing{"no such file", folder / "scenes/None.json"}, Missing{"a folder", folder / "scenes"},
-                             Missing{"a folder named relatively", relativeFolder}}) {
+    for (const Missing& m :
+         {Missing{"no such file", folder / "scenes/None.json"}, Missing{"a folder", folder / "scenes"},
+          Missing{"a folder named relatively", relativeFolder}}) {
         std::string bytes, why;
         EXPECT_EQ(sdl.Read(m.path.string(), bytes, why), Status::NotFound) << m.what;
         EXPECT_EQ(plain.Read(m.path.string(), bytes, why), Status::NotFound) << m.what;

@@ -22,7 +22,9 @@ struct CrosshairWorld {
     engine::RectTransform *left, *right, *up, *down;
     explicit CrosshairWorld(bool resizeable) {
         GameObject* o = world.engine().CreateObject("Crosshair");
-        auto arm = [&](const char* n) { return world.engine().CreateObject(n, &o->transform())->AddComponent<engine::RectTransform>(); };
+        auto arm = [&](const char* n) {
+            return world.engine().CreateObject(n, &o->transform())->AddComponent<engine::RectTransform>();
+        };
         left = arm("L");
         right = arm("R");
         up = arm("U");
@@ -132,7 +134,7 @@ TEST(Recoil, TheShotOriginTurnsTowardsTheKick) {
     RecoilWorld w;
     w.recoil->Speed = 10;
     w.recoil->hasRecoil = true;
-    w.recoil->RotationY = 2;  // pitch
+    w.recoil->RotationY = 2;      // pitch
     w.recoil->RotationX = -1.5f;  // yaw
     w.world.Step(120);
     const engine::Vector3 e = ToEuler(w.recoil->transform().localRotation());

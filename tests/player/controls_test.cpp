@@ -6,8 +6,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
-#include "game/player/fixed_touch_field.h"
 #include "game/player/camera_movement.h"
+#include "game/player/fixed_touch_field.h"
 #include "game/player/hud_layout.h"
 #include "game/player/player_controls.h"
 #include "game/player/player_movement.h"
@@ -45,7 +45,8 @@ protected:
             EXPECT_TRUE(r) << name;
             if (!r) continue;
             std::string path = r->gameObject().name;
-            for (engine::Transform* t = r->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+            for (engine::Transform* t = r->transform().parent(); t; t = t->parent())
+                path = t->gameObject().name + "/" + path;
             out.push_back(path);
         }
         return out;
@@ -297,8 +298,7 @@ TEST_P(AimAssist, SlowsTheLookOnlyWhileTheSightsAreOnAZombie) {
 INSTANTIATE_TEST_SUITE_P(Controls, AimAssist,
                          ::testing::Values(AimCase{"OnAZombiesHead", true, "EnemyHead", 6},
                                            AimCase{"OnAZombiesBody", true, "EnemyPart", 6},
-                                           AimCase{"OnAWall", true, "Wall", 10},
-                                           AimCase{"OnNothing", true, "", 10},
+                                           AimCase{"OnAWall", true, "Wall", 10}, AimCase{"OnNothing", true, "", 10},
                                            AimCase{"SwitchedOff", false, "EnemyHead", 10}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -2,9 +2,9 @@
 // low-health frame with its heartbeat, on the real player of the PlayerTest scene.
 #include <cmath>
 
+#include "engine/core/haptics.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
-#include "engine/core/haptics.h"
 #include "game/enemies/enemy.h"
 #include "game/player/camera_kick.h"
 #include "game/player/damage_indicator.h"
@@ -24,14 +24,15 @@ TEST(DamageBearing, IsClockwiseFromTheViewsHeading) {
         Vector3 target;
         float bearing;
     };
-    const Case cases[] = {{0, {0, 0, 5}, 0},     {0, {5, 0, 0}, 90},    {0, {0, 0, -5}, 180}, {0, {-5, 0, 0}, 270},
-                          {90, {5, 0, 0}, 0},    {90, {0, 0, 5}, 270},  {-90, {0, 0, -5}, 270},
-                          {0, {0, 3, 5}, 0},     // height does not count
+    const Case cases[] = {{0, {0, 0, 5}, 0},      {0, {5, 0, 0}, 90}, {0, {0, 0, -5}, 180},
+                          {0, {-5, 0, 0}, 270},   {90, {5, 0, 0}, 0}, {90, {0, 0, 5}, 270},
+                          {-90, {0, 0, -5}, 270}, {0, {0, 3, 5}, 0},  // height does not count
                           {0, {3, 0, 3}, 45}};
     for (const Case& c : cases) {
         view->transform().SetEulerAngles({0, c.yaw, 0});
         const float b = game::DamageIndicator::BearingOf(view->transform(), c.target);
-        EXPECT_NEAR(std::remainder(b - c.bearing, 360.f), 0, 1e-3) << "yaw " << c.yaw << " target " << c.target.x << "," << c.target.z;
+        EXPECT_NEAR(std::remainder(b - c.bearing, 360.f), 0, 1e-3)
+            << "yaw " << c.yaw << " target " << c.target.x << "," << c.target.z;
     }
     // Looking down steeply still has a heading.
     view->transform().SetEulerAngles({60, 0, 0});
@@ -51,7 +52,9 @@ protected:
         z->transform().SetPosition(player()->transform().position() + offset);
         return z;
     }
-    engine::Image& arc(int n) { return *Find("Player/HUD/DamageIndicator/Arc" + std::to_string(n))->GetComponent<engine::Image>(); }
+    engine::Image& arc(int n) {
+        return *Find("Player/HUD/DamageIndicator/Arc" + std::to_string(n))->GetComponent<engine::Image>();
+    }
     std::vector<float> LitBearings() {
         std::vector<float> out;
         for (int n = 1; n <= 4; ++n)
@@ -94,7 +97,7 @@ TEST_F(HitFeedback, TheArcFollowsTheAttackerAsThePlayerTurns) {
 TEST_F(HitFeedback, AttackersAreTheNearestLivingZombieAndEachDirectionHasOneArc) {
     GameObject* right = Zombie({1.5f, 0, 0});
     Zombie({-0.8f, 0, 0}, 0);  // a nearer body on the left does not count while a living one is near
-    Zombie({0, 0, 30});       // beyond the search radius
+    Zombie({0, 0, 30});        // beyond the search radius
     Blow(5);
     Blow(5);
     Blow(0.2f);  // a trickle (vomit) refreshes the same arc
@@ -208,7 +211,8 @@ TEST(Haptics, KeepsTheStrongestRequestOfAFrameAndNothingWhenOff) {
     engine::Haptics::Pulse(3, 0.1f);  // too strong: the most there is
     ASSERT_TRUE(engine::Haptics::TakeRequest(strength, seconds));
     EXPECT_FLOAT_EQ(strength, 1);
-    for (auto [s, t] : {std::pair{0.f, 0.1f}, std::pair{0.5f, 0.f}, std::pair{-1.f, 0.1f}}) engine::Haptics::Pulse(s, t);
+    for (auto [s, t] : {std::pair{0.f, 0.1f}, std::pair{0.5f, 0.f}, std::pair{-1.f, 0.1f}})
+        engine::Haptics::Pulse(s, t);
     EXPECT_FALSE(engine::Haptics::TakeRequest(strength, seconds)) << "nothing to play";
     engine::Haptics::enabled = false;
     engine::Haptics::Pulse(0.5f, 0.1f);

@@ -123,7 +123,8 @@ TEST_F(Editor, ALeftHandedPlayerMovesTheMirrorImageTheWayTheFingerGoes) {
     Input::QueueTouchUp(0, made.center() + Vector2(200, 0));
     left.world.Step(2);
     EXPECT_NEAR(RectOf(left, kFire).center().x, 350, 0.5);
-    const auto& layout = left.world.engine().Find("HudEditor/Surface")->GetComponent<game::HudLayoutEditor>()->editing().hudLayout;
+    const auto& layout =
+        left.world.engine().Find("HudEditor/Surface")->GetComponent<game::HudLayoutEditor>()->editing().hudLayout;
     EXPECT_NEAR(layout.at("FireButton").x, -200, 0.5) << "kept for the right hand";
 }
 
@@ -188,7 +189,8 @@ TEST_F(EditorOnAPhone, ADragPastTheSafeAreasEdgeStopsThereAndTheWayBackAnswersAt
         {"HealthBar", {-900, 500}, "HealthBar/Heart", -1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.control + std::string(" dragged by ") + std::to_string(c.drag.x) + "," + std::to_string(c.drag.y));
+        SCOPED_TRACE(c.control + std::string(" dragged by ") + std::to_string(c.drag.x) + "," +
+                     std::to_string(c.drag.y));
         const std::string path = std::string("Player/HUD/") + c.control;
         const Vector2 from = RectOf(path).center();
         Drag(from, from + c.drag, 10);
@@ -211,7 +213,12 @@ TEST_F(EditorOnAPhone, ADragPastTheSafeAreasEdgeStopsThereAndTheWayBackAnswersAt
         EXPECT_LE(whole.y + whole.height, safe.y + safe.height + 0.5f);
         // A finger that went past the edge and comes back moves the control at once, by as much.
         const Vector2 at = RectOf(path).center();
-        const Vector2 back{c.drag.x > 0 ? -100.f : c.drag.x < 0 ? 100.f : 0.f, c.drag.y > 0 ? -100.f : c.drag.y < 0 ? 100.f : 0.f};
+        const Vector2 back{c.drag.x > 0   ? -100.f
+                           : c.drag.x < 0 ? 100.f
+                                          : 0.f,
+                           c.drag.y > 0   ? -100.f
+                           : c.drag.y < 0 ? 100.f
+                                          : 0.f};
         Drag(at, at + back);
         EXPECT_NEAR(RectOf(path).center().x, at.x + back.x, 0.5);
         EXPECT_NEAR(RectOf(path).center().y, at.y + back.y, 0.5);

@@ -227,9 +227,7 @@ TEST(CameraMovement, ASwipeOfTheSameLengthTurnsAlikeAtEveryDensity) {
         return Signed(ToEuler(body->transform().rotation()).y);
     };
     const float unknown = turnFor(0, 2);  // the desktop's feel: 2 pixels as tuned
-    const struct Case {
-        float dpi;
-    } cases[] = {{engine::Screen::kReferenceDpi}, {320}, {480}, {120}};
+    const struct Case { float dpi; } cases[] = {{engine::Screen::kReferenceDpi}, {320}, {480}, {120}};
     // 2 pixels at the reference density is 1/80 inch; the same length elsewhere.
     for (const Case& c : cases)
         EXPECT_NEAR(turnFor(c.dpi, 2 * c.dpi / engine::Screen::kReferenceDpi), unknown, 1e-3) << c.dpi;
@@ -240,7 +238,9 @@ TEST(CameraMovement, ASwipeOfTheSameLengthTurnsAlikeAtEveryDensity) {
 class AlternativeFire : public PlayerWorld {
 protected:
     void SetUp() override { world.Step(2); }
-    void Add(const char* type) { Find("Player/HUD")->AddComponentObject(engine::ComponentRegistry::Global().Create(type), true); }
+    void Add(const char* type) {
+        Find("Player/HUD")->AddComponentObject(engine::ComponentRegistry::Global().Create(type), true);
+    }
 };
 
 struct MouseCase {

@@ -25,8 +25,8 @@
 #include "game/weapons/weapon_controller.h"
 #include "game/weapons/weapon_stats.h"
 #include "game/weapons/weapon_upgrades.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace playertest {
 
@@ -64,7 +64,9 @@ protected:
     game::PlayerState ArmsState() {
         return static_cast<game::PlayerState>(anim().GetInteger(game::kPlayerStateParameter));
     }
-    GameObject* weaponObject(int number) { return Find("Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon" + std::to_string(number)); }
+    GameObject* weaponObject(int number) {
+        return Find("Player/Camera/Recoil/Sway/Arms/WeaponHolder/Weapon" + std::to_string(number));
+    }
     game::WeaponStats& weapon(int number) { return *weaponObject(number)->GetComponent<game::WeaponStats>(); }
     std::string text(const std::string& path) { return Find(path)->GetComponent<engine::Text>()->text; }
 

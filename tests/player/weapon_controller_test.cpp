@@ -72,9 +72,9 @@ TEST_F(WeaponController, ClipTextHasOneSpaceEachSideOfTheSlash) {
 }
 
 struct Cadence {
-    float fireSpeed;   // cool-down counter rate
-    float fireRate;    // wait after the fire clip
-    float clipSpeed;   // fire clip playback speed (the 1 s clip takes 1 / clipSpeed)
+    float fireSpeed;  // cool-down counter rate
+    float fireRate;   // wait after the fire clip
+    float clipSpeed;  // fire clip playback speed (the 1 s clip takes 1 / clipSpeed)
     double minGap, maxGap;
 };
 
@@ -95,13 +95,12 @@ TEST_P(FireGates, HoldingFireShootsAsSoonAsBothGatesOpen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WeaponController, FireGates,
-    ::testing::Values(
-        // The cool-down counter is the slower gate: at least 1 / fireSpeed between shots.
-        Cadence{1, 0.1f, 10, 1.0 - 1e-6, 1.05},
-        // The fire clip (0.5 s) plus fireRate (0.3 s) is the slower gate.
-        Cadence{10, 0.3f, 2, 0.8 - 1e-6, 0.9}));
+INSTANTIATE_TEST_SUITE_P(WeaponController, FireGates,
+                         ::testing::Values(
+                             // The cool-down counter is the slower gate: at least 1 / fireSpeed between shots.
+                             Cadence{1, 0.1f, 10, 1.0 - 1e-6, 1.05},
+                             // The fire clip (0.5 s) plus fireRate (0.3 s) is the slower gate.
+                             Cadence{10, 0.3f, 2, 0.8 - 1e-6, 0.9}));
 
 TEST_F(WeaponController, AnEmptyClipReloadsByItselfOnceTheShotIsOver) {
     upgrades().weapon1 = 0;
@@ -158,8 +157,7 @@ TEST_P(OutOfAmmunition, SwitchesToTheOtherFirearmOrToTheMachete) {
     EXPECT_FALSE(wc().changeWeapon || wc().changeWeaponToMelee);
 }
 
-INSTANTIATE_TEST_SUITE_P(WeaponController, OutOfAmmunition,
-                         ::testing::Values(EmptyCase{true, 2}, EmptyCase{false, 3}));
+INSTANTIATE_TEST_SUITE_P(WeaponController, OutOfAmmunition, ::testing::Values(EmptyCase{true, 2}, EmptyCase{false, 3}));
 
 TEST_F(WeaponController, AMagazineReloadTakesWhatTheReserveHas) {
     upgrades().weapon1 = 3;
@@ -254,7 +252,8 @@ TEST_F(WeaponController, TheMeleeSwitchShowsTheMacheteAndItsButtons) {
     Tap(kMelee);
     Seconds(1.2);
     EXPECT_EQ(wc().activeWeapon, 3);
-    EXPECT_TRUE(Find("Player/Camera/Recoil/Sway/Arms/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete")->activeInHierarchy());
+    EXPECT_TRUE(Find("Player/Camera/Recoil/Sway/Arms/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete")
+                    ->activeInHierarchy());
     EXPECT_FALSE(Find(kFirearmControls)->activeSelf());
     EXPECT_TRUE(Find("Player/HUD/ChargeButton")->activeSelf());
     EXPECT_TRUE(Find("Player/HUD/FireButton/KnifeIcon")->activeSelf());
@@ -278,7 +277,8 @@ TEST_F(WeaponController, OnlyTheIconOfTheWeaponInHandShows) {
     auto shown = [&] {
         std::string on;
         for (const char* icon : {"Icon0", "Icon1", "IconMelee"})
-            if (Find(std::string("Player/HUD/WeaponPanel/") + icon)->activeSelf()) on += (on.empty() ? "" : " ") + std::string(icon);
+            if (Find(std::string("Player/HUD/WeaponPanel/") + icon)->activeSelf())
+                on += (on.empty() ? "" : " ") + std::string(icon);
         return on;
     };
     EXPECT_EQ(shown(), "Icon0");
@@ -405,7 +405,8 @@ TEST_F(WeaponController, AShotShowsItselfAndKicks) {
     EXPECT_TRUE(crosshair->resizing);
     EXPECT_TRUE(recoil->hasRecoil);
     bool heard = false;
-    for (const auto& v : player()->GetComponent<engine::AudioSource>()->voices()) heard |= v.clip && v.clip->name() == "weapon3_shot";
+    for (const auto& v : player()->GetComponent<engine::AudioSource>()->voices())
+        heard |= v.clip && v.clip->name() == "weapon3_shot";
     EXPECT_TRUE(heard);
     // Half a second after the shot's end the kick settles and the crosshair closes.
     Seconds(1.5);
@@ -459,7 +460,8 @@ INSTANTIATE_TEST_SUITE_P(WeaponController, EveryWeapon, ::testing::Range(0, 8));
 TEST_F(WeaponController, AThrowTakesOneGrenadeAndBlocksMedkitsUntilItEnds) {
     stats().grenadeCount = save().grenadeCount = 2;
     world.Step(2);
-    GameObject* grenade = Find("Player/Camera/Recoil/Sway/Arms/LeftUpperArm/LeftLowerArm/LeftHand/GrenadeHolder/Grenade");
+    GameObject* grenade = Find(
+        "Player/Camera/Recoil/Sway/Arms/LeftUpperArm/LeftLowerArm/LeftHand/GrenadeHolder/Grenade");
     health().curHealth = 50;
     Tap("Player/HUD/GrenadeButton");
     EXPECT_TRUE(wc().throwGrenade);

@@ -47,7 +47,8 @@ TEST_F(WeaponRecords, EveryWeaponHasItsOwnBalance) {
         for (int b = a + 1; b < 8; ++b) {
             const game::TheWeapon& x = upgrades().weapon[a];
             const game::TheWeapon& y = upgrades().weapon[b];
-            EXPECT_FALSE(x.damage[0] == y.damage[0] && x.clipSize[0] == y.clipSize[0] && x.range[0] == y.range[0]) << a << " " << b;
+            EXPECT_FALSE(x.damage[0] == y.damage[0] && x.clipSize[0] == y.clipSize[0] && x.range[0] == y.range[0])
+                << a << " " << b;
         }
     // Each upgrade makes a weapon stronger and steadier.
     for (int i = 0; i < 8; ++i)

@@ -39,10 +39,26 @@ struct Case {
 
 const Case kCases[] = {
     {"nothing changes", [](Scene&) {}, false},
-    {"the box moves", [](Scene& s) { s.box->transform().SetLocalPosition({0, 0, 10}); }, true},
-    {"its parent moves", [](Scene& s) { s.holder->transform().SetLocalPosition({0, 0, 20}); }, true},
-    {"its parent turns round", [](Scene& s) { s.holder->transform().SetLocalEulerAngles({0, 180, 0}); }, true},
-    {"it grows past the camera", [](Scene& s) { s.box->transform().SetLocalScale({1, 1, 25}); }, true},
+    {"the box moves",
+     [](Scene& s) {
+         s.box->transform().SetLocalPosition({0, 0, 10});
+     },
+     true},
+    {"its parent moves",
+     [](Scene& s) {
+         s.holder->transform().SetLocalPosition({0, 0, 20});
+     },
+     true},
+    {"its parent turns round",
+     [](Scene& s) {
+         s.holder->transform().SetLocalEulerAngles({0, 180, 0});
+     },
+     true},
+    {"it grows past the camera",
+     [](Scene& s) {
+         s.box->transform().SetLocalScale({1, 1, 25});
+     },
+     true},
     {"it moves to a parent ahead, keeping its local place",
      [](Scene& s) { s.box->transform().SetParent(&s.other->transform(), false); }, true},
     {"it moves to a parent ahead, keeping its world place",
@@ -111,7 +127,8 @@ TEST(CullList, OnlyRenderersThatChangedAreBroughtUpToDate) {
     for (int i = 0; i < 20; ++i) rw.AddBox({static_cast<float>(i) * 0.5f - 5, 0, 30}, {0.4f, 1, 1}, {1, 1, 1, 1}, true);
     GameObject* figure = CreateObject("Figure");
     figure->transform().SetLocalPosition({0, 0, 10});
-    for (int i = 0; i < 3; ++i) rw.AddBox({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1})->transform().SetParent(&figure->transform(), false);
+    for (int i = 0; i < 3; ++i)
+        rw.AddBox({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1})->transform().SetParent(&figure->transform(), false);
     rw.world().Step(1);
     EXPECT_EQ(CullList::Get().lastRefreshed(), 23u) << "everything once, on arrival";
     rw.world().Step(1);
@@ -135,7 +152,8 @@ TEST(CullList, RenderersLeavingKeepTheOthersEntriesTheirOwn) {
     Destroy(&boxes[3]->gameObject());
     boxes[7]->SetEnabled(false);
     boxes[4]->SetEnabled(false);
-    for (int i : {1, 2, 5, 6}) boxes[static_cast<size_t>(i)]->transform().SetLocalPosition({0, 0, i % 2 ? -10.f : 10.f});
+    for (int i : {1, 2, 5, 6})
+        boxes[static_cast<size_t>(i)]->transform().SetLocalPosition({0, 0, i % 2 ? -10.f : 10.f});
     rw.world().Step(1);
     for (int i : {1, 5}) EXPECT_FALSE(boxes[static_cast<size_t>(i)]->isVisible()) << i;
     for (int i : {2, 6}) EXPECT_TRUE(boxes[static_cast<size_t>(i)]->isVisible()) << i;
@@ -149,7 +167,8 @@ TEST(CullList, RenderersLeavingKeepTheOthersEntriesTheirOwn) {
     EXPECT_FALSE(boxes[0]->isVisible());
     EXPECT_EQ(rw.render().lastFrameStats().visibleRenderers, 3);
     for (const CullList::Entry& e : CullList::Get().entries())
-        EXPECT_EQ(&CullList::Get().entries()[static_cast<size_t>(e.renderer->listSlot_)], &e) << e.renderer->gameObject().name;
+        EXPECT_EQ(&CullList::Get().entries()[static_cast<size_t>(e.renderer->listSlot_)], &e)
+            << e.renderer->gameObject().name;
 }
 
 }  // namespace

@@ -126,10 +126,8 @@ TEST(Render, ABoxCastsAShadowFromMediumQualityUp) {
         rw.engine().FindWithTag("MainCamera")->GetComponent<Camera>()->cullingMask = 1;  // sees the ground only
         const double under = Measure(rw.Capture(), 21, 21, 27, 27).mean;
         const double open = Measure(rw.render().lastCapture(), 2, 2, 8, 8).mean;
-        if (quality == 0)
-            EXPECT_NEAR(under, open, 8) << "no shadows at low quality";
-        else
-            EXPECT_LT(under, open * 0.5) << "quality " << quality;
+        if (quality == 0) EXPECT_NEAR(under, open, 8) << "no shadows at low quality";
+        else EXPECT_LT(under, open * 0.5) << "quality " << quality;
     }
 }
 
@@ -161,8 +159,8 @@ TEST(Render, FogHidesTheFarAway) {
     rw.render().SetSettings(s);
     rw.AddCamera({0, 0, 0});
     rw.AddLight({0, 0, 0});
-    rw.AddBox({-1.2f, 0, 3}, {1, 1, 1}, {0, 1, 0, 1});   // near: mostly green
-    rw.AddBox({1.5f, 0, 30}, {4, 4, 1}, {0, 1, 0, 1});   // past the fog's end: all fog colour
+    rw.AddBox({-1.2f, 0, 3}, {1, 1, 1}, {0, 1, 0, 1});  // near: mostly green
+    rw.AddBox({1.5f, 0, 30}, {4, 4, 1}, {0, 1, 0, 1});  // past the fog's end: all fog colour
     const Bitmap img = rw.Capture();
     const auto nearPx = img.at(8, 16), farPx = img.at(17, 16);
     EXPECT_GT(nearPx.g, nearPx.r);

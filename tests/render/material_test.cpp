@@ -62,7 +62,8 @@ TEST(Materials, ContentErrorsNameTheFileAndPlace) {
             if (e.find(text) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(has("scenes/S.json: /objects/0/components/0/material: material 'missing'")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(has("scenes/S.json: /objects/0/components/0/material: material 'missing'"))
+        << ::testing::PrintToString(errors);
     EXPECT_TRUE(has("scenes/S.json: /objects/1/components/0/material"));
     EXPECT_TRUE(has("colour"));
     EXPECT_TRUE(has("scenes/S.json: /objects/2/components/0/material: expected a material name"));
@@ -74,7 +75,8 @@ TEST(Materials, ContentErrorsNameTheFileAndPlace) {
 
 TEST(RenderSettings, ComeFromTheSceneAndResetOnTheNext) {
     RenderWorld rw(EngineOptions::Backend::Null, 64, 64);
-    rw.world().WriteScene("Dusk", R"({"settings": {"render": {"fogColor": "#ff0000", "fogStart": 5, "fogEnd": 30}}, "objects": []})");
+    rw.world().WriteScene(
+        "Dusk", R"({"settings": {"render": {"fogColor": "#ff0000", "fogStart": 5, "fogEnd": 30}}, "objects": []})");
     rw.world().WriteScene("Plain", R"({"objects": []})");
     ASSERT_TRUE(rw.world().LoadScene("Dusk"));
     EXPECT_EQ(rw.render().settings().fogColor, (Color{1, 0, 0, 1}));

@@ -143,7 +143,12 @@ TEST(Particles, StopActionDestroyRemovesTheObjectOnlyWhenAOneShotCycleRunsOut) {
         {"one-shot, Destroy", [](ParticleSystem&) {}, true},
         {"stopAction None", [](ParticleSystem& ps) { ps.stopAction = ParticleStopAction::None; }, false},
         {"looping", [](ParticleSystem& ps) { ps.looping = true; }, false},
-        {"stopped by hand", [](ParticleSystem& ps) { ps.Stop(); ps.Clear(); }, false},
+        {"stopped by hand",
+         [](ParticleSystem& ps) {
+             ps.Stop();
+             ps.Clear();
+         },
+         false},
         {"deactivated", [](ParticleSystem& ps) { ps.gameObject().SetActive(false); }, false},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ public:
     // Objects built in code.
     engine::GameObject* AddCamera(engine::Vector3 position, engine::Vector3 euler = {0, 0, 0},
                                   engine::Color clear = {0, 0, 0, 1});
-    engine::GameObject* AddLight(engine::Vector3 euler, float intensity = 1, engine::LightShadows shadows = engine::LightShadows::None);
+    engine::GameObject* AddLight(engine::Vector3 euler, float intensity = 1,
+                                 engine::LightShadows shadows = engine::LightShadows::None);
     engine::MeshRenderer* AddBox(engine::Vector3 position, engine::Vector3 size, engine::Color color,
                                  bool isStatic = false);
 
@@ -41,8 +42,8 @@ private:
 };
 
 // Skips a test where this machine cannot give us offscreen GL.
-#define SKIP_WITHOUT_GL(rw)                                                                 \
-    do {                                                                                    \
+#define SKIP_WITHOUT_GL(rw)                                                                \
+    do {                                                                                   \
         if (!(rw).drawing()) GTEST_SKIP() << "no offscreen OpenGL ES 3.0 on this machine"; \
     } while (0)
 

@@ -22,11 +22,17 @@ std::vector<Program> Programs() {
     namespace s = engine::shaders;
     using s::VertexSource;
     return {
-        {"lit", {s::kMeshVertexInputs, s::kInstanceInputs}, s::kLitVertexBody,
+        {"lit",
+         {s::kMeshVertexInputs, s::kInstanceInputs},
+         s::kLitVertexBody,
          VertexSource({s::kMeshVertexInputs, s::kInstanceInputs}, s::kLitVertexBody)},
-        {"depth", {s::kMeshVertexInputs, s::kInstanceInputs}, s::kDepthVertexBody,
+        {"depth",
+         {s::kMeshVertexInputs, s::kInstanceInputs},
+         s::kDepthVertexBody,
          VertexSource({s::kMeshVertexInputs, s::kInstanceInputs}, s::kDepthVertexBody)},
-        {"particle", {s::kParticleInputs}, s::kParticleVertexBody,
+        {"particle",
+         {s::kParticleInputs},
+         s::kParticleVertexBody,
          VertexSource({s::kParticleInputs}, s::kParticleVertexBody)},
         {"ui", {s::kUiInputs}, s::kUiVertexBody, VertexSource({s::kUiInputs}, s::kUiVertexBody)},
         {"water", {s::kWaterInputs}, s::kWaterVertexBody, VertexSource({s::kWaterInputs}, s::kWaterVertexBody)},

@@ -97,8 +97,8 @@ TEST(RenderUi, BrokenCommandsAreSkippedNotDrawnOutOfRange) {
     SKIP_WITHOUT_GL(rw);
     UiDrawList list;
     AddQuad(list, 0, 0, 8, 8, {1, 1, 1, 1});
-    list.commands.push_back({3, 600, UiTexture::None});          // indices past the end
-    list.commands.push_back({0, 6, UiTexture::FontAtlas});       // glyphs but no atlas
+    list.commands.push_back({3, 600, UiTexture::None});     // indices past the end
+    list.commands.push_back({0, 6, UiTexture::FontAtlas});  // glyphs but no atlas
     rw.render().SetUiSource([&] { return &list; });
     const Bitmap img = rw.Capture();
     EXPECT_GT(Measure(img, 0, 0, 8, 8).litShare, 0.99);

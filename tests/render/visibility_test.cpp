@@ -107,8 +107,8 @@ TEST(Visibility, RenderersUnderSharedParentsArePlacedByTheirOwnChains) {
     };
     // A moves 30 m forward between the two frames.
     const Case cases[] = {
-        {b, 0, true, true},  {c, 0, false, true},  {b, 1, true, true},  {a, 0, false, true},
-        {d, 0, false, true}, {b, -2, true, true},  {e, 0, true, true},  {c, -45, false, false},
+        {b, 0, true, true},  {c, 0, false, true},  {b, 1, true, true},     {a, 0, false, true},
+        {d, 0, false, true}, {b, -2, true, true},  {e, 0, true, true},     {c, -45, false, false},
         {d, 40, true, true}, {a, 15, false, true}, {e, -20, false, false},
     };
     std::vector<MeshRenderer*> boxes;

@@ -97,9 +97,8 @@ TEST_P(Reflection, ShowsWhatStandsAboveTheWaterUpsideDownOnlyAtHighQuality) {
     EXPECT_EQ(rw.render().lastFrameStats().waterDraws, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, Reflection, ::testing::Values(1, 2), [](const auto& testInfo) {
-    return "quality" + std::to_string(testInfo.param);
-});
+INSTANTIATE_TEST_SUITE_P(Water, Reflection, ::testing::Values(1, 2),
+                         [](const auto& testInfo) { return "quality" + std::to_string(testInfo.param); });
 
 TEST(Water, WhatIsUnderTheWaterIsNotMirrored) {
     RenderWorld rw(kOffscreen, 96, 72, 2);

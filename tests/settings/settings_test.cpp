@@ -53,7 +53,9 @@ protected:
         world.Step();
     }
     game::SaveData& Save() { return *engine::FindWithTag("GameController")->GetComponent<game::SaveData>(); }
-    engine::PostProcessStack& Stack() { return *world.engine().Find("Camera")->GetComponent<engine::PostProcessStack>(); }
+    engine::PostProcessStack& Stack() {
+        return *world.engine().Find("Camera")->GetComponent<engine::PostProcessStack>();
+    }
     engine::WaterSurface& Water() { return *world.engine().Find("Pond")->GetComponent<engine::WaterSurface>(); }
     test::World world;
 };
@@ -66,7 +68,8 @@ struct QualityCase {
 
 TEST_F(SettingsWorld, TheQualityLevelSwitchesTheStackAndTheWaterOnTheNextFrame) {
     // In the order a player might flip the menu, back and forth, and a value it never offers.
-    const QualityCase cases[] = {{2, true, 1}, {0, false, 0}, {1, false, 0}, {2, true, 1}, {1, false, 0}, {5, true, 0}, {-1, true, 0}};
+    const QualityCase cases[] = {{2, true, 1},  {0, false, 0}, {1, false, 0}, {2, true, 1},
+                                 {1, false, 0}, {5, true, 0},  {-1, true, 0}};
     for (const QualityCase& c : cases) {
         Save().qualityLevel = c.quality;
         world.Step();
@@ -102,7 +105,9 @@ TEST_F(SettingsWorld, AFloatingCrateIsHeldAtTheWaterHeight) {
         float startY, endY;
     };
     // The authored default height of 15.5.
-    const Case cases[] = {{"below: lifted in the same frame", 10, 15.5f}, {"above: left alone", 16, 16}, {"at: left alone", 15.5f, 15.5f}};
+    const Case cases[] = {{"below: lifted in the same frame", 10, 15.5f},
+                          {"above: left alone", 16, 16},
+                          {"at: left alone", 15.5f, 15.5f}};
     for (const Case& c : cases) {
         crate->transform().SetPosition({3, c.startY, -2});
         world.Step();
@@ -115,7 +120,8 @@ TEST_F(SettingsWorld, AFloatingCrateIsHeldAtTheWaterHeight) {
 
 TEST(WaterFloat, AChildIsHeldByItsWorldHeight) {
     test::World world;
-    world.WriteScene("Yard", R"({"objects": [{"name": "Raft", "position": [0, -4, 0], "rotation": [0, 90, 0], "children": [
+    world.WriteScene("Yard",
+                     R"({"objects": [{"name": "Raft", "position": [0, -4, 0], "rotation": [0, 90, 0], "children": [
         {"name": "Barrel", "position": [2, 1, 0], "components": [{"type": "WaterFloat", "WaterHeight": -0.5}]}]}]})");
     ASSERT_TRUE(world.LoadScene("Yard"));
     GameObject* barrel = world.engine().Find("Raft/Barrel");
@@ -143,7 +149,8 @@ TEST_P(FpsScreens, ALevelFixesItsScreenAndFrameRate) {
     world.WriteScene("Level2", R"({"objects": [{"name": "Fps", "components": [{"type": "FPSDisplay"}]}]})");
     ASSERT_TRUE(world.LoadScene("Level2"));
     world.Step();
-    EXPECT_TRUE(world.LogContains(std::string("Aspect Ratio:") + c.ratioText)) << ::testing::PrintToString(world.logLines());
+    EXPECT_TRUE(world.LogContains(std::string("Aspect Ratio:") + c.ratioText))
+        << ::testing::PrintToString(world.logLines());
     // What the back end is asked for (this world has none to apply it).
     int w = 0, h = 0;
     bool full = false;
@@ -160,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, FpsScreens,
                          ::testing::Values(ScreenCase{2340, 1080, 1280, 600, "0.46153846"},
                                            ScreenCase{2160, 1080, 1280, 600, "0.5"},
                                            ScreenCase{1920, 1080, 1280, 720, "0.5625"}),
-                         [](const auto& testInfo) { return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height); });
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height);
+                         });
 
 TEST(FpsDisplay, TheSmoothedTimeReaches90PercentIn22FramesAndIgnoresTheTimeScale) {
     test::World world;
@@ -227,7 +236,8 @@ TEST(SettingsContent, ASwitchWithNothingToSwitchIsAContentError) {
     for (const std::string& e : engine::ValidateContent())
         if (e.find("needs") != std::string::npos) mine.push_back(e);
     ASSERT_EQ(mine.size(), 3u) << ::testing::PrintToString(mine);
-    EXPECT_NE(mine[0].find("scenes/Bad.json: Camera: PostProcessSettings needs its postProcess stack"), std::string::npos);
+    EXPECT_NE(mine[0].find("scenes/Bad.json: Camera: PostProcessSettings needs its postProcess stack"),
+              std::string::npos);
     EXPECT_NE(mine[1].find("Puddle: WaterQuality needs a WaterSurface"), std::string::npos);
     EXPECT_NE(mine[2].find("Marker: DisableRenderer needs a MeshRenderer"), std::string::npos);
 }

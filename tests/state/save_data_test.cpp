@@ -280,15 +280,14 @@ TEST_P(OutOfRange, IsLoadedAsTheNearestValueAndTheRestIsKept) {
     EXPECT_EQ(p->cash, expected.cash);
     EXPECT_EQ(p->grenadeCount, expected.grenadeCount);
     EXPECT_EQ(p->medkitCount, expected.medkitCount);
-    for (int i = 0; i < game::kWeaponCount; ++i) EXPECT_EQ(upgrades->weapon[i].weaponLevel, expected.weaponLevel[i]) << i;
+    for (int i = 0; i < game::kWeaponCount; ++i)
+        EXPECT_EQ(upgrades->weapon[i].weaponLevel, expected.weaponLevel[i]) << i;
     EXPECT_EQ(upgrades->weapon1, expected.weapon1);
     EXPECT_EQ(upgrades->weapon2, expected.weapon2);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), expected.qualityLevel);
     const std::string logged = GetParam().logged;
-    if (logged.empty())
-        EXPECT_FALSE(world.LogContains("save: playerInfo.dat: "));
-    else
-        EXPECT_TRUE(world.LogContains("save: playerInfo.dat: " + logged)) << logged;
+    if (logged.empty()) EXPECT_FALSE(world.LogContains("save: playerInfo.dat: "));
+    else EXPECT_TRUE(world.LogContains("save: playerInfo.dat: " + logged)) << logged;
     EXPECT_TRUE(DamagedCopies(world.dataDir()).empty());
 }
 
@@ -314,22 +313,24 @@ INSTANTIATE_TEST_SUITE_P(
                        d.weaponLevel[6] = 3;
                    },
                    "weaponLevel[6] is 2147483647, not 0-3: loaded as 3"},
-        RepairCase{"grenadesMinus3", [](PlayerData& d) { d.grenadeCount = -3; }, [](PlayerData& d) { d.grenadeCount = 0; },
-                   "grenadeCount is -3, cannot be negative: loaded as 0"},
+        RepairCase{"grenadesMinus3", [](PlayerData& d) { d.grenadeCount = -3; },
+                   [](PlayerData& d) { d.grenadeCount = 0; }, "grenadeCount is -3, cannot be negative: loaded as 0"},
         RepairCase{"medkitsAtTheMinimum", [](PlayerData& d) { d.medkitCount = kMin32; },
-                   [](PlayerData& d) { d.medkitCount = 0; }, "medkitCount is -2147483648, cannot be negative: loaded as 0"},
+                   [](PlayerData& d) { d.medkitCount = 0; },
+                   "medkitCount is -2147483648, cannot be negative: loaded as 0"},
         RepairCase{"cashNegative", [](PlayerData& d) { d.cash = -50; }, [](PlayerData& d) { d.cash = 0; },
                    "cash is -50, cannot be negative: loaded as 0"},
         RepairCase{"cashAtTheMinimum", [](PlayerData& d) { d.cash = kMin32; }, [](PlayerData& d) { d.cash = 0; },
                    "cash is -2147483648"},
-        RepairCase{"qualityMinus1", [](PlayerData& d) { d.qualityLevel = -1; }, [](PlayerData& d) { d.qualityLevel = 0; },
-                   "qualityLevel is -1, not 0-2: loaded as 0"},
+        RepairCase{"qualityMinus1", [](PlayerData& d) { d.qualityLevel = -1; },
+                   [](PlayerData& d) { d.qualityLevel = 0; }, "qualityLevel is -1, not 0-2: loaded as 0"},
         RepairCase{"qualityAtTheMaximum", [](PlayerData& d) { d.qualityLevel = kMax32; },
                    [](PlayerData& d) { d.qualityLevel = 2; }, "qualityLevel is 2147483647, not 0-2: loaded as 2"},
         RepairCase{"weapon1Is8", [](PlayerData& d) { d.weapon1 = 8; }, [](PlayerData& d) { d.weapon1 = 4; },
                    "weapon1 is 8, not a weapon number 0-7: loaded as the new player's weapon of that slot (4)"},
-        RepairCase{"weapon2AtTheMinimum", [](PlayerData& d) { d.weapon2 = kMin32; }, [](PlayerData& d) { d.weapon2 = 6; },
-                   "weapon2 is -2147483648, not a weapon number 0-7: loaded as the new player's weapon of that slot (6)"},
+        RepairCase{
+            "weapon2AtTheMinimum", [](PlayerData& d) { d.weapon2 = kMin32; }, [](PlayerData& d) { d.weapon2 = 6; },
+            "weapon2 is -2147483648, not a weapon number 0-7: loaded as the new player's weapon of that slot (6)"},
         RepairCase{"everythingAtOnce",
                    [](PlayerData& d) {
                        d.cash = -1;
@@ -349,15 +350,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "qualityLevel is 3, not 0-2: loaded as 2"},
         // The largest values that are in range are the player's own.
-        RepairCase{"cashAndCountsAtTheMaximum",
-                   [](PlayerData& d) { d.cash = d.grenadeCount = d.medkitCount = kMax32; }, [](PlayerData&) {}, ""}),
+        RepairCase{"cashAndCountsAtTheMaximum", [](PlayerData& d) { d.cash = d.grenadeCount = d.medkitCount = kMax32; },
+                   [](PlayerData&) {}, ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SaveDataTest, ARecordFollowedByOtherBytesIsLoaded) {
     const auto good = game::EncodePlayerData(test::SampleRecord());
     const std::vector<std::vector<uint8_t>> tails = {
-        {0},                                            // one stray byte
-        good,                                           // the record twice
+        {0},                                                 // one stray byte
+        good,                                                // the record twice
         std::vector<uint8_t>(SaveData::kMaxRecordBytes, 0),  // padded past the read limit
     };
     for (const auto& tail : tails) {
@@ -382,8 +383,8 @@ TEST_F(SaveDataTest, ShortAndLongArraysLoadTheEntriesThatExist) {
         const char* member;
         size_t length;
     };
-    const Case cases[] = {{"weaponLevel", 0}, {"weaponLevel", 5}, {"weaponLevel", 9}, {"unlocked", 1},
-                          {"unlocked", 12},   {"unlockedLevel", 59}, {"unlockedLevel", 0}, {"passedLevel", 30},
+    const Case cases[] = {{"weaponLevel", 0},  {"weaponLevel", 5},    {"weaponLevel", 9},   {"unlocked", 1},
+                          {"unlocked", 12},    {"unlockedLevel", 59}, {"unlockedLevel", 0}, {"passedLevel", 30},
                           {"passedLevel", 61}, {"passedLevel", 4000}};
     PlayerData current = NewPlayer();
     current.weaponLevel.fill(2);
@@ -408,7 +409,8 @@ TEST_F(SaveDataTest, ShortAndLongArraysLoadTheEntriesThatExist) {
         if (m == "unlockedLevel") keep(expected.unlockedLevel, current.unlockedLevel);
         if (m == "passedLevel") keep(expected.passedLevel, current.passedLevel);
         EXPECT_EQ(s->ToPlayerData(), expected) << c.member << " " << c.length;
-        EXPECT_TRUE(world.LogContains(m + " has " + std::to_string(c.length) + " entries")) << c.member << " " << c.length;
+        EXPECT_TRUE(world.LogContains(m + " has " + std::to_string(c.length) + " entries"))
+            << c.member << " " << c.length;
         engine::Destroy(&s->gameObject());
         world.Step();
     }

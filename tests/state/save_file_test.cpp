@@ -98,9 +98,18 @@ TEST_P(ValidVariant, DecodesToTheSameRecord) {
 INSTANTIATE_TEST_SUITE_P(
     SaveFile, ValidVariant,
     ::testing::Values(Variant{"canonical", [](test::StreamShape&) {}},
-                      Variant{"arraysReversed", [](test::StreamShape& s) { s.arrayOrder = {3, 2, 1, 0}; }},
-                      Variant{"arraysShuffled", [](test::StreamShape& s) { s.arrayOrder = {2, 0, 3, 1}; }},
-                      Variant{"otherIds", [](test::StreamShape& s) { s.arrayIds = {1000, 7, 42, 9}; }},
+                      Variant{"arraysReversed",
+                              [](test::StreamShape& s) {
+                                  s.arrayOrder = {3, 2, 1, 0};
+                              }},
+                      Variant{"arraysShuffled",
+                              [](test::StreamShape& s) {
+                                  s.arrayOrder = {2, 0, 3, 1};
+                              }},
+                      Variant{"otherIds",
+                              [](test::StreamShape& s) {
+                                  s.arrayIds = {1000, 7, 42, 9};
+                              }},
                       Variant{"otherRootAndLibrary",
                               [](test::StreamShape& s) {
                                   s.rootId = 77;
@@ -175,22 +184,23 @@ game::nrbf::Member& M(game::nrbf::ClassObject& o, const std::string& name) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFile, BrokenRecord,
-    ::testing::Values(
-        RecordFault{"memberMissing", [](auto& o) { o.members.pop_back(); }},
-        RecordFault{"memberRenamed", [](auto& o) { M(o, "cash").name = "money"; }},
-        RecordFault{"extraMember",
-                    [](auto& o) {
-                        o.members.push_back(o.members[0]);
-                        o.members.back().name = "bonus";
-                    }},
-        RecordFault{"memberTwice", [](auto& o) { o.members[3] = o.members[0]; }},
-        RecordFault{"cashAsBoolean", [](auto& o) { M(o, "cash").type = game::nrbf::PrimitiveType::Boolean; }},
-        RecordFault{"scalarWhereArray",
-                    [](auto& o) {
-                        M(o, "unlocked").isArray = false;
-                        M(o, "unlocked").elements.clear();
-                    }},
-        RecordFault{"intArrayOfBooleans", [](auto& o) { M(o, "unlockedLevel").type = game::nrbf::PrimitiveType::Int32; }}),
+    ::testing::Values(RecordFault{"memberMissing", [](auto& o) { o.members.pop_back(); }},
+                      RecordFault{"memberRenamed", [](auto& o) { M(o, "cash").name = "money"; }},
+                      RecordFault{"extraMember",
+                                  [](auto& o) {
+                                      o.members.push_back(o.members[0]);
+                                      o.members.back().name = "bonus";
+                                  }},
+                      RecordFault{"memberTwice", [](auto& o) { o.members[3] = o.members[0]; }},
+                      RecordFault{"cashAsBoolean",
+                                  [](auto& o) { M(o, "cash").type = game::nrbf::PrimitiveType::Boolean; }},
+                      RecordFault{"scalarWhereArray",
+                                  [](auto& o) {
+                                      M(o, "unlocked").isArray = false;
+                                      M(o, "unlocked").elements.clear();
+                                  }},
+                      RecordFault{"intArrayOfBooleans",
+                                  [](auto& o) { M(o, "unlockedLevel").type = game::nrbf::PrimitiveType::Int32; }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Bytes after the end of a whole record are not part of it: the record decodes, and the decoder
@@ -223,11 +233,16 @@ TEST(SaveFile, ShortAndLongArraysReadTheEntriesThatExist) {
         size_t game::StoredShape::*shapeField;
     };
     const Case cases[] = {
-        {"weaponLevel", 0, &game::StoredShape::weaponLevel},     {"weaponLevel", 7, &game::StoredShape::weaponLevel},
-        {"weaponLevel", 9, &game::StoredShape::weaponLevel},     {"unlocked", 3, &game::StoredShape::unlocked},
-        {"unlocked", 100, &game::StoredShape::unlocked},         {"unlockedLevel", 0, &game::StoredShape::unlockedLevel},
-        {"unlockedLevel", 59, &game::StoredShape::unlockedLevel}, {"passedLevel", 61, &game::StoredShape::passedLevel},
-        {"passedLevel", 4096, &game::StoredShape::passedLevel},  {"passedLevel", 20000, &game::StoredShape::passedLevel},
+        {"weaponLevel", 0, &game::StoredShape::weaponLevel},
+        {"weaponLevel", 7, &game::StoredShape::weaponLevel},
+        {"weaponLevel", 9, &game::StoredShape::weaponLevel},
+        {"unlocked", 3, &game::StoredShape::unlocked},
+        {"unlocked", 100, &game::StoredShape::unlocked},
+        {"unlockedLevel", 0, &game::StoredShape::unlockedLevel},
+        {"unlockedLevel", 59, &game::StoredShape::unlockedLevel},
+        {"passedLevel", 61, &game::StoredShape::passedLevel},
+        {"passedLevel", 4096, &game::StoredShape::passedLevel},
+        {"passedLevel", 20000, &game::StoredShape::passedLevel},
     };
     // The base record differs from the stored one in every array entry.
     PlayerData base;
@@ -279,10 +294,16 @@ TEST(SaveFile, RepairsTakeTheNearestValueInRangeAndNameEachField) {
         {"quality 3", [](PlayerData& d) { d.qualityLevel = 3; }, {{"qualityLevel", 3, 2, "not 0-2", false}}},
         {"quality min", [](PlayerData& d) { d.qualityLevel = kMin; }, {{"qualityLevel", kMin, 0, "not 0-2", false}}},
         {"cash min", [](PlayerData& d) { d.cash = kMin; }, {{"cash", kMin, 0, "cannot be negative", false}}},
-        {"grenades -3", [](PlayerData& d) { d.grenadeCount = -3; }, {{"grenadeCount", -3, 0, "cannot be negative", false}}},
-        {"medkits min", [](PlayerData& d) { d.medkitCount = kMin; }, {{"medkitCount", kMin, 0, "cannot be negative", false}}},
+        {"grenades -3",
+         [](PlayerData& d) { d.grenadeCount = -3; },
+         {{"grenadeCount", -3, 0, "cannot be negative", false}}},
+        {"medkits min",
+         [](PlayerData& d) { d.medkitCount = kMin; },
+         {{"medkitCount", kMin, 0, "cannot be negative", false}}},
         {"weapon1 8", [](PlayerData& d) { d.weapon1 = 8; }, {{"weapon1", 8, 5, "not a weapon number 0-7", true}}},
-        {"weapon2 max", [](PlayerData& d) { d.weapon2 = kMax; }, {{"weapon2", kMax, 6, "not a weapon number 0-7", true}}},
+        {"weapon2 max",
+         [](PlayerData& d) { d.weapon2 = kMax; },
+         {{"weapon2", kMax, 6, "not a weapon number 0-7", true}}},
         {"weapon2 -1", [](PlayerData& d) { d.weapon2 = -1; }, {{"weapon2", -1, 6, "not a weapon number 0-7", true}}},
         {"maxima in range stay", [](PlayerData& d) { d.cash = d.grenadeCount = d.medkitCount = kMax; }, {}},
         {"two at once",
@@ -367,7 +388,8 @@ TEST(SaveFile, GarbageIsRefused) {
     garbage[0] = 0;  // a header, then garbage
     EXPECT_FALSE(game::DecodePlayerData(garbage, d, error));
     const std::string text = "{\"cash\": 100}";
-    EXPECT_FALSE(game::DecodePlayerData(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), d, error));
+    EXPECT_FALSE(
+        game::DecodePlayerData(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), d, error));
 }
 
 TEST(SaveFile, StringLengthsAreChecked) {

@@ -127,11 +127,12 @@ TEST_F(SaveTool, WriteRefusesDuplicateKeysAndNamesEveryValueOutOfRange) {
         const char* file;
         std::vector<const char*> says;
     };
-    for (const Case& c : {Case{"twice.json", {"/cash", "'cash' appears twice"}},
-                          Case{"bad.json",
-                               {"cash is -1", "weaponLevel[2] is -1", "weapon1 is 8", "medkitCount is -2147483648"}}}) {
+    for (const Case& c :
+         {Case{"twice.json", {"/cash", "'cash' appears twice"}},
+          Case{"bad.json", {"cash is -1", "weaponLevel[2] is -1", "weapon1 is 8", "medkitCount is -2147483648"}}}) {
         EXPECT_EQ(Write(Path(c.file), Path("playerInfo.dat")), 1) << c.file;
-        for (const char* says : c.says) EXPECT_NE(err.str().find(says), std::string::npos) << c.file << ": " << err.str();
+        for (const char* says : c.says)
+            EXPECT_NE(err.str().find(says), std::string::npos) << c.file << ": " << err.str();
         EXPECT_EQ(test::ReadBytes(Path("playerInfo.dat")), old) << c.file;
     }
 }

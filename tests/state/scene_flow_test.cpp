@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/data/asset.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/validate.h"
@@ -17,15 +18,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/core/input.h"
-#include "engine/platform/application.h"
 #include "game/state/menu_buttons.h"
 #include "game/state/pickup_item_text.h"
 #include "game/state/player_stats.h"
 #include "game/state/save_data.h"
 #include "state/state_support.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 using engine::SceneManager;
 using game::MenuButtons;
@@ -227,8 +226,8 @@ TEST(Content, ANewPlayerRecordTheGameCannotStartWithIsReported) {
     const auto errors = engine::ValidateContent();
     const std::string all = ::testing::PrintToString(errors);
     EXPECT_EQ(errors.size(), 5u) << all;
-    for (const char* says : {"mission 1 unlocked", "firstTime set", "slot 1 is not unlocked", "must equal those of SaveData",
-                             "needs WeaponUpgrades"})
+    for (const char* says : {"mission 1 unlocked", "firstTime set", "slot 1 is not unlocked",
+                             "must equal those of SaveData", "needs WeaponUpgrades"})
         EXPECT_NE(all.find(says), std::string::npos) << says << " in " << all;
     EXPECT_NE(all.find("templates/state/GameController.json"), std::string::npos) << all;
 }

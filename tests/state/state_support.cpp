@@ -47,10 +47,8 @@ void ParseList(const std::string& list, std::array<T, N>& a) {
     const auto parts = Split(list, ',');
     if (parts.size() != N) throw std::runtime_error("expected " + std::to_string(N) + " entries: " + list);
     for (size_t i = 0; i < N; ++i) {
-        if constexpr (std::is_same_v<T, bool>)
-            a[i] = ParseBool(parts[i]);
-        else
-            a[i] = std::stoi(parts[i]);
+        if constexpr (std::is_same_v<T, bool>) a[i] = ParseBool(parts[i]);
+        else a[i] = std::stoi(parts[i]);
     }
 }
 
@@ -171,9 +169,9 @@ std::vector<uint8_t> WritePlayerStream(const game::PlayerData& d, const StreamSh
     };
     if (s.arraysBeforeClass) arrays();
 
-    static const char* const kNames[] = {"cash",         "weaponLevel",  "unlocked",      "weapon1",
-                                         "weapon2",      "grenadeCount", "medkitCount",   "bloodEffects",
-                                         "qualityLevel", "unlockedLevel", "firstTime",    "passedLevel"};
+    static const char* const kNames[] = {"cash",         "weaponLevel",   "unlocked",    "weapon1",
+                                         "weapon2",      "grenadeCount",  "medkitCount", "bloodEffects",
+                                         "qualityLevel", "unlockedLevel", "firstTime",   "passedLevel"};
     static const uint8_t kBinaryTypes[] = {0, 7, 7, 0, 0, 0, 0, 0, 0, 7, 0, 7};
     static const uint8_t kPrimitiveTypes[] = {8, 8, 1, 8, 8, 8, 8, 1, 8, 1, 1, 1};
     b.push_back(5);

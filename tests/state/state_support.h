@@ -31,15 +31,15 @@ struct StreamShape {
     int32_t libraryId = 2;
     std::string libraryName = "Tests, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     std::string className = "PlayerData";
-    std::optional<int32_t> memberCount;                  // declared; the twelve members follow anyway
-    std::array<int32_t, 4> arrayIds{3, 4, 5, 6};         // weaponLevel, unlocked, unlockedLevel, passedLevel
-    std::array<int32_t, 4> referencedIds{0, 0, 0, 0};    // 0: the array's own id
-    std::array<int, 4> arrayOrder{0, 1, 2, 3};           // order of the array records
-    std::optional<int32_t> weaponLevelDeclaredLength;    // written as the first array's length
-    bool inlineArrays = false;                           // arrays in place of their member references
+    std::optional<int32_t> memberCount;                // declared; the twelve members follow anyway
+    std::array<int32_t, 4> arrayIds{3, 4, 5, 6};       // weaponLevel, unlocked, unlockedLevel, passedLevel
+    std::array<int32_t, 4> referencedIds{0, 0, 0, 0};  // 0: the array's own id
+    std::array<int, 4> arrayOrder{0, 1, 2, 3};         // order of the array records
+    std::optional<int32_t> weaponLevelDeclaredLength;  // written as the first array's length
+    bool inlineArrays = false;                         // arrays in place of their member references
     bool arraysBeforeClass = false;
-    uint8_t trueByte = 1;                                // how a true Boolean is written
-    std::vector<uint8_t> trailing;                       // after the message end
+    uint8_t trueByte = 1;           // how a true Boolean is written
+    std::vector<uint8_t> trailing;  // after the message end
 };
 std::vector<uint8_t> WritePlayerStream(const game::PlayerData& d, const StreamShape& shape = {});
 

@@ -23,15 +23,16 @@ struct Figure {
     std::vector<engine::CharacterJoint*> joints;
 };
 
-inline Figure BuildFigure(engine::Engine& e, const engine::Vector3& at, bool kinematic, const std::string& name = "Figure") {
+inline Figure BuildFigure(engine::Engine& e, const engine::Vector3& at, bool kinematic,
+                          const std::string& name = "Figure") {
     using namespace engine;
     Figure f;
     f.root = e.CreateObject(name);
     f.root->transform().SetLocalPosition(at);
     struct Bone {
         const char* name;
-        int parent;          // index into the bones made so far, -1: the figure's root
-        Vector3 joint;       // world offset of the bone object from the feet
+        int parent;     // index into the bones made so far, -1: the figure's root
+        Vector3 joint;  // world offset of the bone object from the feet
         float mass;
         int shape;           // 0 box, 1 sphere, 2 capsule
         Vector3 centre;      // collider centre in the bone's frame

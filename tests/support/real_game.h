@@ -16,13 +16,13 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/data/asset.h"
+#include "engine/data/scene_manager.h"
 #include "engine/modules.h"
 #include "engine/platform/application.h"
-#include "engine/data/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "game/register_game.h"
-#include "support/world.h"
 #include "support/shipped_assets.h"
+#include "support/world.h"
 
 namespace test {
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <random>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/core/haptics.h"
 #include "engine/data/asset.h"
 #include "engine/data/asset_folders.h"
 #include "engine/data/validate.h"
-#include "engine/audio/audio_listener.h"
-#include "engine/core/haptics.h"
 #include "engine/platform/application.h"
 #include "game/settings/player_settings.h"
 

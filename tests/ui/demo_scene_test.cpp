@@ -1,8 +1,8 @@
 // The demo HUD scene from the game's own content folder: its touch targets are large, apart and
 // on screen at common phone sizes, and its pause button works.
 #include "engine/ui/joystick.h"
-#include "ui_fixture.h"
 #include "support/shipped_assets.h"
+#include "ui_fixture.h"
 
 namespace uitest {
 namespace {
@@ -16,7 +16,8 @@ protected:
     }
     std::vector<GameObject*> Buttons() {
         std::vector<GameObject*> out;
-        for (auto* b : world.engine().Find("Canvas")->GetComponentsInChildren<engine::Button>()) out.push_back(&b->gameObject());
+        for (auto* b : world.engine().Find("Canvas")->GetComponentsInChildren<engine::Button>())
+            out.push_back(&b->gameObject());
         return out;
     }
 };
@@ -56,14 +57,17 @@ TEST_F(DemoScene, PauseOpensThePanelAndResumeClosesIt) {
     GameObject* panel = world.engine().Find("Canvas/PausePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
-    const Vector2 pause = world.engine().Find("Canvas/HUD/PauseButton")->GetComponent<RectTransform>()->screenRect.center();
+    const Vector2 pause =
+        world.engine().Find("Canvas/HUD/PauseButton")->GetComponent<RectTransform>()->screenRect.center();
     Tap(0, pause);
     Lift(0, pause);
     EXPECT_TRUE(panel->activeSelf());
     // The panel covers the HUD: the fire button is out of reach under it.
-    const Vector2 fire = world.engine().Find("Canvas/HUD/FireButton")->GetComponent<RectTransform>()->screenRect.center();
+    const Vector2 fire =
+        world.engine().Find("Canvas/HUD/FireButton")->GetComponent<RectTransform>()->screenRect.center();
     EXPECT_EQ(ui->Raycast(fire), panel);
-    const Vector2 resume = world.engine().Find("Canvas/PausePanel/ResumeButton")->GetComponent<RectTransform>()->screenRect.center();
+    const Vector2 resume =
+        world.engine().Find("Canvas/PausePanel/ResumeButton")->GetComponent<RectTransform>()->screenRect.center();
     Tap(1, resume);
     Lift(1, resume);
     EXPECT_FALSE(panel->activeSelf());

@@ -86,11 +86,16 @@ TEST_F(Drawing, FillMethodsCutTheShape) {
         float amount;
     };
     const Case cases[] = {
-        {ImageShape::Rectangle, FillMethod::Horizontal, 0.3f}, {ImageShape::Rectangle, FillMethod::Vertical, 0.7f},
-        {ImageShape::Rectangle, FillMethod::Radial360, 0.125f}, {ImageShape::Rectangle, FillMethod::Radial360, 0.25f},
-        {ImageShape::Rectangle, FillMethod::Radial360, 0.625f}, {ImageShape::Circle, FillMethod::Radial360, 0.5f},
-        {ImageShape::Circle, FillMethod::Radial360, 0.75f},    {ImageShape::Ring, FillMethod::Radial360, 0.5f},
-        {ImageShape::Circle, FillMethod::Horizontal, 0.5f},    {ImageShape::RoundedRectangle, FillMethod::Vertical, 0.5f},
+        {ImageShape::Rectangle, FillMethod::Horizontal, 0.3f},
+        {ImageShape::Rectangle, FillMethod::Vertical, 0.7f},
+        {ImageShape::Rectangle, FillMethod::Radial360, 0.125f},
+        {ImageShape::Rectangle, FillMethod::Radial360, 0.25f},
+        {ImageShape::Rectangle, FillMethod::Radial360, 0.625f},
+        {ImageShape::Circle, FillMethod::Radial360, 0.5f},
+        {ImageShape::Circle, FillMethod::Radial360, 0.75f},
+        {ImageShape::Ring, FillMethod::Radial360, 0.5f},
+        {ImageShape::Circle, FillMethod::Horizontal, 0.5f},
+        {ImageShape::RoundedRectangle, FillMethod::Vertical, 0.5f},
     };
     GameObject* w = Box(canvas, "W", {640, 360}, {200, 200});
     auto* img = AddImage(w, {1, 0, 0, 1});
@@ -141,7 +146,7 @@ TEST_F(Drawing, RadialFillStartsAtItsOrigin) {
     c = CoverageOf(Frame(), {0, 1, 1, 1});
     EXPECT_GE(c.min.y, 360 + 100 * 0.85f * 0.7071f - 1);
     EXPECT_NEAR(c.min.x + c.max.x, 2 * 640, 2);  // even about the vertical
-    img->fillOrigin = -45;  // the same place counted the other way
+    img->fillOrigin = -45;                       // the same place counted the other way
     EXPECT_NEAR(CoverageOf(Frame(), {0, 1, 1, 1}).min.x, c.min.x, 1e-2);
 }
 
@@ -235,9 +240,9 @@ TEST_F(Drawing, EveryIconTriangulatesToItsOutlineAndFitsItsRect) {
         EXPECT_GE(c.min.y, 285 - 1) << name;
         EXPECT_LE(c.max.y, 435 + 1) << name;
     }
-    for (const char* needed : {"fire", "reload", "grenade", "medkit", "switch", "melee", "charge", "pause", "cash", "heart",
-                               "skull", "crosshair", "weapon0", "weapon1", "weapon2", "weapon3", "weapon4", "weapon5",
-                               "weapon6", "weapon7"})
+    for (const char* needed :
+         {"fire",  "reload",    "grenade", "medkit",  "switch",  "melee",   "charge",  "pause",   "cash",    "heart",
+          "skull", "crosshair", "weapon0", "weapon1", "weapon2", "weapon3", "weapon4", "weapon5", "weapon6", "weapon7"})
         EXPECT_NE(engine::FindVectorIcon(needed), nullptr) << needed;
 }
 
@@ -245,7 +250,8 @@ TEST_F(Drawing, UnknownIconNamesAreContentErrors) {
     world.WriteScene("Bad", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "shape": "Icon", "icon": "firee"}]}]}]})");
     world.LoadScene("Bad");
-    EXPECT_TRUE(world.LogContains("Bad.json: /objects/0/children/0/components/1/icon: unknown icon 'firee'")) << ::testing::PrintToString(world.logLines());
+    EXPECT_TRUE(world.LogContains("Bad.json: /objects/0/children/0/components/1/icon: unknown icon 'firee'"))
+        << ::testing::PrintToString(world.logLines());
 }
 
 class TextDrawing : public Drawing {
@@ -267,9 +273,10 @@ TEST_F(TextDrawing, GlyphsStayInsideTheRectWhereTheAlignmentPutsThem) {
         TextAnchor a;
         int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},    {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-                          {TextAnchor::MiddleLeft, 0, 1},   {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-                          {TextAnchor::LowerLeft, 0, 2},    {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2}};
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2}};
     Rect r;
     engine::Text* t = MakeText("Cash : 250", TextAnchor::UpperLeft, &r);
     ASSERT_TRUE(ui->fonts().loaded());
@@ -359,7 +366,8 @@ TEST_F(TextDrawing, LinesBreakAtNewlinesAndBoldIsHeavier) {
     int ink = 0;
     for (float u = v.uv.x; u < opposite.uv.x; u += 1.f / atlas.width)
         for (float w = opposite.uv.y; w < v.uv.y; w += 1.f / atlas.height)
-            ink += atlas.pixels[static_cast<size_t>(static_cast<int>(w * atlas.height) * atlas.width + static_cast<int>(u * atlas.width))] > 128;
+            ink += atlas.pixels[static_cast<size_t>(static_cast<int>(w * atlas.height) * atlas.width +
+                                                    static_cast<int>(u * atlas.width))] > 128;
     EXPECT_GT(ink, 50);
 }
 
@@ -445,7 +453,6 @@ TEST_F(Drawing, PainterOrderAndCommands) {
     EXPECT_EQ(total, list.indices.size());
 }
 
-
 TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
     GameObject* b = Box(canvas, "Fire", {640, 360}, {200, 200});
     AddImage(b, {1, 1, 1, 1});
@@ -464,14 +471,13 @@ TEST_F(Drawing, HeldAndDisabledButtonsAreTinted) {
     EXPECT_LT(colourAt(0).a, 0.6f);
 }
 
-
 TEST_F(Drawing, ReusedShapesFollowEveryChange) {
     GameObject* w = Box(canvas, "Arm", {640, 360}, {100, 20});
     auto* img = AddImage(w, {1, 0, 1, 1});
     img->shape = ImageShape::RoundedRectangle;
     const Coverage first = CoverageOf(Frame(), {1, 0, 1, 1});
     EXPECT_EQ(CoverageOf(Frame(), {1, 0, 1, 1}).area, first.area);  // a still frame draws the same
-    w->GetComponent<RectTransform>()->anchoredPosition.x += 50;       // the crosshair arm moves
+    w->GetComponent<RectTransform>()->anchoredPosition.x += 50;     // the crosshair arm moves
     const Coverage moved = CoverageOf(Frame(), {1, 0, 1, 1});
     EXPECT_NEAR(moved.min.x - first.min.x, 50, 1e-3);
     img->cornerRadius = 0;

@@ -42,8 +42,8 @@ TEST_F(Stick, AxesFollowTheFingerWithDeadZoneAndRange) {
     };
     const float half = (0.5f - 0.1f) / 0.9f;
     const Case cases[] = {
-        {{100, 0}, {1, 0}},   {{0, 100}, {0, 1}},          {{-100, 0}, {-1, 0}},   {{0, -50}, {0, -half}},
-        {{5, 5}, {0, 0}},     {{300, 0}, {1, 0}},           {{60, 80}, {0.6f, 0.8f}},
+        {{100, 0}, {1, 0}}, {{0, 100}, {0, 1}}, {{-100, 0}, {-1, 0}},     {{0, -50}, {0, -half}},
+        {{5, 5}, {0, 0}},   {{300, 0}, {1, 0}}, {{60, 80}, {0.6f, 0.8f}},
     };
     for (const Case& k : cases) {
         Tap(0, {200, 180});
@@ -108,7 +108,8 @@ TEST_F(Stick, SnappingGivesEightDirections) {
     struct Case {
         Vector2 offset, expected;
     };
-    const Case cases[] = {{{80, 20}, {1, 0}}, {{60, 60}, {1, 1}}, {{-20, -90}, {0, -1}}, {{-70, 50}, {-1, 1}}, {{3, 2}, {0, 0}}};
+    const Case cases[] = {
+        {{80, 20}, {1, 0}}, {{60, 60}, {1, 1}}, {{-20, -90}, {0, -1}}, {{-70, 50}, {-1, 1}}, {{3, 2}, {0, 0}}};
     for (const Case& k : cases) {
         Tap(0, {200, 180});
         Drag(0, Vector2(200, 180) + k.offset);

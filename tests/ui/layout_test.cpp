@@ -17,16 +17,17 @@ TEST_F(Layout, ScaleFactorBlendsWidthAndHeightInLogSpace) {
         float match, expected;
     };
     const Case cases[] = {
-        {1280, 720, 0.5f, 1},       {2560, 1440, 0.5f, 2},   {1920, 1080, 0, 1.5f},
-        {2400, 1080, 0, 1.875f},    {2400, 1080, 1, 1.5f},   {2400, 1080, 0.5f, std::sqrt(1.875f * 1.5f)},
-        {640, 360, 0.5f, 0.5f},     {1024, 768, 1, 768.f / 720},
+        {1280, 720, 0.5f, 1},    {2560, 1440, 0.5f, 2},       {1920, 1080, 0, 1.5f},
+        {2400, 1080, 0, 1.875f}, {2400, 1080, 1, 1.5f},       {2400, 1080, 0.5f, std::sqrt(1.875f * 1.5f)},
+        {640, 360, 0.5f, 0.5f},  {1024, 768, 1, 768.f / 720},
     };
     GameObject* c = MakeCanvas();
     for (const Case& k : cases) {
         Screen::SetActualSize(k.w, k.h);
         c->GetComponent<Canvas>()->matchWidthOrHeight = k.match;
         ui->Layout();
-        EXPECT_NEAR(c->GetComponent<Canvas>()->scaleFactor, k.expected, 1e-4) << k.w << "x" << k.h << " match " << k.match;
+        EXPECT_NEAR(c->GetComponent<Canvas>()->scaleFactor, k.expected, 1e-4)
+            << k.w << "x" << k.h << " match " << k.match;
     }
 }
 
@@ -57,12 +58,12 @@ TEST_F(Layout, AnchorsPivotAndStretch) {
         Rect expected;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},    // centred
-        {{0, 1}, {0, 1}, {0, 1}, {16, -16}, {300, 40}, {16, 664, 300, 40}},                       // top-left
-        {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {400, 60}, {440, 650, 400, 60}},              // top-centre
-        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50}, {0, 0, 1280, 50}},                           // bottom strip
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-40, -40}, {30, 20, 1240, 680}},                 // stretched, shifted
-        {{0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0, 0}, {320, 180, 640, 360}},           // anchor box
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},  // centred
+        {{0, 1}, {0, 1}, {0, 1}, {16, -16}, {300, 40}, {16, 664, 300, 40}},                    // top-left
+        {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {400, 60}, {440, 650, 400, 60}},           // top-centre
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50}, {0, 0, 1280, 50}},                        // bottom strip
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-40, -40}, {30, 20, 1240, 680}},              // stretched, shifted
+        {{0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0, 0}, {320, 180, 640, 360}},        // anchor box
     };
     for (const Case& k : cases) {
         GameObject* w = Widget(canvas, "W", k.aMin, k.aMax, k.pivot, k.pos, k.size);
@@ -94,7 +95,8 @@ TEST_F(Layout, ObjectsWithoutRectTransformPassTheirParentsRectOn) {
 }
 
 TEST_F(Layout, WidgetsReadFromASceneFile) {
-    world.WriteScene("Hud", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}],
+    world.WriteScene("Hud",
+                     R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}],
         "children": [{"name": "Cash", "components": [
             {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
              "anchoredPosition": [-24, -24], "sizeDelta": [320, 56]},

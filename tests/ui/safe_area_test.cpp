@@ -150,8 +150,8 @@ TEST(ScreenDensity, ADragIsScaledToTheReferenceDensityAndLeftAloneWhenUnknown) {
     const struct Case {
         float dpi, scale;
     } cases[] = {
-        {0, 1},                        // unknown: a desktop window keeps its feel
-        {-3, 1},                       // nonsense from a driver counts as unknown
+        {0, 1},   // unknown: a desktop window keeps its feel
+        {-3, 1},  // nonsense from a driver counts as unknown
         {std::nanf(""), 1},
         {engine::Screen::kReferenceDpi, 1},
         {480, engine::Screen::kReferenceDpi / 480},  // a dense phone: three times the pixels per millimetre

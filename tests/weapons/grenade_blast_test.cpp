@@ -91,8 +91,8 @@ TEST_F(Blast, EachZombieTakesTheDamageOfItsBandOnlyAndThePlayerNone) {
         int damage;
     };
     const Case cases[] = {
-        {0.5f, kPowerful}, {kInner - 0.01f, kPowerful}, {kInner, kWeak},
-        {kOuter - 0.01f, kWeak}, {kOuter, 0}, {kOuter + 3, 0},
+        {0.5f, kPowerful}, {kInner - 0.01f, kPowerful}, {kInner, kWeak}, {kOuter - 0.01f, kWeak}, {kOuter, 0},
+        {kOuter + 3, 0},
     };
     std::vector<Zombie> zs;
     for (const Case& c : cases) zs.push_back(AddZombie({c.distance, 0, 0}));
@@ -111,7 +111,8 @@ TEST_F(Blast, EachZombieTakesTheDamageOfItsBandOnlyAndThePlayerNone) {
     EXPECT_FALSE(g) << "the grenade removed itself";
     for (size_t i = 0; i < zs.size(); ++i) {
         EXPECT_EQ(100 - zs[i].enemy->curHealth, cases[i].damage) << cases[i].distance << " m";
-        EXPECT_EQ(zs[i].die->activateHips, cases[i].damage > 0) << cases[i].distance << " m: the parts come out for good";
+        EXPECT_EQ(zs[i].die->activateHips, cases[i].damage > 0)
+            << cases[i].distance << " m: the parts come out for good";
         EXPECT_EQ(zs[i].enemy->hitsTaken(), 0) << "the damage pass tells nobody";
     }
     EXPECT_EQ(health->curHealth, before) << "grenades never hurt the player";

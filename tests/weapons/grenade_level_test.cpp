@@ -29,7 +29,6 @@ using engine::Vector3;
 class GrenadeInALevel : public ::testing::Test, protected test::RealGame {
 protected:
     GrenadeInALevel() : RealGame(9) {}
-
 };
 
 TEST_F(GrenadeInALevel, AThrowKillsAGroupOfWalkersAndSparesThePlayer) {
@@ -54,7 +53,8 @@ TEST_F(GrenadeInALevel, AThrowKillsAGroupOfWalkersAndSparesThePlayer) {
         engine::NavMeshHit hit;
         ASSERT_TRUE(engine::NavMesh::SamplePosition(spot + Vector3(std::cos(a), 0, std::sin(a)) * 1.5f, hit, 2.f,
                                                     engine::NavMesh::AllAreas));
-        walkers.emplace_back(engine::Instantiate(std::string("enemies/Walker"), hit.position, engine::math::LookRotation(-ahead)));
+        walkers.emplace_back(
+            engine::Instantiate(std::string("enemies/Walker"), hit.position, engine::math::LookRotation(-ahead)));
         ASSERT_TRUE(walkers.back());
     }
     world.Step(2);

@@ -16,7 +16,8 @@ namespace playertest {
 namespace {
 
 inline const char* kCharge = "Player/HUD/ChargeButton";
-inline const char* kEdge = "Player/Camera/Recoil/Sway/Arms/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete/Edge";
+inline const char* kEdge =
+    "Player/Camera/Recoil/Sway/Arms/RightUpperArm/RightLowerArm/RightHand/MeleeHolder/Machete/Edge";
 
 class Melee : public Shots {
 protected:
@@ -175,7 +176,8 @@ TEST_F(Melee, ASwingCutsAWalkerStandingInArmsReach) {
     for (float ahead : {0.6f, 0.8f, 1.1f, 1.4f}) {
         SCOPED_TRACE(ahead);
         const Vector3 p = player()->transform().position();
-        GameObject* walker = engine::Instantiate("enemies/Walker", {p.x, 0, p.z + ahead}, engine::math::Euler(0, 180, 0));
+        GameObject* walker = engine::Instantiate("enemies/Walker", {p.x, 0, p.z + ahead},
+                                                 engine::math::Euler(0, 180, 0));
         ASSERT_TRUE(walker);
         auto* enemy = walker->GetComponent<game::Enemy>();
         enemy->SetEnabled(false);  // it stands where it was put, its hips on as near the player

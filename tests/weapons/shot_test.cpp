@@ -55,22 +55,22 @@ TEST_P(ShotDamage, DependsOnThePartTheWeaponAndTheDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, ShotDamage,
-    ::testing::Values(
-        DamageCase{"body near", kPistol, "EnemyPart", 40, 90, 100, 30, 100, 40},
-        DamageCase{"body at exactly half the range", kPistol, "EnemyPart", 40, 90, 100, 50, 100, 40},
-        DamageCase{"body beyond half", kPistol, "EnemyPart", 40, 90, 100, 60, 100, 20},
-        DamageCase{"odd range: half is 50", kPistol, "EnemyPart", 40, 90, 101, 50.5f, 100, 20},
-        DamageCase{"odd damage halves down", kPistol, "EnemyPart", 41, 90, 100, 60, 100, 20},
-        DamageCase{"head near", kPistol, "EnemyHead", 40, 90, 100, 30, 100, 90},
-        DamageCase{"head beyond half", kPistol, "EnemyHead", 40, 90, 100, 60, 100, 45},
-        DamageCase{"already dead still takes it", kPistol, "EnemyPart", 40, 90, 100, 30, -5, 40},
-        // The part's position counts, not where the ray met its collider (20 m ahead here).
-        DamageCase{"far part, near collider", kPistol, "EnemyPart", 40, 90, 100, 60, 100, 20, 40},
-        DamageCase{"five pellets near", kShotgun, "EnemyPart", 50, 90, 100, 30, 100, 5 * 10},
-        DamageCase{"five pellets beyond half", kShotgun, "EnemyPart", 50, 90, 100, 60, 100, 5 * 5},
-        DamageCase{"weak pellets near", kShotgun, "EnemyPart", 7, 90, 100, 30, 100, 5 * 1},
-        DamageCase{"weak pellets beyond half deal nothing", kShotgun, "EnemyPart", 7, 90, 100, 60, 100, 0},
-        DamageCase{"pellets in the head", kShotgun, "EnemyHead", 7, 60, 100, 30, 100, 5 * 12}),
+    ::testing::Values(DamageCase{"body near", kPistol, "EnemyPart", 40, 90, 100, 30, 100, 40},
+                      DamageCase{"body at exactly half the range", kPistol, "EnemyPart", 40, 90, 100, 50, 100, 40},
+                      DamageCase{"body beyond half", kPistol, "EnemyPart", 40, 90, 100, 60, 100, 20},
+                      DamageCase{"odd range: half is 50", kPistol, "EnemyPart", 40, 90, 101, 50.5f, 100, 20},
+                      DamageCase{"odd damage halves down", kPistol, "EnemyPart", 41, 90, 100, 60, 100, 20},
+                      DamageCase{"head near", kPistol, "EnemyHead", 40, 90, 100, 30, 100, 90},
+                      DamageCase{"head beyond half", kPistol, "EnemyHead", 40, 90, 100, 60, 100, 45},
+                      DamageCase{"already dead still takes it", kPistol, "EnemyPart", 40, 90, 100, 30, -5, 40},
+                      // The part's position counts, not where the ray met its collider (20 m ahead here).
+                      DamageCase{"far part, near collider", kPistol, "EnemyPart", 40, 90, 100, 60, 100, 20, 40},
+                      DamageCase{"five pellets near", kShotgun, "EnemyPart", 50, 90, 100, 30, 100, 5 * 10},
+                      DamageCase{"five pellets beyond half", kShotgun, "EnemyPart", 50, 90, 100, 60, 100, 5 * 5},
+                      DamageCase{"weak pellets near", kShotgun, "EnemyPart", 7, 90, 100, 30, 100, 5 * 1},
+                      DamageCase{"weak pellets beyond half deal nothing", kShotgun, "EnemyPart", 7, 90, 100, 60, 100,
+                                 0},
+                      DamageCase{"pellets in the head", kShotgun, "EnemyHead", 7, 60, 100, 30, 100, 5 * 12}),
     [](const ::testing::TestParamInfo<DamageCase>& testInfo) {
         std::string n = testInfo.param.what;
         for (char& ch : n)

@@ -3,15 +3,14 @@
 // living-body capsule and hits a body part, and the zombie takes the damage and reacts.
 #include <string>
 
-#include "engine/core/random.h"
 #include "enemies/fixture_zombie.h"
+#include "engine/core/random.h"
 #include "game/enemies/die.h"
 #include "support/shipped_assets.h"
 #include "weapons/shot_fixture.h"
 
 namespace playertest {
 namespace {
-
 
 class ZombieShots : public Shots {
 protected:
@@ -69,7 +68,9 @@ TEST_P(ShotOnAZombie, HitsAPartThroughTheSenseVolumesAndTheLivingBody) {
 INSTANTIATE_TEST_SUITE_P(Shots, ShotOnAZombie,
                          ::testing::Values(ZombieCase{"Chest", 1.1f + 0.26f, false},
                                            ZombieCase{"Head", 1.1f + 0.62f + 0.12f, true}),
-                         [](const ::testing::TestParamInfo<ZombieCase>& testInfo) { return std::string(testInfo.param.what); });
+                         [](const ::testing::TestParamInfo<ZombieCase>& testInfo) {
+                             return std::string(testInfo.param.what);
+                         });
 
 }  // namespace
 }  // namespace playertest

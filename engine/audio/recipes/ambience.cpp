@@ -107,7 +107,8 @@ Signal Town() {
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = s.time(i);
         const float rumble = 4.f * r2.Lowpass(r1.Lowpass(noise.White())) * (0.7f + 0.3f * swell.Next());
-        const float wail = 0.05f * sirenLevel.At(t) * sirenMuffle.Lowpass(siren.Triangle(650.f + 250.f * sirenLfo.Sine(0.18f)));
+        const float wail = 0.05f * sirenLevel.At(t) *
+                           sirenMuffle.Lowpass(siren.Triangle(650.f + 250.f * sirenLfo.Sine(0.18f)));
         s[i] += rumble + wail + 0.6f * street.Process(wail);
     }
     AddCall(s, 6.5f, 0.16f, 380.f, 700.f, 1300.f, 0.09f, 0xD06Au);

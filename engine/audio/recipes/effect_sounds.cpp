@@ -71,8 +71,8 @@ Signal PlayerHit() {
     Foley f(s, 0x417u);
     f.Thud(0.f, 85.f, 1.0f, 0.06f);
     f.Thud(0.005f, 240.f, 0.5f, 0.03f);
-    AddGrunt(s, 0.02f, {{0.f, 135.f}, {0.1f, 120.f}, {0.4f, 92.f}}, {{0.f, 0.f}, {0.03f, 0.9f}, {0.2f, 0.55f}, {0.4f, 0.f}},
-             640.f, 1190.f, 0.3f, 0x418u);
+    AddGrunt(s, 0.02f, {{0.f, 135.f}, {0.1f, 120.f}, {0.4f, 92.f}},
+             {{0.f, 0.f}, {0.03f, 0.9f}, {0.2f, 0.55f}, {0.4f, 0.f}}, 640.f, 1190.f, 0.3f, 0x418u);
     s.Finish(0.85f, 0.0005f, 0.03f);
     return s;
 }
@@ -138,8 +138,8 @@ Signal AreaHit() {
 Signal Vomit() {
     const float rate = kEffectRate;
     Signal s(rate, 2.2f);
-    AddGrunt(s, 0.f, {{0.f, 95.f}, {0.35f, 80.f}}, {{0.f, 0.f}, {0.06f, 0.8f}, {0.3f, 0.6f}, {0.38f, 0.f}}, 730.f, 1090.f,
-             0.55f, 0xF0A1u);
+    AddGrunt(s, 0.f, {{0.f, 95.f}, {0.35f, 80.f}}, {{0.f, 0.f}, {0.06f, 0.8f}, {0.3f, 0.6f}, {0.38f, 0.f}}, 730.f,
+             1090.f, 0.55f, 0xF0A1u);
     Noise noise(0xF0A2u);
     Svf stream(1100.f, 0.9f, rate);
     OnePole hissTone(3000.f, rate);

@@ -28,7 +28,8 @@ void AddPad(Signal& s, float at, float length, const float* notes, int count, fl
         const size_t start = s.index(at), n = s.index(length + release);
         for (size_t i = 0; i < n && start + i < s.size(); ++i) {
             const float t = static_cast<float>(i) / rate;
-            const float env = std::min(1.f, t / attack) * (t > length ? std::max(0.f, 1 - (t - length) / release) : 1.f);
+            const float env = std::min(1.f, t / attack) *
+                              (t > length ? std::max(0.f, 1 - (t - length) / release) : 1.f);
             const float v = 0.5f * (a.Saw(hz * 0.997f) + b.Saw(hz * 1.003f));
             s[start + i] += amp * env * lp.Process(v).low;
         }
@@ -43,8 +44,9 @@ void AddBell(Signal& s, float at, float hz, float amp, float decay) {
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
         const float env = std::min(1.f, t / 0.004f) * std::exp(-t / decay);
-        s[start + i] += amp * env * (o1.Sine(hz) + 0.4f * std::exp(-t / (decay * 0.4f)) * o2.Sine(hz * 2.76f) +
-                                     0.2f * std::exp(-t / (decay * 0.25f)) * o3.Sine(hz * 5.4f));
+        s[start + i] += amp * env *
+                        (o1.Sine(hz) + 0.4f * std::exp(-t / (decay * 0.4f)) * o2.Sine(hz * 2.76f) +
+                         0.2f * std::exp(-t / (decay * 0.25f)) * o3.Sine(hz * 5.4f));
     }
 }
 
@@ -55,7 +57,8 @@ void AddThump(Signal& s, float at, float hz, float amp, float decay) {
     const size_t start = s.index(at), n = s.index(decay * 6);
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
-        s[start + i] += amp * std::min(1.f, t / 0.005f) * std::exp(-t / decay) * o.Sine(hz * (1 + 0.6f * std::exp(-t / 0.03f)));
+        s[start + i] += amp * std::min(1.f, t / 0.005f) * std::exp(-t / decay) *
+                        o.Sine(hz * (1 + 0.6f * std::exp(-t / 0.03f)));
     }
 }
 
@@ -72,28 +75,44 @@ void AddDrone(Signal& s, float root, float amp, float breath) {
 }
 
 struct Theme {
-    float root;           // Hz of the drone
-    float chords[4][3];   // semitones from A4, four chords of three notes
-    float pulse;          // seconds between pulses (0: none)
+    float root;          // Hz of the drone
+    float chords[4][3];  // semitones from A4, four chords of three notes
+    float pulse;         // seconds between pulses (0: none)
     float pulseHz;
-    float bellHz[4];      // bell notes at 2, 6, 10 and 14 s (0: none)
+    float bellHz[4];  // bell notes at 2, 6, 10 and 14 s (0: none)
     float cutoff;
 };
 
 Theme ThemeFor(int level) {
     switch (level) {
         case 1:  // A minor: Am, F, Dm, E
-            return {55.f, {{-12, -9, -5}, {-16, -12, -9}, {-19, -16, -12}, {-17, -13, -10}}, 1.0f, 52.f,
-                    {Note(3), 0, Note(0), Note(-2)}, 700.f};
+            return {55.f,
+                    {{-12, -9, -5}, {-16, -12, -9}, {-19, -16, -12}, {-17, -13, -10}},
+                    1.0f,
+                    52.f,
+                    {Note(3), 0, Note(0), Note(-2)},
+                    700.f};
         case 2:  // D minor: Dm, Bb, Gm, A
-            return {73.4f, {{-19, -16, -12}, {-23, -19, -16}, {-14, -11, -7}, {-12, -8, -5}}, 0.5f, 60.f,
-                    {Note(8), Note(5), 0, Note(3)}, 800.f};
+            return {73.4f,
+                    {{-19, -16, -12}, {-23, -19, -16}, {-14, -11, -7}, {-12, -8, -5}},
+                    0.5f,
+                    60.f,
+                    {Note(8), Note(5), 0, Note(3)},
+                    800.f};
         case 3:  // F sharp minor: F#m, D, Bm, C#
-            return {46.2f, {{-15, -12, -8}, {-19, -15, -12}, {-22, -19, -15}, {-20, -16, -13}}, 2.0f, 44.f,
-                    {Note(-3), 0, Note(-3), 0}, 550.f};
+            return {46.2f,
+                    {{-15, -12, -8}, {-19, -15, -12}, {-22, -19, -15}, {-20, -16, -13}},
+                    2.0f,
+                    44.f,
+                    {Note(-3), 0, Note(-3), 0},
+                    550.f};
         default:  // the menu, C minor: Cm, Ab, Eb, G
-            return {65.4f, {{-9, -6, -2}, {-13, -9, -6}, {-18, -14, -11}, {-14, -10, -7}}, 0.f, 0.f,
-                    {Note(3), Note(7), Note(10), Note(2)}, 900.f};
+            return {65.4f,
+                    {{-9, -6, -2}, {-13, -9, -6}, {-18, -14, -11}, {-14, -10, -7}},
+                    0.f,
+                    0.f,
+                    {Note(3), Note(7), Note(10), Note(2)},
+                    900.f};
     }
 }
 

@@ -28,14 +28,14 @@ struct ShotRecipe {
 // Order of weight: pistol < carbine < AR-15 < LMG < marksman rifle < revolver < drum shotgun <
 // pump shotgun (the rifle's report is a sharp crack and a long echo; the revolver's a boom). The LMG fires fast, so its shot stays mid-weight to keep bursts from smearing.
 constexpr ShotRecipe kShots[kWeaponCount] = {
-    {0.15f, 0.55f, 5200.f, 140.f, 0.f, 0.22f, 0.86f},  // 0 P9 Pistol
-    {0.25f, 0.80f, 7000.f, 120.f, 0.f, 0.26f, 0.88f},  // 1 MX Carbine
-    {1.00f, 0.45f, 3000.f, 52.f, 0.f, 0.55f, 0.97f},  // 2 Pump Shotgun
-    {0.40f, 1.00f, 7500.f, 104.f, 0.f, 0.32f, 0.90f},  // 3 AR-15 Rifle
+    {0.15f, 0.55f, 5200.f, 140.f, 0.f, 0.22f, 0.86f},    // 0 P9 Pistol
+    {0.25f, 0.80f, 7000.f, 120.f, 0.f, 0.26f, 0.88f},    // 1 MX Carbine
+    {1.00f, 0.45f, 3000.f, 52.f, 0.f, 0.55f, 0.97f},     // 2 Pump Shotgun
+    {0.40f, 1.00f, 7500.f, 104.f, 0.f, 0.32f, 0.90f},    // 3 AR-15 Rifle
     {0.75f, 0.60f, 4400.f, 64.f, 2300.f, 0.46f, 0.95f},  // 4 Magnum Revolver
-    {0.65f, 1.00f, 8000.f, 86.f, 0.f, 0.42f, 0.94f},  // 5 Marksman Rifle
-    {0.85f, 0.50f, 3500.f, 55.f, 0.f, 0.52f, 0.96f},  // 6 Drum Shotgun
-    {0.55f, 0.90f, 5600.f, 90.f, 0.f, 0.36f, 0.92f},  // 7 M60 LMG
+    {0.65f, 1.00f, 8000.f, 86.f, 0.f, 0.42f, 0.94f},     // 5 Marksman Rifle
+    {0.85f, 0.50f, 3500.f, 55.f, 0.f, 0.52f, 0.96f},     // 6 Drum Shotgun
+    {0.55f, 0.90f, 5600.f, 90.f, 0.f, 0.36f, 0.92f},     // 7 M60 LMG
 };
 
 Signal Shot(const ShotRecipe& r, uint32_t seed) {
@@ -175,8 +175,7 @@ void ReloadScript(Foley& f, int weapon, int part) {
             f.Slide(0.31f, 0.10f, 900.f, 1700.f, 0.55f);
             f.Click(0.43f, 1500.f, 1.0f, 0.03f);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -208,9 +207,9 @@ Signal WeaponSwitch() {
     Signal s(kWeaponRate, 0.38f);
     Foley f(s, 0x5A17u);
     f.Slide(0.00f, 0.18f, 700.f, 1300.f, 0.35f);  // hand and sleeve
-    f.Click(0.16f, 2600.f, 0.6f);                  // grip
+    f.Click(0.16f, 2600.f, 0.6f);                 // grip
     f.Slide(0.20f, 0.06f, 1200.f, 2000.f, 0.35f);
-    f.Click(0.27f, 3000.f, 0.8f);                  // safety off
+    f.Click(0.27f, 3000.f, 0.8f);  // safety off
     s.Finish(0.6f, 0.002f, 0.02f);
     return s;
 }

@@ -24,24 +24,24 @@ constexpr Vowel kUh{640, 1190, 2390};
 
 // What makes one kind of zombie sound like itself.
 struct Throat {
-    float pitch;       // Hz, the voice's resting pitch
-    float size;        // formant scale: < 1 a bigger chest (brute), > 1 a smaller, shriller one
-    float breath;      // 0..1 share of breath noise in the throat
-    float growl;       // 0..1 depth of the rough flutter
-    float growlHz;     // flutter rate
-    float jitter;      // 0..1 pitch unsteadiness
-    float drive;       // distortion before the end
-    float wet;         // bubbles per second (spitters and bloaters gurgle)
-    float pace;        // > 1 faster calls (runners), < 1 slower (brutes)
+    float pitch;    // Hz, the voice's resting pitch
+    float size;     // formant scale: < 1 a bigger chest (brute), > 1 a smaller, shriller one
+    float breath;   // 0..1 share of breath noise in the throat
+    float growl;    // 0..1 depth of the rough flutter
+    float growlHz;  // flutter rate
+    float jitter;   // 0..1 pitch unsteadiness
+    float drive;    // distortion before the end
+    float wet;      // bubbles per second (spitters and bloaters gurgle)
+    float pace;     // > 1 faster calls (runners), < 1 slower (brutes)
 };
 
 constexpr Throat kThroats[] = {
-    {95.f, 1.00f, 0.30f, 0.45f, 23.f, 0.30f, 2.0f, 0.f, 1.00f},   // walker: plain, tired moan
-    {150.f, 1.08f, 0.55f, 0.35f, 31.f, 0.45f, 2.6f, 0.f, 1.35f},  // runner: hoarse, panting
-    {230.f, 1.25f, 0.35f, 0.25f, 37.f, 0.50f, 3.0f, 0.f, 1.20f},  // leaper: shrieking
-    {120.f, 0.95f, 0.40f, 0.70f, 17.f, 0.35f, 2.2f, 26.f, 0.95f}, // spitter: gargling
-    {58.f, 0.76f, 0.20f, 0.60f, 19.f, 0.25f, 3.4f, 0.f, 0.80f},   // brute: deep roar
-    {80.f, 0.86f, 0.30f, 0.80f, 11.f, 0.30f, 2.4f, 14.f, 0.85f},  // bloater: burping, bubbling
+    {95.f, 1.00f, 0.30f, 0.45f, 23.f, 0.30f, 2.0f, 0.f, 1.00f},    // walker: plain, tired moan
+    {150.f, 1.08f, 0.55f, 0.35f, 31.f, 0.45f, 2.6f, 0.f, 1.35f},   // runner: hoarse, panting
+    {230.f, 1.25f, 0.35f, 0.25f, 37.f, 0.50f, 3.0f, 0.f, 1.20f},   // leaper: shrieking
+    {120.f, 0.95f, 0.40f, 0.70f, 17.f, 0.35f, 2.2f, 26.f, 0.95f},  // spitter: gargling
+    {58.f, 0.76f, 0.20f, 0.60f, 19.f, 0.25f, 3.4f, 0.f, 0.80f},    // brute: deep roar
+    {80.f, 0.86f, 0.30f, 0.80f, 11.f, 0.30f, 2.4f, 14.f, 0.85f},   // bloater: burping, bubbling
 };
 
 // One call: how pitch (times the resting pitch), loudness and vowel (0 = first, 1 = second) move
@@ -57,26 +57,51 @@ struct Call {
 Call MakeCall(ZombieCall c) {
     switch (c) {
         case ZombieCall::IdleA:  // a long moan that sags at the end
-            return {1.6f, {{0.f, 0.95f}, {0.5f, 1.08f}, {1.6f, 0.78f}},
+            return {1.6f,
+                    {{0.f, 0.95f}, {0.5f, 1.08f}, {1.6f, 0.78f}},
                     {{0.f, 0.f}, {0.25f, 1.f}, {1.1f, 0.8f}, {1.6f, 0.f}},
-                    {{0.f, 0.f}, {0.7f, 1.f}, {1.6f, 0.3f}}, kOo, kAh, 0.2f, 0.72f};
+                    {{0.f, 0.f}, {0.7f, 1.f}, {1.6f, 0.3f}},
+                    kOo,
+                    kAh,
+                    0.2f,
+                    0.72f};
         case ZombieCall::IdleB:  // a groan in two breaths
-            return {1.4f, {{0.f, 0.88f}, {0.5f, 0.8f}, {0.62f, 1.0f}, {1.4f, 0.9f}},
+            return {1.4f,
+                    {{0.f, 0.88f}, {0.5f, 0.8f}, {0.62f, 1.0f}, {1.4f, 0.9f}},
                     {{0.f, 0.f}, {0.1f, 1.f}, {0.45f, 0.55f}, {0.55f, 0.08f}, {0.68f, 0.9f}, {1.4f, 0.f}},
-                    {{0.f, 0.f}, {0.5f, 0.2f}, {0.6f, 1.f}, {1.4f, 0.6f}}, kUh, kAh, 0.35f, 0.72f};
+                    {{0.f, 0.f}, {0.5f, 0.2f}, {0.6f, 1.f}, {1.4f, 0.6f}},
+                    kUh,
+                    kAh,
+                    0.35f,
+                    0.72f};
         case ZombieCall::AttackA:  // a snarl that rises and snaps off
-            return {0.62f, {{0.f, 1.25f}, {0.15f, 1.6f}, {0.62f, 1.1f}},
+            return {0.62f,
+                    {{0.f, 1.25f}, {0.15f, 1.6f}, {0.62f, 1.1f}},
                     {{0.f, 0.f}, {0.03f, 1.f}, {0.35f, 0.85f}, {0.62f, 0.f}},
-                    {{0.f, 0.f}, {0.3f, 1.f}}, kAh, kEh, 0.85f, 0.85f};
+                    {{0.f, 0.f}, {0.3f, 1.f}},
+                    kAh,
+                    kEh,
+                    0.85f,
+                    0.85f};
         case ZombieCall::AttackB:  // a barked "rah-ah"
-            return {0.7f, {{0.f, 1.4f}, {0.12f, 1.25f}, {0.28f, 1.5f}, {0.7f, 1.0f}},
+            return {0.7f,
+                    {{0.f, 1.4f}, {0.12f, 1.25f}, {0.28f, 1.5f}, {0.7f, 1.0f}},
                     {{0.f, 0.f}, {0.02f, 1.f}, {0.18f, 0.6f}, {0.24f, 0.15f}, {0.3f, 1.f}, {0.7f, 0.f}},
-                    {{0.f, 0.f}, {0.25f, 0.f}, {0.45f, 1.f}}, kAh, kOh, 0.8f, 0.85f};
+                    {{0.f, 0.f}, {0.25f, 0.f}, {0.45f, 1.f}},
+                    kAh,
+                    kOh,
+                    0.8f,
+                    0.85f};
         case ZombieCall::Charge:  // a long roar climbing as it runs
         default:
-            return {1.35f, {{0.f, 0.95f}, {0.5f, 1.35f}, {1.0f, 1.5f}, {1.35f, 1.2f}},
+            return {1.35f,
+                    {{0.f, 0.95f}, {0.5f, 1.35f}, {1.0f, 1.5f}, {1.35f, 1.2f}},
                     {{0.f, 0.f}, {0.25f, 0.9f}, {0.9f, 1.f}, {1.35f, 0.f}},
-                    {{0.f, 0.f}, {0.4f, 1.f}, {1.35f, 0.7f}}, kOh, kAh, 1.0f, 0.9f};
+                    {{0.f, 0.f}, {0.4f, 1.f}, {1.35f, 0.7f}},
+                    kOh,
+                    kAh,
+                    1.0f,
+                    0.9f};
     }
 }
 

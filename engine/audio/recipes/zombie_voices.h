@@ -8,8 +8,8 @@
 
 namespace engine::recipes {
 
-inline constexpr std::array<std::string_view, 6> kZombieKinds = {"walker", "runner", "leaper",
-                                                                 "spitter", "brute", "bloater"};
+inline constexpr std::array<std::string_view, 6> kZombieKinds = {"walker",  "runner", "leaper",
+                                                                 "spitter", "brute",  "bloater"};
 inline constexpr float kVoiceRate = 22050.f;  // voices live below 5 kHz
 
 enum class ZombieCall { IdleA, IdleB, AttackA, AttackB, Charge };

@@ -18,7 +18,9 @@ public:
     // White noise in -1..1.
     float White() { return static_cast<float>(static_cast<int32_t>(NextBits())) * (1.f / 2147483648.f); }
     // Uniform in lo..hi.
-    float Range(float lo, float hi) { return lo + (hi - lo) * (static_cast<float>(NextBits() >> 8) * (1.f / 16777216.f)); }
+    float Range(float lo, float hi) {
+        return lo + (hi - lo) * (static_cast<float>(NextBits() >> 8) * (1.f / 16777216.f));
+    }
 
 private:
     uint32_t state_;
