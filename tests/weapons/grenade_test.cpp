@@ -105,10 +105,15 @@ TEST_F(Grenades, AThrowSpendsOneGrenadeAtTheReleaseAndNoneLeftDoesNothing) {
     EXPECT_EQ(wc().grenadeKitCount, 0);
     EXPECT_EQ(stats().grenadeCount, 0);
     EXPECT_EQ(save().grenadeCount, 0);
-    auto* fuse = Thrown()->GetComponent<game::GrenadeFuse>();
-    ASSERT_TRUE(fuse);
-    Seconds(3.5);
-    EXPECT_GE(fuse->ticks(), 10) << "a fuse that ticks, faster toward the end";
+    ASSERT_TRUE(Thrown()->GetComponent<game::GrenadeFuse>());
+    // The fuse goes with its grenade: read its ticks each frame while the grenade is there.
+    int ticks = 0;
+    for (int frame = 0; frame < 210; ++frame) {
+        if (GameObject* live = Thrown())
+            if (auto* fuse = live->GetComponent<game::GrenadeFuse>()) ticks = fuse->ticks();
+        world.Step();
+    }
+    EXPECT_GE(ticks, 10) << "a fuse that ticks, faster toward the end";
     EXPECT_FALSE(Thrown()) << "exploded and gone";
     EXPECT_FALSE(wc().throwGrenade);
     Tap(kGrenadeButton);
