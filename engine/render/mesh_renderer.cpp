@@ -23,8 +23,8 @@ Material& MeshRenderer::GetMaterial() {
     return *instance_;
 }
 
-void MeshRenderer::SetMesh(const MeshSpec& spec) {
-    mesh_ = spec;
+void MeshRenderer::SetMesh(const MeshSpec& mesh) {
+    mesh_ = mesh;
     meshId_ = MeshLibrary::Get().Find(mesh_);
     CullList::Get().MarkDirty(listSlot_);
 }

@@ -28,7 +28,7 @@ public:
 
     // The shape drawn. Replaced through SetMesh, so culling hears of it.
     const MeshSpec& mesh() const { return mesh_; }
-    void SetMesh(const MeshSpec& spec);
+    void SetMesh(const MeshSpec& mesh);
 
     // Seen by some camera in the last rendered frame (computed by culling, also without graphics).
     bool isVisible() const { return visible_; }

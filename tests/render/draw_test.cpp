@@ -13,9 +13,9 @@ using test::Measure;
 using test::RenderWorld;
 
 void SetShape(MeshRenderer& r, MeshShape shape) {
-    MeshSpec spec = r.mesh();
-    spec.shape = shape;
-    r.SetMesh(spec);
+    MeshSpec mesh = r.mesh();
+    mesh.shape = shape;
+    r.SetMesh(mesh);
 }
 constexpr auto kOffscreen = EngineOptions::Backend::Offscreen;
 

@@ -58,9 +58,9 @@ MeshRenderer* RenderWorld::AddBox(Vector3 position, Vector3 size, Color color, b
     GameObject* o = CreateObject("Box");
     o->transform().SetLocalPosition(position);
     MeshRenderer* r = o->AddComponent<MeshRenderer>();
-    MeshSpec spec = r->mesh();
-    spec.size = size;
-    r->SetMesh(spec);
+    MeshSpec mesh = r->mesh();
+    mesh.size = size;
+    r->SetMesh(mesh);
     r->isStatic = isStatic;
     auto m = std::make_shared<Material>();
     m->color = color;
