@@ -7,6 +7,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/platform/application.h"
+#include "support/screen_rects.h"
 
 namespace {
 
@@ -14,18 +15,9 @@ using test::MenuTest;
 
 // The buttons shown now, with their screen rectangles.
 std::vector<std::pair<std::string, engine::Rect>> ShownButtons(engine::GameObject& root) {
-    std::vector<std::pair<std::string, engine::Rect>> out;
-    std::vector<engine::Transform*> todo{&root.transform()};
-    while (!todo.empty()) {
-        engine::Transform* t = todo.back();
-        todo.pop_back();
-        engine::GameObject& o = t->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        if (o.GetComponent<engine::Button>())
-            out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
-        for (engine::Transform* c : t->children()) todo.push_back(c);
-    }
-    return out;
+    return test::ScreenRects(root, [](engine::GameObject& o) {
+        return o.GetComponent<engine::Button>() ? test::Pick::Take : test::Pick::Pass;
+    });
 }
 
 TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen) {
@@ -84,18 +76,11 @@ TEST_F(MenuTest, EveryButtonIsBigEnoughOnScreenAndClearOfTheOthersOnEveryScreen)
 
 // Everything pressed or read on the menu's pages and top bar, active now, with its rectangle.
 std::vector<std::pair<std::string, engine::Rect>> ShownControlsAndText(engine::GameObject& root) {
-    std::vector<std::pair<std::string, engine::Rect>> out;
-    std::vector<engine::Transform*> todo{&root.transform()};
-    while (!todo.empty()) {
-        engine::Transform* t = todo.back();
-        todo.pop_back();
-        engine::GameObject& o = t->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        if (o.GetComponent<engine::Button>() || o.GetComponent<engine::Text>() || o.GetComponent<engine::Slider>())
-            out.emplace_back(o.name, o.GetComponent<engine::RectTransform>()->screenRect);
-        for (engine::Transform* c : t->children()) todo.push_back(c);
-    }
-    return out;
+    return test::ScreenRects(root, [](engine::GameObject& o) {
+        const bool shown = o.GetComponent<engine::Button>() || o.GetComponent<engine::Text>() ||
+                           o.GetComponent<engine::Slider>();
+        return shown ? test::Pick::Take : test::Pick::Pass;
+    });
 }
 
 // A phone with a notch: on every page nothing to press or read lies under the insets, and the

@@ -24,25 +24,17 @@
 #include "game/player/player_controls.h"
 #include "game/settings/player_settings.h"
 #include "support/real_game.h"
+#include "support/screen_rects.h"
 
 namespace {
 
 // What a finger can press or an eye must read, active now, with its screen rectangle.
 std::vector<std::pair<std::string, engine::Rect>> PressedOrRead(engine::GameObject& root) {
-    std::vector<std::pair<std::string, engine::Rect>> out;
-    std::vector<engine::Transform*> todo{&root.transform()};
-    while (!todo.empty()) {
-        engine::Transform* t = todo.back();
-        todo.pop_back();
-        engine::GameObject& o = t->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        const auto* rt = o.GetComponent<engine::RectTransform>();
-        if (rt && (o.GetComponent<engine::Button>() || o.GetComponent<engine::Text>() ||
-                   o.GetComponent<engine::Joystick>() || o.GetComponent<game::FixedTouchField>()))
-            out.emplace_back(o.name, rt->screenRect);
-        for (engine::Transform* c : t->children()) todo.push_back(c);
-    }
-    return out;
+    return test::ScreenRects(root, [](engine::GameObject& o) {
+        const bool pressedOrRead = o.GetComponent<engine::Button>() || o.GetComponent<engine::Text>() ||
+                                   o.GetComponent<engine::Joystick>() || o.GetComponent<game::FixedTouchField>();
+        return pressedOrRead ? test::Pick::Take : test::Pick::Pass;
+    });
 }
 
 class HudSafeArea : public ::testing::Test, protected test::RealGame {
@@ -124,23 +116,17 @@ TEST_F(HudSafeArea, ControlsAndTextStayInsideTheSafeAreaAndShadesCoverTheScreen)
 
 // Everything drawn, active and not hidden: a shape or icon that shows, or a text with something in it.
 std::vector<std::pair<std::string, engine::Rect>> Drawn(engine::GameObject& root) {
-    std::vector<std::pair<std::string, engine::Rect>> out;
-    std::vector<engine::Transform*> todo{&root.transform()};
-    while (!todo.empty()) {
-        engine::Transform* t = todo.back();
-        todo.pop_back();
-        engine::GameObject& o = t->gameObject();
+    return test::ScreenRects(root, [&root](engine::GameObject& o) {
         const auto* rt = o.GetComponent<engine::RectTransform>();
-        if (!o.activeInHierarchy() || (rt && rt->hidden)) continue;
+        if (rt && rt->hidden) return test::Pick::Prune;
         // The screen-wide frames (low health, damage arcs) belong at the edges.
-        if (const auto* c = o.GetComponent<engine::Canvas>(); c && &o != &root && !c->respectSafeArea) continue;
+        if (const auto* c = o.GetComponent<engine::Canvas>(); c && &o != &root && !c->respectSafeArea)
+            return test::Pick::Prune;
         const auto* img = o.GetComponent<engine::Image>();
         const auto* txt = o.GetComponent<engine::Text>();
-        if (rt && ((img && img->enabled() && img->color.a > 0) || (txt && txt->enabled() && !txt->text.empty())))
-            out.emplace_back(o.name, rt->screenRect);
-        for (engine::Transform* c : t->children()) todo.push_back(c);
-    }
-    return out;
+        const bool shows = (img && img->enabled() && img->color.a > 0) || (txt && txt->enabled() && !txt->text.empty());
+        return rt && shows ? test::Pick::Take : test::Pick::Pass;
+    });
 }
 
 // The player's round buttons on show: their circles (centre, radius) on the screen.
